@@ -1,0 +1,41 @@
+# Helpers shared by the source, test and benchmark folders.
+
+# vistrella_add_library(<folder> DEPS <targets...>)
+# Builds every .cpp/.h of src/<folder> into the static library vs_<folder>.
+# New files are picked up on the next build without touching this file.
+function(vistrella_add_library folder)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h
+        ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.ui
+        ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.qrc)
+    # Platform files are named *_win.cpp / *_unix.cpp; only the one for this platform is built.
+    if(WIN32)
+        list(FILTER _sources EXCLUDE REGEX "_unix\\.cpp$")
+    else()
+        list(FILTER _sources EXCLUDE REGEX "_win\\.cpp$")
+    endif()
+    if(NOT _sources)
+        return()
+    endif()
+    add_library(vs_${folder} STATIC ${_sources})
+    target_include_directories(vs_${folder} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/${folder} ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(vs_${folder} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# vistrella_add_test(<name> SOURCES <files...> LIBS <targets...>)
+# A QtTest executable run by CTest in a scratch home (see tests/run-test.sh).
+function(vistrella_add_test name)
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt5::Test)
+    add_test(NAME ${name}
+        COMMAND ${CMAKE_SOURCE_DIR}/tests/run-test.sh $<TARGET_FILE:${name}>)
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    set_tests_properties(${name} PROPERTIES
+        TIMEOUT ${ARG_TIMEOUT}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;LC_ALL=C.UTF-8;VISTRELLA_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};VISTRELLA_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()

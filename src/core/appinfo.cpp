@@ -1,0 +1,6 @@
+#include "appinfo.h"
+
+QString AppInfo::versionText()
+{
+    return QStringLiteral("1.0.0");
+}
