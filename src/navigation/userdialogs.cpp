@@ -1,0 +1,69 @@
+#include "userdialogs.h"
+
+#include <QColorDialog>
+#include <QInputDialog>
+#include <QPointer>
+
+namespace {
+UserDialogs *g_installed = nullptr;
+}
+
+UserDialogs::~UserDialogs()
+{
+    if (g_installed == this)
+        g_installed = nullptr;
+}
+
+QColor UserDialogs::getColor(const QColor &initial, QWidget *parent, const QString &title)
+{
+    return QColorDialog::getColor(initial, parent, title);
+}
+
+QMessageBox::StandardButton UserDialogs::showMessage(QWidget *parent, QMessageBox::Icon icon,
+                                                     const QString &title, const QString &text,
+                                                     QMessageBox::StandardButtons buttons,
+                                                     QMessageBox::StandardButton defaultButton)
+{
+    QPointer<QMessageBox> box = new QMessageBox(icon, title, text, buttons, parent);
+    box->setDefaultButton(defaultButton);
+    box->exec();
+    if (!box)
+        return QMessageBox::NoButton;
+    const QMessageBox::StandardButton pressed = box->standardButton(box->clickedButton());
+    delete box;
+    return pressed;
+}
+
+bool UserDialogs::getInt(QWidget *parent, const QString &title, const QString &label, int value,
+                         int minimum, int maximum, int step, int *result)
+{
+    bool ok = false;
+    const int chosen =
+        QInputDialog::getInt(parent, title, label, value, minimum, maximum, step, &ok);
+    if (ok && result)
+        *result = chosen;
+    return ok;
+}
+
+bool UserDialogs::getDouble(QWidget *parent, const QString &title, const QString &label,
+                            double value, double minimum, double maximum, int decimals,
+                            double *result)
+{
+    bool ok = false;
+    const double chosen =
+        QInputDialog::getDouble(parent, title, label, value, minimum, maximum, decimals, &ok);
+    if (ok && result)
+        *result = chosen;
+    return ok;
+}
+
+UserDialogs *UserDialogs::instance()
+{
+    static UserDialogs realDialogs;
+    return g_installed ? g_installed : &realDialogs;
+}
+
+void UserDialogs::setInstance(UserDialogs *dialogs)
+{
+    g_installed = dialogs;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QColor>
+#include <QMessageBox>
+#include <QString>
+
+class QWidget;
+
+// The blocking dialogs that navigation widgets open: colour choice, message boxes and number
+// input. The default implementation opens the real dialogs; tests install their own answers
+// with setInstance().
+class UserDialogs
+{
+public:
+    virtual ~UserDialogs();
+
+    // The colour the user chose; an invalid colour when the dialog was cancelled.
+    virtual QColor getColor(const QColor &initial, QWidget *parent, const QString &title);
+
+    // A modal message box; returns the button the user pressed (the escape button when the
+    // box was closed otherwise).
+    virtual QMessageBox::StandardButton showMessage(QWidget *parent, QMessageBox::Icon icon,
+                                                    const QString &title, const QString &text,
+                                                    QMessageBox::StandardButtons buttons,
+                                                    QMessageBox::StandardButton defaultButton);
+
+    // Number input; true and *result set when the user accepted, false (result untouched)
+    // when cancelled.
+    virtual bool getInt(QWidget *parent, const QString &title, const QString &label, int value,
+                        int minimum, int maximum, int step, int *result);
+    virtual bool getDouble(QWidget *parent, const QString &title, const QString &label,
+                           double value, double minimum, double maximum, int decimals,
+                           double *result);
+
+    // The dialogs in use; never null.
+    static UserDialogs *instance();
+    // Installs other dialogs (not owned); null restores the real dialogs.
+    static void setInstance(UserDialogs *dialogs);
+};
