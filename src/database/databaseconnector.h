@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QDateTime>
+#include <QList>
+#include <QMap>
 #include <QMetaType>
 #include <QObject>
 #include <QSqlDatabase>
@@ -10,7 +13,13 @@
 
 #include <atomic>
 
+#include "correctionemployeedata.h"
+#include "deviceinfo.h"
+#include "counterseries.h"
+#include "entityinfo.h"
 #include "sqlstatement.h"
+
+class CsvExportRow; // one line of the CSV export (settingsdialog/csvexportrow.h)
 
 // The program's only way into its SQLite database.
 //
@@ -141,6 +150,11 @@ public:
 
     // ---- Periods and time keys ---------------------------------------------------------------
 
+    // Periods are stepped and counted on wall-clock values (date and time of day as read,
+    // held in a UTC time spec), so that a day has every one of its periods exactly once, also
+    // when the clocks change. Walks over a range should run on wallClock() values; results of
+    // the helpers below keep the time spec of the date handed in.
+    static QDateTime wallClock(const QDateTime &date);
     static bool isValidDateFormat(int format) { return format >= TenMinutes && format <= Year; }
     // Table of stored totals of a period ("logs", "allHour", ...); empty for Days, Week, 0.
     static QString periodTable(DateFormat format);
@@ -159,21 +173,185 @@ public:
 
     // ---- Counter log import and roll-ups -----------------------------------------------------
 
+    // Stores a day's counter log of one device and recomputes the totals that depend on it
+    // (the day's 24 hours, the day, its month and year) in one transaction. The log holds
+    // 10-minute lines "hh:mm iiiii ooooo", block lines "@hh:mm" / "#hh:mm" and ends at the
+    // line "EOF"; `day` is "yyyy-MM-dd". Records and block events already stored keep their
+    // values. A log holding the record 00:00 also recomputes the hour 23 and the totals of the
+    // day before, which that record closes. False for an empty log or device id, an invalid
+    // day, a stop request, or when no statement could be stored.
+    bool importLogFile(const QString &deviceId, const QString &day, const QByteArray &log);
+    // Bytes that the stored records (18 each) and block events (7 each) of the device's day
+    // account for in the file on the server, without its end line and digest; 0 on failure.
+    int expectedLogFileSize(const QString &deviceId, const QString &day);
+    // Time of the device's newest 10-minute record as "dd.MM.yyyy/hh:mm"; empty when none.
+    QString lastLogDateTime(const QString &deviceId);
+
+    // Statement builders of the import, in the order the import runs them.
+    // One statement per stored line before the first "EOF"; emits currentProgressFile.
+    SqlStatementList parseLogFile(const QString &deviceId, const QString &day,
+                                  const QByteArray &log);
+    // Hours 00..23 of the day; stops adding hours once a stop is requested.
+    SqlStatementList hourRollupStatements(const QString &deviceId, const QString &day);
+    SqlStatement dayRollupStatement(const QString &deviceId, const QString &day) const;
+    SqlStatement monthRollupStatement(const QString &deviceId, const QString &day) const;
+    SqlStatement yearRollupStatement(const QString &deviceId, const QString &day) const;
+
     // ---- Count and block queries -------------------------------------------------------------
 
+    // One value per period of the range for the devices: the count of the period, or for a
+    // period without data 0 (zeroForMissing) or -1. The vector ends with the period of the
+    // last row taken; an index beyond it is a period without data. Emits currentDataProgress
+    // once per period walked. Empty for an empty device list, a format without a table, a
+    // type outside 1..5, a failed statement or a stop request. Clears the stop flag at its
+    // start, and at its end unless a stop request ended it.
+    QVector<double> counterValues(CounterType type, DateFormat format, const QStringList &deviceIds,
+                                  const QDateTime &from, const QDateTime &to, bool zeroForMissing);
+    // The same counts as unbroken runs of periods that have data, in ascending order.
+    QVector<CounterSeries> counterSeries(CounterType type, DateFormat format,
+                                         const QStringList &deviceIds, const QDateTime &from,
+                                         const QDateTime &to);
+    // The counts statement (types 1..3) or the blocks statement (types 4, 5) of a range; a
+    // null statement when the format has no table, the type does not fit or a stop request
+    // was seen while the device condition was built. Rows: dateAndTime (the period key, for
+    // blocks the key prefix of the period) and count, one per key, in ascending key order.
+    SqlStatement counterQuery(CounterType type, DateFormat format, const QStringList &deviceIds,
+                              const QDateTime &from, const QDateTime &to);
+    SqlStatement blocksQuery(CounterType type, DateFormat format, const QStringList &deviceIds,
+                             const QDateTime &from, const QDateTime &to);
+    // "id_device IN (?, ...)" with the ids bound; null when a stop request is seen.
+    SqlStatement deviceCondition(const QStringList &deviceIds);
+
+private:
+    // Runs the statement of a count query and walks the periods of the range in step with
+    // its rows, calling visit(periodIndex, count) for a period with a row and
+    // visit(periodIndex, nullptr) for one without. False when nothing is to be returned.
+    template<typename Visit>
+    bool walkCounter(CounterType type, DateFormat format, const QStringList &deviceIds,
+                     const QDateTime &from, const QDateTime &to, Visit &&visit);
+
+public:
+
     // ---- Entity lists ------------------------------------------------------------------------
+    // Entities of one level under a parent (ignored for organizations) with their colours
+    // (empty when none is stored) and, for sensors, their addresses; empty for a level outside
+    // 0..6. The lists of objects, subobjects and sensors come with counted false for every
+    // entry that is a locked sensor or has one below it; the levels above are always counted.
+
+    QList<EntityInfo> entities(EntityType type, const QString &parentId);
+    QList<EntityInfo> organizations();
+    QList<EntityInfo> countries(const QString &organizationId);
+    QList<EntityInfo> regions(const QString &countryId);
+    QList<EntityInfo> cities(const QString &regionId);
+    QList<EntityInfo> mainObjects(const QString &cityId);
+    QList<EntityInfo> objects(const QString &mainObjectId);
+    QList<EntityInfo> devices(const QString &objectId);
+    // Whether a subobject, or an object through one of its subobjects, has a locked sensor.
+    bool hasLockedDevice(const QString &objectId);
+    bool mainObjectHasLockedDevice(const QString &mainObjectId);
+    // The sensors whose counts make up an entity: every unlocked sensor at or below it; a
+    // sensor asked for by itself is its own only sensor, locked or not.
+    QStringList deviceIds(EntityType type, const QString &id);
 
     // ---- Entity records ----------------------------------------------------------------------
 
+    // Adds an organization (no parent id) or an entity of levels 1..5 (a parent id, no
+    // address); false for other arguments or a name that its parent already has.
+    bool insertEntity(EntityType type, const QString &name, const QString &parentId,
+                      const QString &address);
+    // Deletes an entity of any level with everything below it; true also for a missing id.
+    bool deleteEntity(EntityType type, const QString &id);
+    // Id of the entity with that name under the parent (organizations: the name alone;
+    // sensors: the address within the subobject); empty when there is none.
+    QString entityId(EntityType type, const QString &nameOrAddress, const QString &parentId);
+    // Length in characters of the longest name of a level; 0 when there is none.
+    int maxNameLength(EntityType type);
+    // Names of a sensor's path, organization to subobject, and the id itself as the last entry.
+    DeviceLocation devicePath(const QString &deviceId);
+
     // ---- Hierarchy rows ----------------------------------------------------------------------
 
+    // Every entity of the level at `depth` (0 organization .. 5 subobject) whose whole chain of
+    // parents exists, with the names and ids of its path filled in; empty for other depths.
+    QList<CsvExportRow> hierarchyRows(int depth);
+
     // ---- Devices -----------------------------------------------------------------------------
+    // Sensor kinds by address length: 1 wired (up to 3 characters), 2 wireless (9), 3 video (4).
+
+    // Adds a sensor under a subobject with the fixed values of a new sensor; its notify flag
+    // follows the device-notice setting. False when the subobject has that address already.
+    bool insertDevice(const QString &objectId, const QString &address, const QString &name,
+                      int batteryCode, int temperatureRaw, int radioPowerIndex,
+                      quint8 firmwareVersion);
+    // Single-column updates; true when the statement ran, also when no row matched.
+    bool updateDeviceBattery(const QString &deviceId, int batteryCode);
+    // Also clears the download flag.
+    bool updateDeviceName(const QString &deviceId, const QString &name);
+    bool updateDeviceStatus(const QString &deviceId, const QString &status);
+    bool updateDeviceFirmwareVersion(const QString &deviceId, quint8 version);
+    bool updateDeviceRadioPower(const QString &deviceId, int radioPowerIndex);
+    bool updateDeviceTemperature(const QString &deviceId, int temperatureRaw);
+    // The stored sensor; a default record when there is none. The id is always the one asked for.
+    DeviceInfo deviceInfo(const QString &deviceId);
+    // Notify flag of one sensor, or of every sensor when the id is empty.
+    bool setDeviceMonitoring(bool enabled, const QString &deviceId);
+    bool setDeviceStateLock(const QString &deviceId, bool locked);
+    bool isDeviceLocked(const QString &deviceId);
+    QStringList deviceIdsByAddressLength(int kind);
 
     // ---- Colours and palettes ----------------------------------------------------------------
 
+    // Stores the graph colour (#rrggbb) of an entity or sensor of the level, replacing an
+    // earlier one. False for a level outside 0..6 or a failed statement.
+    bool setEntityColor(EntityType level, QString id, QString color);
+    // Offers the 19 default weekday and month palette rows in one batch; rows already stored
+    // keep their colour.
+    bool insertDefaultDisplayOptions();
+    // Adds one "year" palette row per entry (name = the year, colour = the entry's colour);
+    // years that have a row keep their colour. False for an empty list or a stop request.
+    bool insertYearDisplayOptions(QList<EntityInfo> years);
+    // One palette: Day lists the weekdays, Week the months, Year the stored years from the
+    // year of `from` to that of `to`. Names are rendered in the system locale. Empty for any
+    // other format.
+    QList<EntityInfo> displayOptions(DateFormat format, QDateTime from, QDateTime to);
+    // Changes the colour of one palette row (Day, Week or Year palettes only).
+    bool setDisplayOptionColor(QString idColor, DateFormat format, QColor color);
+
     // ---- Retail figures and corrections ------------------------------------------------------
+    // Cash and checks are stored per day (mode 0) or per month (any other mode); the sums read
+    // the table of the mode they are given. Sums return -1 (0 for area and employees) when
+    // nothing is stored, the request has no table, the list is empty or the statement fails.
+
+    bool setCash(QString objectId, QDateTime date, double cash, int mode);
+    bool setSumCheck(QString objectId, QDateTime date, int count, int mode);
+    bool setMarketingMonth(QString objectId, QDateTime date, double amount);
+    bool setSquare(QString objectId, double square);
+    bool setCountEmployee(QString objectId, int count);
+    // Adds a correction; false when the object already has one on that date.
+    bool insertCorrectionEmployee(QString objectId, double count, QDate date, bool usePercent);
+    // Removes the object's correction on the date; true also when there was none.
+    bool deleteCorrectionEmployee(QString objectId, QDate date);
+    // The object's corrections in ascending order of date.
+    QList<CorrectionEmployeeData> correctionEmployees(QString objectId);
+    // The objects (level MainObject) at or below an entity: the object itself for level 4,
+    // none for subobjects and sensors.
+    QStringList mainObjectIds(EntityType type, QString id);
+    double cashSum(QStringList ids, QDateTime date, int mode, DateFormat format);
+    int sumCheckSum(QStringList ids, QDateTime date, int mode, DateFormat format);
+    double marketingSum(QStringList ids, QDateTime date, DateFormat format);
+    double squareSum(QStringList ids);
+    int employeeSum(QStringList ids);
 
     // ---- Comments ----------------------------------------------------------------------------
+    // Comments belong to one entity of levels 0..5 and one day, month or year. They are stored
+    // under the day key of the date given and read back under the period key (commentKey).
+
+    bool saveComment(EntityType type, DateFormat format, QString id, QDateTime date, QString text);
+    // Comments of one entity whose periods lie between those of `from` and `to`, by period key.
+    QMap<QString, QString> comments(EntityType type, DateFormat format, QString id,
+                                    QDateTime from, QDateTime to);
+    // "yyyy-MM-dd", "yyyy-MM" or "yyyy" of the date for Day, Month and Year; empty otherwise.
+    static QString commentKey(DateFormat format, QDateTime date);
 
 signals:
     void serviceMessage(QString serviceMessage);

@@ -1,0 +1,254 @@
+#include "databaseconnector.h"
+
+#include <QHash>
+#include <QSqlError>
+
+#include "settings.h"
+
+namespace {
+
+const char *const kDriver = "QSQLITE";
+
+// Process-wide number of the next connector; names built from it are never reused.
+std::atomic<quint64> s_nextConnectorNumber { 1 };
+
+// SQLITE_BUSY (5) and SQLITE_LOCKED (6), also in their extended forms. A statement that fails
+// this way failed because of another connection, not because of itself.
+bool isLockError(const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    if (!ok)
+        return false;
+    const int primary = code & 0xff;
+    return primary == 5 || primary == 6;
+}
+
+} // namespace
+
+DataBaseConnector::DataBaseConnector()
+    : QObject(nullptr)
+    , m_connectionName(QStringLiteral("dataBaseConnector_%1")
+                           .arg(s_nextConnectorNumber.fetch_add(1, std::memory_order_relaxed)))
+{
+}
+
+DataBaseConnector::~DataBaseConnector()
+{
+    closeConnection();
+    if (QSqlDatabase::contains(m_connectionName))
+        QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+void DataBaseConnector::setConnectionName(const QString &name)
+{
+    if (name == m_connectionName)
+        return;
+    // A connection registered under the old name belongs to this connector: let it go.
+    closeConnection();
+    if (QSqlDatabase::contains(m_connectionName))
+        QSqlDatabase::removeDatabase(m_connectionName);
+    m_connectionName = name;
+}
+
+void DataBaseConnector::setDatabaseName(const QString &name)
+{
+    m_databaseName = name;
+}
+
+void DataBaseConnector::cancel()
+{
+    m_stopRequested.store(true, std::memory_order_relaxed);
+}
+
+QString DataBaseConnector::databaseFilePath() const
+{
+    // The owner's name is only recorded; the settings decide which file every batch opens.
+    return Settings::instance()->databaseName();
+}
+
+void DataBaseConnector::closeConnection()
+{
+    if (QSqlDatabase::contains(m_connectionName)) {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        if (db.isValid() && db.isOpen())
+            db.close();
+    }
+    m_openFilePath.clear();
+}
+
+bool DataBaseConnector::openDatabase(QSqlDatabase &db)
+{
+    const QString path = databaseFilePath();
+    if (!db.isValid())
+        db = QSqlDatabase::database(m_connectionName, false);
+    if (!db.isValid())
+        db = QSqlDatabase::addDatabase(QLatin1String(kDriver), m_connectionName);
+
+    // An empty name would make the driver open a private temporary database, which would
+    // silently swallow everything written to it.
+    if (path.isEmpty() || !db.isValid()) {
+        if (db.isValid() && db.isOpen())
+            db.close();
+        m_openFilePath.clear();
+        emit serviceMessage(QStringLiteral("Database isn't opened"));
+        return false;
+    }
+
+    if (db.isOpen() && m_openFilePath == path)
+        return true;
+    if (db.isOpen())
+        db.close();
+    db.setDatabaseName(path);
+    if (!db.open()) {
+        m_openFilePath.clear();
+        emit serviceMessage(QStringLiteral("Database isn't opened"));
+        return false;
+    }
+    m_openFilePath = path;
+    return true;
+}
+
+bool DataBaseConnector::executeQueries(const SqlStatementList &statements, QSqlQuery *query,
+                                       QSqlDatabase *database)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (!openDatabase(db))
+        return false;
+    if (statements.isEmpty() || isStopRequested())
+        return false;
+    if (!db.transaction())
+        return false;
+
+    // Statements of one text are prepared once per batch and run again with new values.
+    QHash<QString, QSqlQuery> prepared;
+    bool anySucceeded = false;
+    bool aborted = false;
+
+    for (const SqlStatement &statement : statements) {
+        if (isStopRequested()) {
+            aborted = true;
+            break;
+        }
+        auto it = prepared.find(statement.text);
+        if (it == prepared.end()) {
+            QSqlQuery fresh(db);
+            if (!fresh.prepare(statement.text)) {
+                if (isLockError(fresh.lastError())) {
+                    aborted = true;
+                    break;
+                }
+                continue;
+            }
+            it = prepared.insert(statement.text, fresh);
+        }
+        QSqlQuery &current = it.value();
+        for (int i = 0; i < statement.values.size(); ++i)
+            current.bindValue(i, statement.values.at(i));
+        if (current.exec()) {
+            anySucceeded = true;
+            if (query) {
+                // The caller reads this result; a later statement of the same text gets a
+                // query of its own.
+                *query = current;
+                if (database)
+                    *database = db;
+                prepared.erase(it);
+            } else {
+                current.finish();
+            }
+        } else {
+            const bool locked = isLockError(current.lastError());
+            current.finish();
+            if (locked) {
+                aborted = true;
+                break;
+            }
+        }
+    }
+
+    for (QSqlQuery &q : prepared)
+        q.finish();
+    prepared.clear();
+
+    if (aborted) {
+        if (query)
+            *query = QSqlQuery();
+        db.rollback();
+        return false;
+    }
+    if (!db.commit()) {
+        if (query)
+            *query = QSqlQuery();
+        db.rollback();
+        return false;
+    }
+    return anySucceeded;
+}
+
+bool DataBaseConnector::executeQuery(const SqlStatement &statement, QSqlQuery *query,
+                                     QSqlDatabase *database)
+{
+    return executeQueries(SqlStatementList { statement }, query, database);
+}
+
+bool DataBaseConnector::executeStatement(const SqlStatement &statement)
+{
+    return executeQueries(SqlStatementList { statement });
+}
+
+void DataBaseConnector::detectDeviceTable()
+{
+    m_deviceTableName = executeStatement(SqlStatement(QStringLiteral("SELECT * FROM devices LIMIT 1")))
+        ? QStringLiteral("devices")
+        : QStringLiteral("device");
+}
+
+QString DataBaseConnector::levelTable(EntityType type) const
+{
+    switch (type) {
+    case Organization: return QStringLiteral("organization");
+    case Country: return QStringLiteral("country");
+    case Region: return QStringLiteral("region");
+    case City: return QStringLiteral("city");
+    case MainObject: return QStringLiteral("mainObject");
+    case Object: return QStringLiteral("object");
+    case Device: return m_deviceTableName;
+    }
+    return QString();
+}
+
+QString DataBaseConnector::levelIdColumn(EntityType type)
+{
+    switch (type) {
+    case Organization: return QStringLiteral("id_organization");
+    case Country: return QStringLiteral("id_country");
+    case Region: return QStringLiteral("id_region");
+    case City: return QStringLiteral("id_city");
+    case MainObject: return QStringLiteral("id_mainObject");
+    case Object: return QStringLiteral("id_object");
+    case Device: return QStringLiteral("id_device");
+    }
+    return QString();
+}
+
+QString DataBaseConnector::levelParentColumn(EntityType type)
+{
+    if (type <= Organization || type > Device)
+        return QString();
+    return levelIdColumn(static_cast<EntityType>(type - 1));
+}
+
+QString DataBaseConnector::levelColorTable(EntityType type)
+{
+    switch (type) {
+    case Organization: return QStringLiteral("organizationColor");
+    case Country: return QStringLiteral("countryColor");
+    case Region: return QStringLiteral("regionColor");
+    case City: return QStringLiteral("cityColor");
+    case MainObject: return QStringLiteral("mainObjectColor");
+    case Object: return QStringLiteral("objectColor");
+    case Device: return QStringLiteral("deviceColor");
+    }
+    return QString();
+}

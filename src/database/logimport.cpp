@@ -1,0 +1,318 @@
+#include "databaseconnector.h"
+
+#include <QDate>
+#include <QSqlRecord>
+#include <QTime>
+
+// Import of a counter's day log into `logs` and `blocks`, and the roll-ups into `allHour`,
+// `allDay`, `allMonth` and `allYear`.
+//
+// Every total is an INSERT OR REPLACE of the sums over the level below. When a period has no
+// source rows the sums are NULL, the NOT NULL count columns refuse the row and the statement
+// fails: such a period gets no total and the batch goes on with the next statement.
+
+namespace {
+
+const QString kDayPattern = QStringLiteral("yyyy-MM-dd");
+
+const QString kInsertRecord = QStringLiteral(
+    "INSERT OR IGNORE INTO logs (id_device, dateAndTime, inCounter, outCounter) "
+    "VALUES (?, ?, ?, ?)");
+const QString kInsertBlock = QStringLiteral(
+    "INSERT OR IGNORE INTO blocks (id_device, dateAndTime, type) VALUES (?, ?, ?)");
+
+// Sums of the device's rows of `source` whose keys lie in [?, ?] stored under one key of
+// `target`. Bound: device, key, device, first key, last key.
+QString rollupText(const QString &target, const QString &source)
+{
+    return QStringLiteral("INSERT OR REPLACE INTO %1 (id_device, dateAndTime, inCounter, outCounter) "
+                          "SELECT ?, ?, SUM(inCounter), SUM(outCounter) FROM %2 "
+                          "WHERE id_device = ? AND dateAndTime >= ? AND dateAndTime <= ?")
+        .arg(target, source);
+}
+
+const QString kHourRollup = rollupText(QStringLiteral("allHour"), QStringLiteral("logs"));
+const QString kDayRollup = rollupText(QStringLiteral("allDay"), QStringLiteral("allHour"));
+const QString kMonthRollup = rollupText(QStringLiteral("allMonth"), QStringLiteral("allDay"));
+const QString kYearRollup = rollupText(QStringLiteral("allYear"), QStringLiteral("allMonth"));
+
+QDate parseDay(const QString &day)
+{
+    return QDate::fromString(day, kDayPattern);
+}
+
+// The day in its key form, empty when it is not a valid "yyyy-MM-dd" date.
+QString dayKey(const QString &day)
+{
+    const QDate date = parseDay(day);
+    return date.isValid() ? date.toString(kDayPattern) : QString();
+}
+
+// The device id as the integer that every row stores; false when it is not one.
+bool parseDeviceId(const QString &deviceId, qlonglong *id)
+{
+    bool ok = false;
+    *id = deviceId.trimmed().toLongLong(&ok);
+    return ok;
+}
+
+QString twoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// "hh:mm" at `pos` of the line, hours 00..23 and minutes 00..59. The key is formed as text
+// because a log's times are wall-clock times: no local-time conversion may move or drop one.
+bool readTime(const QByteArray &line, int pos, QString *time)
+{
+    if (line.size() < pos + 5)
+        return false;
+    const char *t = line.constData() + pos;
+    if (!isDigit(t[0]) || !isDigit(t[1]) || t[2] != ':' || !isDigit(t[3]) || !isDigit(t[4]))
+        return false;
+    const int hour = (t[0] - '0') * 10 + (t[1] - '0');
+    const int minute = (t[3] - '0') * 10 + (t[4] - '0');
+    if (hour > 23 || minute > 59)
+        return false;
+    *time = QString::fromLatin1(t, 5);
+    return true;
+}
+
+// A five-character count field: a decimal number, blanks around the digits allowed.
+bool readCount(const QByteArray &line, int pos, int *count)
+{
+    if (line.size() < pos + 5)
+        return false;
+    const QByteArray field = line.mid(pos, 5).trimmed();
+    if (field.isEmpty())
+        return false;
+    for (char c : field) {
+        if (!isDigit(c))
+            return false;
+    }
+    *count = field.toInt();
+    return true;
+}
+
+int countLines(const QByteArray &log)
+{
+    if (log.isEmpty())
+        return 0;
+    return log.count('\n') + (log.endsWith('\n') ? 0 : 1);
+}
+
+} // namespace
+
+bool DataBaseConnector::importLogFile(const QString &deviceId, const QString &day,
+                                      const QByteArray &log)
+{
+    qlonglong id = 0;
+    if (log.isEmpty() || deviceId.isEmpty() || !parseDeviceId(deviceId, &id))
+        return false;
+    const QDate date = parseDay(day);
+    if (!date.isValid())
+        return false;
+    const QString dayText = date.toString(kDayPattern);
+
+    SqlStatementList statements = parseLogFile(deviceId, dayText, log);
+
+    // The record 00:00 closes the last interval of the day before: it belongs to that day's
+    // hour 23. Recompute that hour and the totals above it here, or they would miss it for
+    // good when the day before was imported first.
+    const QString midnightKey = dayText + QStringLiteral("T00:00:00");
+    bool closesDayBefore = false;
+    for (const SqlStatement &statement : qAsConst(statements)) {
+        if (statement.text == kInsertRecord && statement.values.at(1).toString() == midnightKey) {
+            closesDayBefore = true;
+            break;
+        }
+    }
+
+    statements << hourRollupStatements(deviceId, dayText);
+    const QDate before = date.addDays(-1);
+    const QString beforeText = before.toString(kDayPattern);
+    const bool otherMonth = before.month() != date.month();
+    const bool otherYear = before.year() != date.year();
+    if (closesDayBefore) {
+        const QString hourKey = beforeText + QStringLiteral("T23");
+        statements << SqlStatement(kHourRollup, { id, hourKey, id, hourKey + QStringLiteral(":10:00"),
+                                                  midnightKey });
+        statements << dayRollupStatement(deviceId, beforeText);
+    }
+    statements << dayRollupStatement(deviceId, dayText);
+    // Each level reads the level below after both days have been recomputed.
+    if (closesDayBefore && otherMonth)
+        statements << monthRollupStatement(deviceId, beforeText);
+    statements << monthRollupStatement(deviceId, dayText);
+    if (closesDayBefore && otherYear)
+        statements << yearRollupStatement(deviceId, beforeText);
+    statements << yearRollupStatement(deviceId, dayText);
+
+    return executeQueries(statements);
+}
+
+SqlStatementList DataBaseConnector::parseLogFile(const QString &deviceId, const QString &day,
+                                                 const QByteArray &log)
+{
+    SqlStatementList statements;
+    qlonglong id = 0;
+    const bool validId = parseDeviceId(deviceId, &id);
+    const QString dayText = dayKey(day);
+    const bool validDay = !dayText.isEmpty();
+
+    const int lineCount = countLines(log);
+    emit currentProgressFile(0, lineCount);
+    statements.reserve(lineCount);
+
+    int handled = 0;
+    int start = 0;
+    while (start < log.size()) {
+        int end = log.indexOf('\n', start);
+        const int next = end < 0 ? log.size() : end + 1;
+        if (end < 0)
+            end = log.size();
+        const QByteArray line = log.mid(start, end - start);
+        start = next;
+
+        if (end == log.size() && line == "EOF")
+            break;
+
+        // Lines without a valid time of day or counts store nothing.
+        QString time;
+        if (line.startsWith('@') || line.startsWith('#')) {
+            if (validId && validDay && readTime(line, 1, &time)) {
+                statements << SqlStatement(kInsertBlock,
+                                           { id, dayText + QLatin1Char('T') + time + QStringLiteral(":00"),
+                                             QString(QLatin1Char(line.at(0))) });
+            }
+        } else {
+            int in = 0;
+            int out = 0;
+            if (validId && validDay && readTime(line, 0, &time) && readCount(line, 6, &in)
+                && readCount(line, 12, &out)) {
+                statements << SqlStatement(kInsertRecord,
+                                           { id, dayText + QLatin1Char('T') + time + QStringLiteral(":00"),
+                                             in, out });
+            }
+        }
+        emit currentProgressFile(++handled, lineCount);
+    }
+    return statements;
+}
+
+SqlStatementList DataBaseConnector::hourRollupStatements(const QString &deviceId,
+                                                         const QString &day)
+{
+    SqlStatementList statements;
+    qlonglong id = 0;
+    const QDate date = parseDay(day);
+    if (!parseDeviceId(deviceId, &id) || !date.isValid())
+        return statements;
+    const QString dayText = date.toString(kDayPattern);
+    const QString nextDay = date.addDays(1).toString(kDayPattern);
+
+    for (int hour = 0; hour < 24; ++hour) {
+        const QString hourKey = dayText + QLatin1Char('T') + twoDigits(hour);
+        const QString first = hourKey + QStringLiteral(":10:00");
+        const QString last = hour < 23
+            ? dayText + QLatin1Char('T') + twoDigits(hour + 1) + QStringLiteral(":00:00")
+            : nextDay + QStringLiteral("T00:00:00");
+        statements << SqlStatement(kHourRollup, { id, hourKey, id, first, last });
+        if (isStopRequested())
+            break;
+    }
+    return statements;
+}
+
+SqlStatement DataBaseConnector::dayRollupStatement(const QString &deviceId, const QString &day) const
+{
+    qlonglong id = 0;
+    const QString dayText = dayKey(day);
+    if (!parseDeviceId(deviceId, &id) || dayText.isEmpty())
+        return SqlStatement();
+    return SqlStatement(kDayRollup, { id, dayText, id, dayText + QStringLiteral("T00"),
+                                      dayText + QStringLiteral("T23") });
+}
+
+SqlStatement DataBaseConnector::monthRollupStatement(const QString &deviceId,
+                                                     const QString &day) const
+{
+    qlonglong id = 0;
+    const QDate date = parseDay(day);
+    if (!parseDeviceId(deviceId, &id) || !date.isValid())
+        return SqlStatement();
+    const QDate first(date.year(), date.month(), 1);
+    const QDate last = first.addMonths(1).addDays(-1);
+    return SqlStatement(kMonthRollup, { id, date.toString(QStringLiteral("yyyy-MM")), id, first.toString(kDayPattern),
+                                        last.toString(kDayPattern) });
+}
+
+SqlStatement DataBaseConnector::yearRollupStatement(const QString &deviceId,
+                                                    const QString &day) const
+{
+    qlonglong id = 0;
+    const QDate date = parseDay(day);
+    if (!parseDeviceId(deviceId, &id) || !date.isValid())
+        return SqlStatement();
+    const QString year = date.toString(QStringLiteral("yyyy"));
+    return SqlStatement(kYearRollup, { id, year, id, year + QStringLiteral("-01"),
+                                       year + QStringLiteral("-12") });
+}
+
+int DataBaseConnector::expectedLogFileSize(const QString &deviceId, const QString &day)
+{
+    qlonglong id = 0;
+    const QDate date = parseDay(day);
+    if (!parseDeviceId(deviceId, &id) || !date.isValid())
+        return 0;
+    // The day's keys as a key range, so that the (id_device, dateAndTime) keys serve it.
+    const QString from = date.toString(kDayPattern);
+    const QString to = date.addDays(1).toString(kDayPattern);
+    const SqlStatement statement(
+        QStringLiteral("SELECT 18 * (SELECT COUNT(id_log) FROM logs WHERE id_device = ? "
+                       "AND dateAndTime >= ? AND dateAndTime < ?) "
+                       "+ 7 * (SELECT COUNT(id_block) FROM blocks WHERE id_device = ? "
+                       "AND dateAndTime >= ? AND dateAndTime < ?) AS file_size"),
+        { id, from, to, id, from, to });
+
+    QSqlQuery query;
+    QSqlDatabase database;
+    int size = 0;
+    if (executeQuery(statement, &query, &database) && query.next())
+        size = query.value(query.record().indexOf(QStringLiteral("file_size"))).toInt();
+    query.clear();
+    return size;
+}
+
+QString DataBaseConnector::lastLogDateTime(const QString &deviceId)
+{
+    qlonglong id = 0;
+    if (!parseDeviceId(deviceId, &id))
+        return QString();
+    const SqlStatement statement(
+        QStringLiteral("SELECT MAX(dateAndTime) AS dateAndTime FROM logs WHERE id_device = ?"),
+        { id });
+
+    QSqlQuery query;
+    QSqlDatabase database;
+    QString result;
+    if (executeQuery(statement, &query, &database) && query.next()) {
+        const QVariant value = query.value(query.record().indexOf(QStringLiteral("dateAndTime")));
+        if (!value.isNull()) {
+            // Read as wall-clock text: a key is never shifted by the local time zone.
+            const QString key = value.toString();
+            const QDate date = QDate::fromString(key.left(10), kDayPattern);
+            const QTime time = QTime::fromString(key.mid(11, 5), QStringLiteral("hh:mm"));
+            if (date.isValid() && time.isValid() && key.size() >= 16 && key.at(10) == QLatin1Char('T'))
+                result = date.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char('/')
+                    + time.toString(QStringLiteral("hh:mm"));
+        }
+    }
+    query.clear();
+    return result;
+}

@@ -1,0 +1,316 @@
+// Figures that users enter for an object (cash, checks, marketing, floor area, employees),
+// their sums over the objects below an entity, and the employee corrections.
+
+#include "databaseconnector.h"
+
+#include <QSqlRecord>
+
+namespace {
+
+const QString dayPattern = QStringLiteral("yyyy-MM-dd");
+const QString monthPattern = QStringLiteral("yyyy-MM");
+
+// Ids travel as decimal text and are bound as integers; anything else names no row.
+bool toId(const QString &id, qlonglong *value)
+{
+    bool isNumber = false;
+    *value = id.toLongLong(&isNumber);
+    return isNumber;
+}
+
+// Key prefix that the rows of one day, month or year begin with; empty for other periods or
+// an invalid date (an empty prefix would match every row).
+QString periodPrefix(DataBaseConnector::DateFormat format, const QDateTime &date)
+{
+    if (!date.isValid())
+        return QString();
+    switch (format) {
+    case DataBaseConnector::Day:
+        return date.toString(dayPattern);
+    case DataBaseConnector::Month:
+        return date.toString(monthPattern);
+    case DataBaseConnector::Year:
+        return date.toString(QStringLiteral("yyyy"));
+    default:
+        return QString();
+    }
+}
+
+// Restricts rows to the given objects, one placeholder per id; the ids are appended to
+// `values`. Ids that are no numbers are left out, since they name no object.
+QString mainObjectCondition(const QStringList &ids, QVariantList *values)
+{
+    QStringList placeholders;
+    for (const QString &id : ids) {
+        qlonglong value = 0;
+        if (!toId(id, &value))
+            continue;
+        placeholders << QStringLiteral("?");
+        *values << value;
+    }
+    if (placeholders.isEmpty())
+        return QString();
+    return QStringLiteral("id_mainobject IN (%1)").arg(placeholders.join(QLatin1Char(',')));
+}
+
+} // namespace
+
+// ---- Writes --------------------------------------------------------------------------------
+
+bool DataBaseConnector::setCash(QString objectId, QDateTime date, double cash, int mode)
+{
+    qlonglong id = 0;
+    if (!toId(objectId, &id) || !date.isValid())
+        return false;
+    const bool daily = mode == 0;
+    return executeStatement(SqlStatement(
+        QStringLiteral("INSERT OR REPLACE INTO %1 (id_mainobject, dateAndTime, cash) "
+                       "VALUES (?, ?, ?)")
+            .arg(daily ? QStringLiteral("cashday") : QStringLiteral("cashmonth")),
+        { id, date.toString(daily ? dayPattern : monthPattern), cash }));
+}
+
+bool DataBaseConnector::setSumCheck(QString objectId, QDateTime date, int count, int mode)
+{
+    qlonglong id = 0;
+    if (!toId(objectId, &id) || !date.isValid())
+        return false;
+    const bool daily = mode == 0;
+    return executeStatement(SqlStatement(
+        QStringLiteral("INSERT OR REPLACE INTO %1 (id_mainobject, dateAndTime, sum) "
+                       "VALUES (?, ?, ?)")
+            .arg(daily ? QStringLiteral("sumcheckday") : QStringLiteral("sumcheckmonth")),
+        { id, date.toString(daily ? dayPattern : monthPattern), count }));
+}
+
+bool DataBaseConnector::setMarketingMonth(QString objectId, QDateTime date, double amount)
+{
+    qlonglong id = 0;
+    if (!toId(objectId, &id) || !date.isValid())
+        return false;
+    return executeStatement(SqlStatement(
+        QStringLiteral("INSERT OR REPLACE INTO marketingmonth (id_mainobject, dateAndTime, cash) "
+                       "VALUES (?, ?, ?)"),
+        { id, date.toString(monthPattern), amount }));
+}
+
+bool DataBaseConnector::setSquare(QString objectId, double square)
+{
+    qlonglong id = 0;
+    if (!toId(objectId, &id))
+        return false;
+    return executeStatement(SqlStatement(
+        QStringLiteral("INSERT OR REPLACE INTO square (id_mainobject, square) VALUES (?, ?)"),
+        { id, square }));
+}
+
+bool DataBaseConnector::setCountEmployee(QString objectId, int count)
+{
+    qlonglong id = 0;
+    if (!toId(objectId, &id))
+        return false;
+    return executeStatement(SqlStatement(
+        QStringLiteral("INSERT OR REPLACE INTO countEmployee (id_mainobject, countEmployee) "
+                       "VALUES (?, ?)"),
+        { id, count }));
+}
+
+// ---- Employee corrections ------------------------------------------------------------------
+
+bool DataBaseConnector::insertCorrectionEmployee(QString objectId, double count, QDate date,
+                                                 bool usePercent)
+{
+    qlonglong id = 0;
+    if (!toId(objectId, &id) || !date.isValid())
+        return false;
+    // A plain insert: the unique (object, date) key refuses a second correction of a day.
+    return executeStatement(SqlStatement(
+        QStringLiteral("INSERT INTO correctionEmployee (id_mainObject, count, date, usePercent) "
+                       "VALUES (?, ?, ?, ?)"),
+        { id, count, date.toString(dayPattern),
+          usePercent ? QStringLiteral("1") : QStringLiteral("0") }));
+}
+
+bool DataBaseConnector::deleteCorrectionEmployee(QString objectId, QDate date)
+{
+    qlonglong id = 0;
+    if (!toId(objectId, &id) || !date.isValid())
+        return false;
+    return executeStatement(SqlStatement(
+        QStringLiteral("DELETE FROM correctionEmployee WHERE id_mainObject = ? AND date = ?"),
+        { id, date.toString(dayPattern) }));
+}
+
+QList<CorrectionEmployeeData> DataBaseConnector::correctionEmployees(QString objectId)
+{
+    QList<CorrectionEmployeeData> result;
+    qlonglong id = 0;
+    if (!toId(objectId, &id))
+        return result;
+
+    QSqlQuery query;
+    QSqlDatabase database;
+    if (!executeQuery(SqlStatement(QStringLiteral(
+                                       "SELECT id_correction, id_mainObject, count, date, "
+                                       "usePercent FROM correctionEmployee "
+                                       "WHERE id_mainObject = ? ORDER BY date ASC"),
+                                   { id }),
+                      &query, &database))
+        return result;
+
+    const QSqlRecord record = query.record();
+    const int idIndex = record.indexOf(QStringLiteral("id_correction"));
+    const int objectIndex = record.indexOf(QStringLiteral("id_mainObject"));
+    const int countIndex = record.indexOf(QStringLiteral("count"));
+    const int dateIndex = record.indexOf(QStringLiteral("date"));
+    const int percentIndex = record.indexOf(QStringLiteral("usePercent"));
+    while (query.next()) {
+        CorrectionEmployeeData correction;
+        correction.setIdCorrection(query.value(idIndex).toString());
+        correction.setIdMainObject(query.value(objectIndex).toString());
+        correction.setCount(query.value(countIndex).toDouble());
+        correction.setDate(QDate::fromString(query.value(dateIndex).toString(), dayPattern));
+        correction.setUsePercent(query.value(percentIndex).toString() == QLatin1String("1"));
+        result << correction;
+    }
+    query.clear();
+    return result;
+}
+
+// ---- Objects below an entity ---------------------------------------------------------------
+
+QStringList DataBaseConnector::mainObjectIds(EntityType type, QString id)
+{
+    QStringList result;
+    if (type == MainObject) {
+        result << id;
+        return result;
+    }
+
+    // Each level joins down from its own table to the objects of its cities.
+    QString joins;
+    switch (type) {
+    case Organization:
+        joins = QStringLiteral(
+            " JOIN organization ON organization.id_organization = country.id_organization");
+        Q_FALLTHROUGH();
+    case Country:
+        joins.prepend(QStringLiteral(" JOIN country ON country.id_country = region.id_country"));
+        Q_FALLTHROUGH();
+    case Region:
+        joins.prepend(QStringLiteral(" JOIN region ON region.id_region = city.id_region"));
+        Q_FALLTHROUGH();
+    case City:
+        joins.prepend(QStringLiteral(" JOIN city ON city.id_city = mainObject.id_city"));
+        break;
+    default:
+        return result;
+    }
+
+    qlonglong entityId = 0;
+    if (!toId(id, &entityId))
+        return result;
+
+    const QString statement =
+        QStringLiteral("SELECT mainObject.id_mainObject AS id FROM mainObject%1 WHERE %2.%3 = ?")
+            .arg(joins, levelTable(type), levelIdColumn(type));
+    QSqlQuery query;
+    QSqlDatabase database;
+    if (!executeQuery(SqlStatement(statement, { entityId }), &query, &database))
+        return result;
+    const int idIndex = query.record().indexOf(QStringLiteral("id"));
+    while (query.next())
+        result << query.value(idIndex).toString();
+    query.clear();
+    return result;
+}
+
+// ---- Sums ----------------------------------------------------------------------------------
+
+namespace {
+
+// Runs one aggregate over the given objects and returns its value; null when no row matched,
+// the statement failed or no object was given.
+QVariant aggregate(DataBaseConnector *connector, const QString &expression, const QString &table,
+                   const QStringList &ids, const QString &keyPrefix = QString())
+{
+    QVariantList values;
+    const QString condition = mainObjectCondition(ids, &values);
+    if (condition.isEmpty())
+        return QVariant();
+
+    QString text = QStringLiteral("SELECT %1 AS total FROM %2 WHERE %3")
+                       .arg(expression, table, condition);
+    if (!keyPrefix.isEmpty()) {
+        text += QStringLiteral(" AND dateAndTime LIKE ?");
+        values << QString(keyPrefix + QLatin1Char('%'));
+    }
+
+    QSqlQuery query;
+    QSqlDatabase database;
+    if (!connector->executeQuery(SqlStatement(text, values), &query, &database))
+        return QVariant();
+    QVariant total;
+    if (query.next())
+        total = query.value(query.record().indexOf(QStringLiteral("total")));
+    query.clear();
+    return total;
+}
+
+} // namespace
+
+double DataBaseConnector::cashSum(QStringList ids, QDateTime date, int mode, DateFormat format)
+{
+    const bool daily = mode == 0;
+    const QString key = periodPrefix(format, date);
+    if ((!daily && format == Day) || ids.isEmpty() || key.isEmpty())
+        return -1;
+    const QVariant total = aggregate(this, QStringLiteral("SUM(cash)"),
+                                     daily ? QStringLiteral("cashday")
+                                           : QStringLiteral("cashmonth"),
+                                     ids, key);
+    return total.isNull() ? -1 : total.toDouble();
+}
+
+int DataBaseConnector::sumCheckSum(QStringList ids, QDateTime date, int mode, DateFormat format)
+{
+    const bool daily = mode == 0;
+    const QString key = periodPrefix(format, date);
+    if ((!daily && format == Day) || ids.isEmpty() || key.isEmpty())
+        return -1;
+    const QVariant total = aggregate(this, QStringLiteral("SUM(sum)"),
+                                     daily ? QStringLiteral("sumcheckday")
+                                           : QStringLiteral("sumcheckmonth"),
+                                     ids, key);
+    return total.isNull() ? -1 : static_cast<int>(total.toDouble());
+}
+
+double DataBaseConnector::marketingSum(QStringList ids, QDateTime date, DateFormat format)
+{
+    if (format != Month && format != Year)
+        return -1;
+    const QString key = periodPrefix(format, date);
+    if (ids.isEmpty() || key.isEmpty())
+        return -1;
+    const QVariant total =
+        aggregate(this, QStringLiteral("SUM(cash)"), QStringLiteral("marketingmonth"), ids, key);
+    return total.isNull() ? -1 : total.toDouble();
+}
+
+double DataBaseConnector::squareSum(QStringList ids)
+{
+    if (ids.isEmpty())
+        return 0;
+    const QVariant total =
+        aggregate(this, QStringLiteral("SUM(square)"), QStringLiteral("square"), ids);
+    return total.isNull() ? 0 : total.toDouble();
+}
+
+int DataBaseConnector::employeeSum(QStringList ids)
+{
+    if (ids.isEmpty())
+        return 0;
+    const QVariant total = aggregate(this, QStringLiteral("SUM(countEmployee)"),
+                                     QStringLiteral("countEmployee"), ids);
+    return total.isNull() ? 0 : static_cast<int>(total.toLongLong());
+}
