@@ -51,7 +51,7 @@ private slots:
         QVERIFY(save(DB::Day, at(2016, 9, 1), QStringLiteral("second")));
         QVERIFY(save(DB::Day, at(2016, 9, 3), QString()));
         QVERIFY(save(DB::Year, at(2016, 1, 1), QStringLiteral("year")));
-        QCOMPARE(t.rowCount(QStringLiteral("commentsCity")), 7);
+        QCOMPARE(t.rowCount(QStringLiteral("commentsCity")), 6); // the second day save replaced the first
 
         auto read = [&](DB::DateFormat format, const QDateTime &from, const QDateTime &to) {
             return t.db()->comments(DB::City, format, city, from, to);
