@@ -35,10 +35,13 @@ void CheckBoxDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     box.rect = checkBoxRect(option, option.rect);
     box.state &= ~QStyle::State_HasFocus;
     box.state |= index.data(Qt::EditRole).toInt() >= 1 ? QStyle::State_On : QStyle::State_Off;
-    if (m_enabled)
+    if (m_enabled) {
         box.state |= QStyle::State_Enabled;
-    else
+    } else {
+        // Styles take the greyed colours from the palette's group, not from the state alone.
         box.state &= ~QStyle::State_Enabled;
+        box.palette.setCurrentColorGroup(QPalette::Disabled);
+    }
     QApplication::style()->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, nullptr);
 }
 
