@@ -1,0 +1,780 @@
+#include "ftpclient.h"
+
+#include "ftplistparser.h"
+
+#include <QIODevice>
+#include <QRegularExpression>
+#include <QTcpSocket>
+
+namespace {
+
+const char* const kUnknownError = "Unknown error";
+
+bool startsWith(const QByteArray& line, const char* verb)
+{
+    return line.startsWith(verb);
+}
+
+} // namespace
+
+FtpClient::FtpClient(QObject* parent)
+    : QObject(parent)
+    , m_errorString(QString::fromLatin1(kUnknownError))
+{
+}
+
+FtpClient::~FtpClient()
+{
+    // No callbacks into a half-destroyed object: cut the sockets loose before they go.
+    for (QTcpSocket* socket : {m_data, m_control}) {
+        if (socket) {
+            disconnect(socket, nullptr, this, nullptr);
+            socket->abort();
+        }
+    }
+}
+
+// --- queue -------------------------------------------------------------------------------
+
+int FtpClient::addCommand(PendingCommand command)
+{
+    command.id = ++m_lastId;
+    m_queue.append(command);
+    if (!m_running && !m_startScheduled) {
+        // Start from the event loop, so that the caller can connect to the signals first.
+        m_startScheduled = true;
+        QMetaObject::invokeMethod(this, "startNextCommand", Qt::QueuedConnection);
+    }
+    return command.id;
+}
+
+int FtpClient::connectToHost(const QString& host, quint16 port)
+{
+    PendingCommand c;
+    c.type = ConnectToHost;
+    c.argument = host;
+    c.port = port;
+    return addCommand(c);
+}
+
+int FtpClient::login(const QString& user, const QString& password)
+{
+    PendingCommand c;
+    c.type = Login;
+    c.argument = user;
+    c.password = password;
+    return addCommand(c);
+}
+
+int FtpClient::close()
+{
+    PendingCommand c;
+    c.type = Close;
+    return addCommand(c);
+}
+
+int FtpClient::list(const QString& dir)
+{
+    PendingCommand c;
+    c.type = List;
+    c.argument = dir;
+    return addCommand(c);
+}
+
+int FtpClient::cd(const QString& dir)
+{
+    PendingCommand c;
+    c.type = Cd;
+    c.argument = dir;
+    return addCommand(c);
+}
+
+int FtpClient::get(const QString& file, QIODevice* device)
+{
+    PendingCommand c;
+    c.type = Get;
+    c.argument = file;
+    c.device = device;
+    return addCommand(c);
+}
+
+int FtpClient::put(const QByteArray& data, const QString& file)
+{
+    PendingCommand c;
+    c.type = Put;
+    c.argument = file;
+    c.payload = data;
+    return addCommand(c);
+}
+
+int FtpClient::remove(const QString& file)
+{
+    PendingCommand c;
+    c.type = Remove;
+    c.argument = file;
+    return addCommand(c);
+}
+
+int FtpClient::mkdir(const QString& dir)
+{
+    PendingCommand c;
+    c.type = Mkdir;
+    c.argument = dir;
+    return addCommand(c);
+}
+
+int FtpClient::rmdir(const QString& dir)
+{
+    PendingCommand c;
+    c.type = Rmdir;
+    c.argument = dir;
+    return addCommand(c);
+}
+
+qint64 FtpClient::bytesAvailable() const
+{
+    return m_buffer.size();
+}
+
+qint64 FtpClient::read(char* data, qint64 maxSize)
+{
+    const qint64 n = qMin<qint64>(maxSize, m_buffer.size());
+    if (n <= 0)
+        return 0;
+    memcpy(data, m_buffer.constData(), static_cast<size_t>(n));
+    m_buffer.remove(0, static_cast<int>(n));
+    return n;
+}
+
+QByteArray FtpClient::readAll()
+{
+    QByteArray result;
+    result.swap(m_buffer);
+    return result;
+}
+
+int FtpClient::currentId() const
+{
+    return m_running ? m_queue.first().id : 0;
+}
+
+FtpClient::Command FtpClient::currentCommand() const
+{
+    return m_running ? m_queue.first().type : None;
+}
+
+bool FtpClient::hasPendingCommands() const
+{
+    return m_queue.size() > (m_running ? 1 : 0);
+}
+
+void FtpClient::clearPendingCommands()
+{
+    if (m_running)
+        m_queue.erase(m_queue.begin() + 1, m_queue.end());
+    else
+        m_queue.clear();
+}
+
+void FtpClient::abort()
+{
+    clearPendingCommands();
+    if (!m_running || m_aborted)
+        return;
+    // The server may be in the middle of the command; rather than guess which replies are
+    // still on their way, give up the connection.
+    m_aborted = true;
+    dropControlConnection();
+    QMetaObject::invokeMethod(this, "finishAborted", Qt::QueuedConnection);
+}
+
+void FtpClient::finishAborted()
+{
+    if (!m_aborted)
+        return;
+    m_aborted = false;
+    finishCommand(true, QStringLiteral("Operation aborted"));
+}
+
+// --- running a command ---------------------------------------------------------------------
+
+bool FtpClient::isSafeArgument(const QString& argument)
+{
+    return !argument.contains(QLatin1Char('\r')) && !argument.contains(QLatin1Char('\n'))
+        && !argument.contains(QChar(0));
+}
+
+QString FtpClient::errorPrefix(Command type) const
+{
+    switch (type) {
+    case ConnectToHost: return QStringLiteral("Connecting to host failed:\n%1");
+    case Login: return QStringLiteral("Login failed:\n%1");
+    case List: return QStringLiteral("Listing directory failed:\n%1");
+    case Cd: return QStringLiteral("Changing directory failed:\n%1");
+    case Get: return QStringLiteral("Downloading file failed:\n%1");
+    case Put: return QStringLiteral("Uploading file failed:\n%1");
+    case Remove: return QStringLiteral("Removing file failed:\n%1");
+    case Mkdir: return QStringLiteral("Creating directory failed:\n%1");
+    case Rmdir: return QStringLiteral("Removing directory failed:\n%1");
+    default: return QStringLiteral("%1");
+    }
+}
+
+void FtpClient::startNextCommand()
+{
+    m_startScheduled = false;
+    if (m_running || m_queue.isEmpty())
+        return;
+
+    m_running = true;
+    m_aborted = false;
+    m_error = NoError;
+    m_errorString = QString::fromLatin1(kUnknownError);
+    m_buffer.clear();
+    m_lines.clear();
+    m_transferLine.clear();
+    m_step = Idle;
+
+    const int id = m_queue.first().id;
+    QPointer<FtpClient> guard(this);
+    emit commandStarted(id);
+    if (!guard || !m_running || m_aborted || m_queue.isEmpty() || m_queue.first().id != id)
+        return;
+
+    const PendingCommand c = m_queue.first();
+    if (!isSafeArgument(c.argument) || !isSafeArgument(c.password)) {
+        finishCommand(true, QStringLiteral("Invalid character in name"));
+        return;
+    }
+
+    if (c.type == ConnectToHost) {
+        dropControlConnection();
+        m_host = c.argument;
+        m_replyBuffer.clear();
+        setState(HostLookup);
+        if (!guard)
+            return;
+        if (m_host.isEmpty()) {
+            // Nothing to look up: fail as a lookup of the empty name would.
+            setState(Unconnected);
+            if (guard)
+                finishCommand(true, QStringLiteral("Host %1 not found").arg(QString()), HostNotFound);
+            return;
+        }
+        m_control = new QTcpSocket(this);
+        connect(m_control, &QTcpSocket::hostFound, this, &FtpClient::controlHostFound);
+        connect(m_control, &QTcpSocket::connected, this, &FtpClient::controlConnected);
+        connect(m_control, &QTcpSocket::readyRead, this, &FtpClient::controlReadyRead);
+        connect(m_control, &QTcpSocket::disconnected, this, &FtpClient::controlDisconnected);
+        connect(m_control, &QAbstractSocket::errorOccurred,
+                this, &FtpClient::controlError);
+        m_step = AwaitConnection;
+        m_control->connectToHost(m_host, c.port);
+        return;
+    }
+
+    if (c.type == Close) {
+        if (!m_control || m_control->state() != QAbstractSocket::ConnectedState) {
+            dropControlConnection();
+            if (guard)
+                finishCommand(false);
+            return;
+        }
+        setState(Closing);
+        if (!guard)
+            return;
+        m_lines << QByteArrayLiteral("QUIT");
+        sendNextLine();
+        return;
+    }
+
+    if (!m_control || m_control->state() != QAbstractSocket::ConnectedState || m_state < Connected) {
+        finishCommand(true, QStringLiteral("Not connected"), NotConnected);
+        return;
+    }
+
+    const QByteArray argument = c.argument.toLatin1();
+    const QByteArray passive = m_control->peerAddress().protocol() == QAbstractSocket::IPv6Protocol
+            ? QByteArrayLiteral("EPSV") : QByteArrayLiteral("PASV");
+    switch (c.type) {
+    case Login: {
+        const bool anonymous = c.argument.isEmpty();
+        const QByteArray user = anonymous ? QByteArrayLiteral("anonymous") : argument;
+        const QByteArray password = anonymous && c.password.isEmpty() ? QByteArrayLiteral("anonymous@")
+                                                                       : c.password.toLatin1();
+        m_lines << "USER " + user << "PASS " + password;
+        break;
+    }
+    case Cd: m_lines << "CWD " + argument; break;
+    case Mkdir: m_lines << "MKD " + argument; break;
+    case Rmdir: m_lines << "RMD " + argument; break;
+    case Remove: m_lines << "DELE " + argument; break;
+    case List:
+        m_lines << QByteArrayLiteral("TYPE I") << passive;
+        m_transferLine = argument.isEmpty() ? QByteArrayLiteral("LIST") : "LIST " + argument;
+        break;
+    case Get:
+        m_lines << QByteArrayLiteral("TYPE I") << passive;
+        m_transferLine = "RETR " + argument;
+        break;
+    case Put:
+        m_lines << QByteArrayLiteral("TYPE I") << passive;
+        m_transferLine = "STOR " + argument;
+        break;
+    default:
+        finishCommand(true, QString::fromLatin1(kUnknownError));
+        return;
+    }
+    sendNextLine();
+}
+
+void FtpClient::finishCommand(bool failed, const QString& text, Error code)
+{
+    if (!m_running || m_queue.isEmpty())
+        return;
+    const PendingCommand c = m_queue.takeFirst();
+    m_running = false;
+    m_aborted = false;
+    m_step = Idle;
+    m_lines.clear();
+    m_transferLine.clear();
+    m_listBuffer.clear();
+    closeDataSocket();
+
+    if (failed) {
+        m_error = code;
+        m_errorString = errorPrefix(c.type).arg(text);
+        // As with every failure: what was queued behind the failed command is dropped.
+        m_queue.clear();
+    }
+
+    QPointer<FtpClient> guard(this);
+    emit commandFinished(c.id, failed);
+    if (!guard)
+        return;
+    if (m_running)
+        return; // a slot started something already
+    if (m_queue.isEmpty())
+        emit done(failed);
+    else
+        startNextCommand();
+}
+
+void FtpClient::setState(State state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged(state);
+}
+
+void FtpClient::sendLine(const QByteArray& line)
+{
+    m_currentLine = line;
+    m_control->write(line + "\r\n");
+}
+
+void FtpClient::sendNextLine()
+{
+    if (m_lines.isEmpty()) {
+        if (!m_transferLine.isEmpty())
+            return; // the transfer line goes out once the data connection stands
+        finishCommand(false);
+        return;
+    }
+    const QByteArray line = m_lines.takeFirst();
+    m_step = (line == "PASV" || line == "EPSV") ? AwaitDataAddress : AwaitReply;
+    sendLine(line);
+}
+
+// --- control connection --------------------------------------------------------------------
+
+void FtpClient::controlHostFound()
+{
+    if (m_state == HostLookup)
+        setState(Connecting);
+}
+
+void FtpClient::controlConnected()
+{
+    setState(Connected);
+}
+
+void FtpClient::controlReadyRead()
+{
+    if (!m_control)
+        return;
+    m_replyBuffer += m_control->readAll();
+
+    QPointer<FtpClient> guard(this);
+    while (guard && m_control) {
+        // One reply: "xyz text" or "xyz-text" ... "xyz text" over several lines. The text is
+        // the lines with their codes taken off, joined with their own line ends, the last
+        // line end removed.
+        int firstEnd = m_replyBuffer.indexOf('\n');
+        if (firstEnd < 0)
+            return;
+        const QByteArray first = m_replyBuffer.left(firstEnd + 1);
+        const bool hasCode = first.size() >= 4 && first[0] >= '1' && first[0] <= '5'
+                && first[1] >= '0' && first[1] <= '5' && first[2] >= '0' && first[2] <= '9';
+        if (!hasCode) {
+            m_replyBuffer.remove(0, firstEnd + 1); // not a reply line: skip it
+            continue;
+        }
+        const QByteArray code = first.left(3);
+        QByteArray text;
+        int consumed = firstEnd + 1;
+        if (first[3] == '-') {
+            text = first.mid(4);
+            bool complete = false;
+            while (!complete) {
+                const int end = m_replyBuffer.indexOf('\n', consumed);
+                if (end < 0)
+                    return; // wait for the rest of the reply
+                const QByteArray line = m_replyBuffer.mid(consumed, end + 1 - consumed);
+                consumed = end + 1;
+                const bool sameCode = line.startsWith(code) && line.size() >= 4;
+                if (sameCode && (line[3] == ' ' || line[3] == '\r' || line[3] == '\n')) {
+                    text += line.mid(4);
+                    complete = true;
+                } else if (sameCode && line[3] == '-') {
+                    text += line.mid(4);
+                } else {
+                    text += line;
+                }
+            }
+        } else {
+            text = first.mid(4);
+            if (first[3] == '\r' || first[3] == '\n')
+                text.clear();
+        }
+        m_replyBuffer.remove(0, consumed);
+        if (text.endsWith("\r\n"))
+            text.chop(2);
+        else if (text.endsWith('\n'))
+            text.chop(1);
+        handleReply(code.toInt(), QString::fromLatin1(text));
+    }
+}
+
+void FtpClient::handleReply(int code, const QString& text)
+{
+    if (!m_running || m_aborted)
+        return; // unsolicited, e.g. a server's notice before it closes an idle connection
+
+    const PendingCommand& c = m_queue.first();
+    const bool preliminary = code < 200;
+
+    switch (m_step) {
+    case AwaitConnection:
+        if (preliminary)
+            return; // "120 ready in a moment": the greeting follows
+        if (code < 300)
+            finishCommand(false);
+        else
+            finishCommand(true, text);
+        return;
+
+    case AwaitDataAddress:
+        if (!preliminary)
+            handleDataAddress(code, text);
+        return;
+
+    case AwaitTransfer:
+        if (preliminary) {
+            if (c.type == Put && !m_uploadStarted && m_data) {
+                m_uploadStarted = true;
+                if (!c.payload.isEmpty())
+                    m_data->write(c.payload);
+                m_data->disconnectFromHost(); // closes once every byte is written
+            }
+            return;
+        }
+        if (code >= 300) {
+            closeDataSocket();
+            finishCommand(true, text);
+            return;
+        }
+        m_replyDone = true;
+        transferFinishedIfComplete();
+        return;
+
+    case AwaitReply:
+        if (preliminary)
+            return;
+        if (startsWith(m_currentLine, "QUIT")) {
+            dropControlConnection();
+            finishCommand(false);
+            return;
+        }
+        if (startsWith(m_currentLine, "USER ") && code == 230) {
+            m_lines.clear(); // logged in without a password
+            setState(LoggedIn);
+            finishCommand(false);
+            return;
+        }
+        if (startsWith(m_currentLine, "USER ") && code == 331) {
+            sendNextLine();
+            return;
+        }
+        if (code >= 300) {
+            finishCommand(true, text);
+            return;
+        }
+        if (startsWith(m_currentLine, "PASS ")) {
+            m_lines.clear();
+            setState(LoggedIn);
+            finishCommand(false);
+            return;
+        }
+        sendNextLine();
+        return;
+
+    case Idle:
+    case AwaitDataConnect:
+        return;
+    }
+}
+
+void FtpClient::handleDataAddress(int code, const QString& text)
+{
+    if (code != 227 && code != 229) {
+        finishCommand(true, text);
+        return;
+    }
+    int port = 0;
+    if (code == 227) {
+        // "Entering Passive Mode (h1,h2,h3,h4,p1,p2)"; only the port is used.
+        static const QRegularExpression pattern(QStringLiteral("(\\d+),(\\d+),(\\d+),(\\d+),(\\d+),(\\d+)"));
+        const QRegularExpressionMatch m = pattern.match(text);
+        if (m.hasMatch() && m.captured(5).toInt() < 256 && m.captured(6).toInt() < 256)
+            port = m.captured(5).toInt() * 256 + m.captured(6).toInt();
+    } else {
+        // "Entering Extended Passive Mode (|||port|)"
+        static const QRegularExpression pattern(QStringLiteral("\\((.)\\1\\1(\\d+)\\1\\)"));
+        const QRegularExpressionMatch m = pattern.match(text);
+        if (m.hasMatch())
+            port = m.captured(2).toInt();
+    }
+    if (port <= 0 || port > 65535) {
+        finishCommand(true, text);
+        return;
+    }
+    openDataConnection(static_cast<quint16>(port));
+}
+
+void FtpClient::controlDisconnected()
+{
+    const QString text = m_control && m_control->error() == QAbstractSocket::RemoteHostClosedError
+            ? m_control->errorString() : QStringLiteral("Connection closed");
+    const bool closing = m_running && m_queue.first().type == Close;
+    dropControlConnection();
+    if (m_running)
+        finishCommand(!closing, text);
+}
+
+void FtpClient::controlError()
+{
+    if (!m_control)
+        return;
+    const QAbstractSocket::SocketError socketError = m_control->error();
+    if (socketError == QAbstractSocket::RemoteHostClosedError)
+        return; // disconnected() follows and handles it
+
+    const bool connecting = m_running && m_step == AwaitConnection;
+    QString text = m_control->errorString();
+    Error code = UnknownError;
+    if (connecting) {
+        switch (socketError) {
+        case QAbstractSocket::HostNotFoundError:
+            text = QStringLiteral("Host %1 not found").arg(QString());
+            code = HostNotFound;
+            break;
+        case QAbstractSocket::ConnectionRefusedError:
+            text = QStringLiteral("Connection refused to host %1").arg(m_host);
+            code = ConnectionRefused;
+            break;
+        case QAbstractSocket::SocketTimeoutError:
+            text = QStringLiteral("Connection timed out to host %1").arg(m_host);
+            code = ConnectionRefused;
+            break;
+        default:
+            break;
+        }
+    }
+    dropControlConnection();
+    if (m_running)
+        finishCommand(true, text, code);
+}
+
+void FtpClient::dropControlConnection()
+{
+    closeDataSocket();
+    if (m_control) {
+        QTcpSocket* socket = m_control;
+        m_control = nullptr;
+        disconnect(socket, nullptr, this, nullptr);
+        socket->abort();
+        socket->deleteLater();
+    }
+    m_replyBuffer.clear();
+    setState(Unconnected);
+}
+
+// --- data connection -----------------------------------------------------------------------
+
+void FtpClient::openDataConnection(quint16 port)
+{
+    closeDataSocket();
+    m_replyDone = false;
+    m_dataDone = false;
+    m_dataErrorText.clear();
+    m_transferred = 0;
+    m_uploadStarted = false;
+    m_uploadTotal = m_queue.first().payload.size();
+    m_listBuffer.clear();
+
+    m_data = new QTcpSocket(this);
+    connect(m_data, &QTcpSocket::connected, this, &FtpClient::dataConnected);
+    connect(m_data, &QTcpSocket::readyRead, this, &FtpClient::dataReadyRead);
+    connect(m_data, &QTcpSocket::bytesWritten, this, &FtpClient::dataBytesWritten);
+    connect(m_data, &QTcpSocket::disconnected, this, &FtpClient::dataDisconnected);
+    connect(m_data, &QAbstractSocket::errorOccurred,
+            this, &FtpClient::dataError);
+    m_step = AwaitDataConnect;
+    m_data->connectToHost(m_control->peerAddress(), port);
+}
+
+void FtpClient::dataConnected()
+{
+    if (m_step != AwaitDataConnect || m_transferLine.isEmpty())
+        return;
+    m_step = AwaitTransfer;
+    sendLine(m_transferLine);
+}
+
+void FtpClient::readDataSocket()
+{
+    if (!m_data || !m_running)
+        return;
+    const QByteArray bytes = m_data->readAll();
+    if (bytes.isEmpty())
+        return;
+    const PendingCommand& c = m_queue.first();
+    m_transferred += bytes.size();
+    if (c.type == List) {
+        m_listBuffer += bytes;
+        parseListLines(false);
+        return;
+    }
+    if (c.type != Get)
+        return;
+    QPointer<FtpClient> guard(this);
+    if (c.device) {
+        c.device->write(bytes);
+    } else {
+        m_buffer += bytes;
+        emit readyRead();
+    }
+    if (guard)
+        emit dataTransferProgress(m_transferred, 0);
+}
+
+void FtpClient::parseListLines(bool flushAll)
+{
+    QPointer<FtpClient> guard(this);
+    int start = 0;
+    for (;;) {
+        const int end = m_listBuffer.indexOf('\n', start);
+        if (end < 0)
+            break;
+        const FtpUrlInfo info = FtpListParser::parseLine(m_listBuffer.mid(start, end - start));
+        start = end + 1;
+        if (info.isValid()) {
+            emit listInfo(info);
+            if (!guard || !m_running)
+                return;
+        }
+    }
+    m_listBuffer.remove(0, start);
+    if (flushAll && !m_listBuffer.isEmpty()) {
+        const FtpUrlInfo info = FtpListParser::parseLine(m_listBuffer);
+        m_listBuffer.clear();
+        if (info.isValid())
+            emit listInfo(info);
+    }
+}
+
+void FtpClient::dataReadyRead()
+{
+    readDataSocket();
+}
+
+void FtpClient::dataBytesWritten(qint64 bytes)
+{
+    if (!m_running || m_queue.first().type != Put)
+        return;
+    m_transferred += bytes;
+    emit dataTransferProgress(m_transferred, m_uploadTotal);
+}
+
+void FtpClient::dataDisconnected()
+{
+    if (!m_data)
+        return;
+    QPointer<FtpClient> guard(this);
+    readDataSocket();
+    if (!guard || !m_running)
+        return;
+    if (m_queue.first().type == List)
+        parseListLines(true);
+    if (!guard || !m_running)
+        return;
+    m_dataDone = true;
+    transferFinishedIfComplete();
+}
+
+void FtpClient::dataError()
+{
+    if (!m_data)
+        return;
+    const QAbstractSocket::SocketError socketError = m_data->error();
+    if (socketError == QAbstractSocket::RemoteHostClosedError)
+        return; // disconnected() follows
+    if (m_step == AwaitDataConnect) {
+        // The transfer line has not gone out, so the server owes no reply.
+        const QString text = socketError == QAbstractSocket::ConnectionRefusedError
+                ? QStringLiteral("Connection refused for data connection") : m_data->errorString();
+        closeDataSocket();
+        finishCommand(true, text);
+        return;
+    }
+    // Mid-transfer: the server's final reply still has to be read before the next command.
+    m_dataErrorText = m_data->errorString();
+    readDataSocket();
+    closeDataSocket();
+    m_dataDone = true;
+    transferFinishedIfComplete();
+}
+
+void FtpClient::transferFinishedIfComplete()
+{
+    if (!m_replyDone || !m_dataDone)
+        return;
+    closeDataSocket();
+    if (m_dataErrorText.isEmpty())
+        finishCommand(false);
+    else
+        finishCommand(true, m_dataErrorText);
+}
+
+void FtpClient::closeDataSocket()
+{
+    if (!m_data)
+        return;
+    QTcpSocket* socket = m_data;
+    m_data = nullptr;
+    disconnect(socket, nullptr, this, nullptr);
+    socket->abort();
+    socket->deleteLater();
+}

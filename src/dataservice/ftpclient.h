@@ -1,0 +1,189 @@
+#pragma once
+
+#include "ftpurlinfo.h"
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QIODevice;
+class QTcpSocket;
+
+// An asynchronous FTP client on QTcpSocket.
+//
+// Every call queues one command and returns its id at once; the commands run one after the
+// other in the calling thread's event loop. Each command reports commandStarted(id) and
+// commandFinished(id, error); when the queue runs empty, done(error) follows. A command that
+// fails drops every command queued after it (no signals for those) and done(true) follows.
+//
+// Transfers use passive mode (EPSV on IPv6, PASV otherwise) and binary type. A download or a
+// listing ends only when the server's final reply has arrived and the data connection has
+// closed with every byte read, whichever comes last.
+//
+// Names travel byte for byte: a name from a listing can be sent back unchanged, whatever
+// code page the server uses (both directions are Latin-1). A name holding a line break or a
+// zero character is refused, since it would end the command line early.
+//
+// errorString() is the failed command's prefix ("Login failed:\n%1", "Downloading file
+// failed:\n%1", ...) followed by the server's reply text or the socket error; other parts of
+// the program compare these texts, so they are fixed and not translated. The password never
+// appears in a text. Data connections go to the address of the control connection; the
+// address inside a passive reply is ignored, so a server behind address translation works.
+class FtpClient : public QObject
+{
+    Q_OBJECT
+public:
+    enum State { Unconnected = 0, HostLookup = 1, Connecting = 2, Connected = 3, LoggedIn = 4, Closing = 5 };
+    Q_ENUM(State)
+
+    enum Error { NoError = 0, UnknownError = 1, HostNotFound = 2, ConnectionRefused = 3, NotConnected = 4 };
+    Q_ENUM(Error)
+
+    enum Command {
+        None = 0,
+        ConnectToHost = 3,
+        Login = 4,
+        Close = 5,
+        List = 6,
+        Cd = 7,
+        Get = 8,
+        Put = 9,
+        Remove = 10,
+        Mkdir = 11,
+        Rmdir = 12
+    };
+    Q_ENUM(Command)
+
+    explicit FtpClient(QObject* parent = nullptr);
+    ~FtpClient() override;
+
+    int connectToHost(const QString& host, quint16 port = 21);
+    // An empty user logs in as "anonymous".
+    int login(const QString& user = QString(), const QString& password = QString());
+    int close();
+    // An empty directory lists the current one.
+    int list(const QString& dir = QString());
+    int cd(const QString& dir);
+    // Without a device the bytes are kept for read()/readAll(), announced by readyRead();
+    // they are dropped when the next command starts.
+    int get(const QString& file, QIODevice* device = nullptr);
+    int put(const QByteArray& data, const QString& file);
+    int remove(const QString& file);
+    int mkdir(const QString& dir);
+    int rmdir(const QString& dir);
+
+    qint64 bytesAvailable() const;
+    qint64 read(char* data, qint64 maxSize);
+    QByteArray readAll();
+
+    // The id and kind of the command that runs now (0 and None when none does).
+    int currentId() const;
+    Command currentCommand() const;
+    // True while commands wait behind the current one.
+    bool hasPendingCommands() const;
+    // Drops the commands queued behind the current one, without signals for them.
+    void clearPendingCommands();
+
+    State state() const { return m_state; }
+    Error error() const { return m_error; }
+    QString errorString() const { return m_errorString; }
+
+public slots:
+    // Drops the queued commands and stops the running one: it finishes with an error, and
+    // since the server may still be busy with it, the connection is closed. Without a
+    // running command only the queue is dropped.
+    void abort();
+
+signals:
+    void stateChanged(int state);
+    void listInfo(const FtpUrlInfo& info);
+    void readyRead();
+    void dataTransferProgress(qint64 done, qint64 total);
+    void commandStarted(int id);
+    void commandFinished(int id, bool error);
+    void done(bool error);
+
+private slots:
+    void startNextCommand();
+    void finishAborted();
+
+    void controlHostFound();
+    void controlConnected();
+    void controlReadyRead();
+    void controlDisconnected();
+    void controlError();
+
+    void dataConnected();
+    void dataReadyRead();
+    void dataBytesWritten(qint64 bytes);
+    void dataDisconnected();
+    void dataError();
+
+private:
+    struct PendingCommand {
+        int id = 0;
+        Command type = None;
+        QString argument;     // path, host or user name
+        QString password;
+        QByteArray payload;   // bytes to upload
+        QPointer<QIODevice> device;
+        quint16 port = 0;
+    };
+
+    // Where the running command stands.
+    enum Step {
+        Idle,
+        AwaitConnection,  // socket connecting, then the greeting
+        AwaitReply,       // a simple command line was sent
+        AwaitDataAddress, // PASV/EPSV sent
+        AwaitDataConnect, // data socket connecting
+        AwaitTransfer     // transfer command sent, reply and data pending
+    };
+
+    int addCommand(PendingCommand command);
+    void finishCommand(bool failed, const QString& text = QString(), Error code = UnknownError);
+    void setState(State state);
+    void sendLine(const QByteArray& line);
+    void sendNextLine();
+    void handleReply(int code, const QString& text);
+    void handleDataAddress(int code, const QString& text);
+    void openDataConnection(quint16 port);
+    void transferFinishedIfComplete();
+    void readDataSocket();
+    void parseListLines(bool flushAll);
+    void closeDataSocket();
+    void dropControlConnection();
+    QString errorPrefix(Command type) const;
+    static bool isSafeArgument(const QString& argument);
+
+    QTcpSocket* m_control = nullptr;
+    QTcpSocket* m_data = nullptr;
+    QList<PendingCommand> m_queue;  // the first one runs when m_running is true
+    int m_lastId = 0;
+    bool m_running = false;
+    bool m_startScheduled = false;
+    bool m_aborted = false;
+
+    Step m_step = Idle;
+    QList<QByteArray> m_lines;       // command lines still to send for the running command
+    QByteArray m_currentLine;        // the line whose reply is awaited (without CRLF)
+    QByteArray m_transferLine;       // LIST/RETR/STOR line sent once the data socket connects
+    bool m_replyDone = false;        // final reply of the transfer arrived
+    bool m_dataDone = false;         // data connection closed and drained
+    QString m_dataErrorText;
+    qint64 m_transferred = 0;
+    qint64 m_uploadTotal = 0;
+    bool m_uploadStarted = false;
+
+    QByteArray m_replyBuffer;        // control bytes not yet forming a whole reply
+    QByteArray m_listBuffer;         // listing bytes not yet forming a whole line
+    QByteArray m_buffer;             // downloaded bytes kept for read()
+    QString m_host;
+
+    State m_state = Unconnected;
+    Error m_error = NoError;
+    QString m_errorString;
+};

@@ -1,0 +1,228 @@
+#include "ftpconnector.h"
+
+#include "ftpclient.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+FtpConnector::FtpConnector(QObject* parent)
+    : QObject(parent)
+{
+}
+
+FtpConnector::~FtpConnector()
+{
+    close();
+}
+
+void FtpConnector::setHost(const QString& host)
+{
+    m_host = host;
+}
+
+void FtpConnector::setLogin(const QString& login)
+{
+    m_login = login;
+}
+
+void FtpConnector::setPassword(const QString& password)
+{
+    m_password = password;
+}
+
+void FtpConnector::setPort(const QString& port)
+{
+    bool ok = false;
+    const uint value = port.toUInt(&ok);
+    m_port = ok ? value : 0;
+}
+
+void FtpConnector::setTimeout(int ms)
+{
+    m_timeout = qMax(0, ms);
+}
+
+void FtpConnector::setPollInterval(int ms)
+{
+    m_pollInterval = qMax(1, ms);
+}
+
+bool FtpConnector::connectToHost()
+{
+    // A connection left from before would stay connected to the slots below and leak;
+    // callers normally close first, this makes sure.
+    close();
+    m_done = false;
+    m_error = true;
+
+    m_ftp = new FtpClient();
+    connect(m_ftp, &FtpClient::done, this, &FtpConnector::done);
+    connect(m_ftp, &FtpClient::listInfo, this, &FtpConnector::listInfo);
+    m_ftp->connectToHost(m_host, static_cast<quint16>(m_port & 0xFFFFu));
+    m_ftp->login(m_login, m_password);
+
+    waitForDone(m_timeout);
+    return !m_error;
+}
+
+void FtpConnector::close()
+{
+    if (!m_ftp)
+        return;
+    FtpClient* ftp = m_ftp;
+    m_ftp = nullptr;
+    disconnect(ftp, nullptr, this, nullptr);
+    ftp->abort();
+    ftp->close();
+    delete ftp;
+    m_error = true;
+    m_done = false;
+}
+
+bool FtpConnector::beginCommand()
+{
+    if (!m_ftp) {
+        // Nothing to send the command on: fail at once, without waiting or signals.
+        m_status = QStringLiteral("Not connected");
+        m_error = true;
+        return false;
+    }
+    m_done = false;
+    m_error = true;
+    return true;
+}
+
+bool FtpConnector::runPlainCommand()
+{
+    waitForDone(m_timeout);
+    return !m_error;
+}
+
+bool FtpConnector::cd(const QString& dir)
+{
+    if (!beginCommand())
+        return false;
+    m_ftp->cd(dir);
+    return runPlainCommand();
+}
+
+bool FtpConnector::mkdir(const QString& dir)
+{
+    if (!beginCommand())
+        return false;
+    m_ftp->mkdir(dir);
+    return runPlainCommand();
+}
+
+bool FtpConnector::rmdir(const QString& dir)
+{
+    if (!beginCommand())
+        return false;
+    m_ftp->rmdir(dir);
+    return runPlainCommand();
+}
+
+bool FtpConnector::remove(const QString& file)
+{
+    if (!beginCommand())
+        return false;
+    m_ftp->remove(file);
+    return runPlainCommand();
+}
+
+bool FtpConnector::put(const QByteArray& data, const QString& file)
+{
+    if (!beginCommand())
+        return false;
+    m_ftp->put(data, file);
+    return runPlainCommand();
+}
+
+QByteArray FtpConnector::get(const QString& file, bool* timedOut)
+{
+    if (timedOut)
+        *timedOut = false;
+    if (!beginCommand())
+        return QByteArray();
+    m_ftp->get(file);
+    const bool ranOut = waitForDone(m_timeout * 4);
+    if (timedOut)
+        *timedOut = ranOut;
+    if (ranOut || !m_ftp)
+        return QByteArray();
+    return m_ftp->readAll();
+}
+
+QStringList FtpConnector::list(const QString& dir)
+{
+    m_listing.clear();
+    if (!beginCommand())
+        return QStringList();
+    m_ftp->list(dir);
+    waitForDone(m_timeout);
+    return m_listing;
+}
+
+void FtpConnector::cancel()
+{
+    m_cancel.storeRelease(1);
+}
+
+bool FtpConnector::waitForDone(int timeoutMs)
+{
+    emit stateFTP(0);
+
+    QElapsedTimer stopwatch;
+    stopwatch.start();
+    // Wakes the dispatcher while no event comes, so that the clock and the cancel flag
+    // are looked at regularly.
+    QTimer tick;
+    tick.setInterval(m_pollInterval);
+    tick.start();
+
+    for (;;) {
+        if (m_done) {
+            emit stateFTP(1);
+            return false;
+        }
+        if (stopwatch.elapsed() >= timeoutMs) {
+            if (m_done) {
+                emit stateFTP(1);
+                return false;
+            }
+            m_status = QStringLiteral("timeout expired");
+            return true;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (m_cancel.testAndSetOrdered(1, 0))
+            return false;
+        if (!m_done && stopwatch.elapsed() < timeoutMs) {
+            // Sleep until something happens: the connection's sockets, the tick, or any
+            // other event of this thread.
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+            if (m_cancel.testAndSetOrdered(1, 0))
+                return false;
+        }
+    }
+}
+
+void FtpConnector::done(bool error)
+{
+    m_done = true;
+    if (!error) {
+        m_status = QStringLiteral("all_right");
+        m_error = false;
+    } else {
+        m_status = m_ftp ? m_ftp->errorString() : QStringLiteral("Unknown error");
+        m_error = true;
+    }
+}
+
+void FtpConnector::listInfo(const FtpUrlInfo& urlInfo)
+{
+    if (!urlInfo.isValid())
+        return;
+    m_listing.append(urlInfo.name() + QLatin1Char('\\') + QString::number(urlInfo.size()));
+}

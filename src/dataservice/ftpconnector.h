@@ -1,0 +1,104 @@
+#pragma once
+
+#include "ftpurlinfo.h"
+
+#include <QAtomicInt>
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class FtpClient;
+
+// One FTP connection used through blocking calls.
+//
+// Each call queues one command (connecting queues the connection and the login together)
+// and then waits in the calling thread, handling that thread's events, until the connection
+// reports its commands done, the wait runs out or cancel() is called. Between events the wait
+// sleeps in the thread's event dispatcher; a short timer wakes it to look at the cancel flag
+// and the clock, so no processor time is burnt while the server is slow.
+//
+// serverResponse() tells how the last wait ended: "all_right", the connection's error text
+// (such as "Login failed:\nLogin or password incorrect!"), or "timeout expired". A wait that
+// runs out or is cancelled does not stop the command: it stays queued, and the next command's
+// wait also covers what is left of it.
+//
+// stateFTP(0) is emitted when a wait starts, stateFTP(1) when it ends because the connection
+// reported done. Used only by the thread that connected; cancel() may be called from any thread.
+class FtpConnector : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int DefaultTimeout = 20000; // ms a command may take; downloads get four times that
+
+    explicit FtpConnector(QObject* parent = nullptr);
+    ~FtpConnector() override;
+
+    void setHost(const QString& host);
+    void setLogin(const QString& login);
+    void setPassword(const QString& password);
+    // Decimal text; anything that is not a number gives port 0.
+    void setPort(const QString& port);
+
+    // Time-out of a command in ms; a download waits four times as long.
+    void setTimeout(int ms);
+    int timeout() const { return m_timeout; }
+    // How often a wait looks at the cancel flag and the clock while no event arrives.
+    void setPollInterval(int ms);
+
+    quint32 port() const { return m_port; }
+
+    // Opens a new connection and logs in. A connection made earlier is not closed here:
+    // callers close() before they connect again.
+    bool connectToHost();
+    // Aborts the running command, closes and forgets the connection, if any.
+    void close();
+
+    bool cd(const QString& dir);
+    bool mkdir(const QString& dir);
+    bool rmdir(const QString& dir);
+    bool remove(const QString& file);
+    bool put(const QByteArray& data, const QString& file);
+    // The whole file. After a time-out the result is empty and *timedOut is true; after a
+    // failure it is what arrived before it, usually nothing.
+    QByteArray get(const QString& file, bool* timedOut = nullptr);
+    // One text per entry: the name, a backslash and the size in bytes, in the server's order.
+    // An empty dir lists the current directory.
+    QStringList list(const QString& dir = QString());
+
+    QString serverResponse() const { return m_status; }
+
+    // Ends the waiting command's wait at its next turn (from any thread). A cancel raised
+    // while nothing waits makes the next command fail after one turn of its wait.
+    void cancel();
+
+    // The wait shared by every command: true when it ran out.
+    bool waitForDone(int timeoutMs);
+
+    // True while a connection object exists (made by connectToHost, gone after close).
+    bool hasConnection() const { return m_ftp != nullptr; }
+
+signals:
+    void stateFTP(int state);
+
+public slots:
+    void done(bool error);
+    void listInfo(const FtpUrlInfo& urlInfo);
+
+private:
+    bool beginCommand();
+    bool runPlainCommand();
+
+    FtpClient* m_ftp = nullptr;
+    bool m_done = false;
+    bool m_error = true;
+    QAtomicInt m_cancel{0};
+    QString m_password;
+    QString m_login;
+    QString m_host;
+    quint32 m_port = 21;
+    QStringList m_listing;
+    int m_timeout = DefaultTimeout;
+    int m_pollInterval = 50;
+    QString m_status;
+};

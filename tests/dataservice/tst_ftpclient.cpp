@@ -1,0 +1,425 @@
+#include "fakeftpservers.h"
+#include "ftpclient.h"
+#include "ftptestserver.h"
+
+#include <QBuffer>
+#include <QTcpServer>
+#include <QtTest>
+
+namespace {
+
+// Every signal of a client, in the order it came, as short texts.
+class Recorder : public QObject
+{
+public:
+    explicit Recorder(FtpClient* ftp)
+    {
+        connect(ftp, &FtpClient::commandStarted, this, [this](int id) { events << QStringLiteral("start %1").arg(id); });
+        connect(ftp, &FtpClient::commandFinished, this, [this](int id, bool error) {
+            events << QStringLiteral("finish %1 %2").arg(id).arg(error ? "error" : "ok");
+        });
+        connect(ftp, &FtpClient::done, this, [this](bool error) {
+            events << QStringLiteral("done %1").arg(error ? "error" : "ok");
+            ++doneCount;
+        });
+        connect(ftp, &FtpClient::stateChanged, this, [this](int state) { states << state; });
+        connect(ftp, &FtpClient::listInfo, this, [this](const FtpUrlInfo& info) { entries << info; });
+    }
+
+    QStringList events;
+    QList<int> states;
+    QList<FtpUrlInfo> entries;
+    int doneCount = 0;
+};
+
+bool waitDone(FtpClient& ftp, int ms = 15000)
+{
+    QSignalSpy spy(&ftp, &FtpClient::done);
+    return spy.wait(ms);
+}
+
+quint16 closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+QByteArray allByteValues()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i)
+        bytes.append(static_cast<char>(i));
+    return bytes;
+}
+
+} // namespace
+
+class TestFtpClient : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+
+    void loginReportsCommandsAndStates();
+    void connectionAndLoginFailures_data();
+    void connectionAndLoginFailures();
+    void fileCommandsChangeTheServer();
+    void failedCommandDropsTheQueue();
+    void namesPassByteForByte();
+    void readAllKeepsDownloadUntilNextCommand();
+
+    void multiLineRepliesAreJoined();
+    void loginWithoutPassword();
+    void dosListing();
+    void finalReplyBeforeDataEnds();
+    void lineBreakInNameIsRefused();
+    void abortStopsTransferAndQueue();
+    void commandWithoutConnectionFails();
+
+private:
+    FtpTestServer m_server;
+};
+
+void TestFtpClient::initTestCase()
+{
+    QVERIFY(m_server.writeFile(QStringLiteral("pub/readme.txt"), "hello\n"));
+    QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+}
+
+void TestFtpClient::loginReportsCommandsAndStates()
+{
+    FtpClient ftp;
+    Recorder rec(&ftp);
+    const int connectId = ftp.connectToHost(m_server.host(), m_server.port());
+    const int loginId = ftp.login(FtpTestServer::fullUser(), FtpTestServer::password());
+    QCOMPARE(ftp.state(), FtpClient::Unconnected); // nothing happens before the event loop runs
+    QVERIFY(waitDone(ftp));
+
+    QCOMPARE(rec.events, QStringList({QStringLiteral("start %1").arg(connectId), QStringLiteral("finish %1 ok").arg(connectId),
+                                      QStringLiteral("start %1").arg(loginId), QStringLiteral("finish %1 ok").arg(loginId),
+                                      QStringLiteral("done ok")}));
+    QCOMPARE(rec.states, QList<int>({FtpClient::HostLookup, FtpClient::Connecting, FtpClient::Connected, FtpClient::LoggedIn}));
+    QCOMPARE(ftp.state(), FtpClient::LoggedIn);
+    QCOMPARE(ftp.error(), FtpClient::NoError);
+
+    ftp.close();
+    QVERIFY(waitDone(ftp));
+    QCOMPARE(ftp.state(), FtpClient::Unconnected);
+    QCOMPARE(rec.states.mid(4), QList<int>({FtpClient::Closing, FtpClient::Unconnected}));
+}
+
+void TestFtpClient::connectionAndLoginFailures_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port"); // 0: the test server's
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("errorText");
+    QTest::addColumn<int>("errorCode");
+    QTest::addColumn<int>("finishedCommands");
+
+    const QString refused = QStringLiteral("Connecting to host failed:\nConnection refused to host 127.0.0.1");
+    QTest::newRow("wrong password") << "127.0.0.1" << 0 << FtpTestServer::fullUser() << "wrong-pw-123"
+                                    << "Login failed:\nLogin or password incorrect!" << int(FtpClient::UnknownError) << 2;
+    QTest::newRow("unknown user") << "127.0.0.1" << 0 << "nobody" << FtpTestServer::password()
+                                  << "Login failed:\nLogin or password incorrect!" << int(FtpClient::UnknownError) << 2;
+    QTest::newRow("refused, login dropped") << "127.0.0.1" << int(closedPort()) << FtpTestServer::fullUser()
+                                            << FtpTestServer::password() << refused << int(FtpClient::ConnectionRefused) << 1;
+    QTest::newRow("empty host") << QString() << 0 << FtpTestServer::fullUser() << FtpTestServer::password()
+                                << "Connecting to host failed:\nHost  not found" << int(FtpClient::HostNotFound) << 1;
+}
+
+void TestFtpClient::connectionAndLoginFailures()
+{
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QString, errorText);
+    QFETCH(int, errorCode);
+    QFETCH(int, finishedCommands);
+
+    FtpClient ftp;
+    Recorder rec(&ftp);
+    ftp.connectToHost(host, static_cast<quint16>(port ? port : m_server.port()));
+    ftp.login(user, password);
+    QVERIFY(waitDone(ftp));
+
+    QCOMPARE(ftp.errorString(), errorText);
+    QCOMPARE(int(ftp.error()), errorCode);
+    QVERIFY(!ftp.errorString().contains(password));
+    QCOMPARE(rec.events.filter(QStringLiteral("finish")).size(), finishedCommands);
+    QCOMPARE(rec.events.last(), QStringLiteral("done error"));
+    QCOMPARE(rec.doneCount, 1);
+    QVERIFY(ftp.state() != FtpClient::LoggedIn);
+}
+
+void TestFtpClient::fileCommandsChangeTheServer()
+{
+    const QByteArray bytes = allByteValues();
+    FtpClient ftp;
+    Recorder rec(&ftp);
+    QBuffer download;
+    download.open(QIODevice::WriteOnly);
+
+    ftp.connectToHost(m_server.host(), m_server.port());
+    ftp.login(FtpTestServer::fullUser(), FtpTestServer::password());
+    ftp.mkdir(QStringLiteral("work dir"));
+    ftp.cd(QStringLiteral("work dir"));
+    ftp.put(bytes, QStringLiteral("all bytes.bin"));
+    ftp.put(QByteArray(), QStringLiteral("empty"));
+    ftp.cd(QStringLiteral(".."));
+    ftp.list(QStringLiteral("work dir"));
+    ftp.get(QStringLiteral("work dir/all bytes.bin"), &download);
+    QVERIFY(waitDone(ftp));
+    QCOMPARE(rec.events.last(), QStringLiteral("done ok"));
+    QCOMPARE(rec.events.filter(QStringLiteral(" error")), QStringList());
+
+    QCOMPARE(m_server.readFile(QStringLiteral("work dir/all bytes.bin")), bytes);
+    QVERIFY(m_server.exists(QStringLiteral("work dir/empty")));
+    QCOMPARE(download.data(), bytes);
+    QCOMPARE(rec.entries.size(), 2);
+    QCOMPARE(rec.entries.at(0).name(), QStringLiteral("all bytes.bin"));
+    QCOMPARE(rec.entries.at(0).size(), qint64(256));
+    QVERIFY(rec.entries.at(0).isFile());
+    QCOMPARE(rec.entries.at(1).name(), QStringLiteral("empty"));
+    QCOMPARE(rec.entries.at(1).size(), qint64(0));
+
+    ftp.remove(QStringLiteral("work dir/all bytes.bin"));
+    ftp.remove(QStringLiteral("work dir/empty"));
+    ftp.rmdir(QStringLiteral("work dir"));
+    QVERIFY(waitDone(ftp));
+    QCOMPARE(rec.events.last(), QStringLiteral("done ok"));
+    QVERIFY(!m_server.exists(QStringLiteral("work dir")));
+}
+
+void TestFtpClient::failedCommandDropsTheQueue()
+{
+    FtpClient ftp;
+    Recorder rec(&ftp);
+    ftp.connectToHost(m_server.host(), m_server.port());
+    ftp.login(FtpTestServer::readOnlyUser(), FtpTestServer::password());
+    QVERIFY(waitDone(ftp));
+    rec.events.clear();
+
+    const int cdId = ftp.cd(QStringLiteral("no such dir"));
+    ftp.mkdir(QStringLiteral("never made"));
+    QVERIFY(ftp.hasPendingCommands());
+    QVERIFY(waitDone(ftp));
+    QCOMPARE(rec.events, QStringList({QStringLiteral("start %1").arg(cdId), QStringLiteral("finish %1 error").arg(cdId),
+                                      QStringLiteral("done error")}));
+    QVERIFY2(ftp.errorString().startsWith(QLatin1String("Changing directory failed:\n")), qPrintable(ftp.errorString()));
+    QVERIFY(!ftp.hasPendingCommands());
+    QVERIFY(!m_server.exists(QStringLiteral("never made")));
+
+    // The connection stays usable, and the next command's error text is its own.
+    rec.events.clear();
+    ftp.put("x", QStringLiteral("pub/upload"));
+    QVERIFY(waitDone(ftp));
+    QVERIFY2(ftp.errorString().startsWith(QLatin1String("Uploading file failed:\n")), qPrintable(ftp.errorString()));
+    QVERIFY(!m_server.exists(QStringLiteral("pub/upload")));
+}
+
+void TestFtpClient::namesPassByteForByte()
+{
+    // Names in the server's own code page (here CP-1251 and UTF-8 bytes) come back from the
+    // listing as Latin-1 text and reach the same files when sent back.
+    const QByteArray cp1251 = "\xcf\xf0\xe8\xe2\xe5\xf2 log.txt";
+    const QByteArray utf8 = QStringLiteral("Объект 1").toUtf8();
+    QVERIFY(m_server.writeFile("names/" + cp1251, "cp1251 content"));
+    QVERIFY(m_server.writeFile("names/two  blanks.txt", "blanks"));
+    QVERIFY(m_server.writeFile("names/" + utf8 + "/object", "utf8 content"));
+
+    FtpClient ftp;
+    Recorder rec(&ftp);
+    ftp.connectToHost(m_server.host(), m_server.port());
+    ftp.login(FtpTestServer::readOnlyUser(), FtpTestServer::password());
+    ftp.cd(QStringLiteral("names"));
+    ftp.list();
+    QVERIFY(waitDone(ftp));
+    QCOMPARE(rec.events.last(), QStringLiteral("done ok"));
+
+    QStringList names;
+    for (const FtpUrlInfo& entry : rec.entries)
+        names << entry.name();
+    names.sort();
+    QStringList expected = {QString::fromLatin1(cp1251), QStringLiteral("two  blanks.txt"), QString::fromLatin1(utf8)};
+    expected.sort();
+    QCOMPARE(names, expected);
+
+    const QList<QPair<QString, QByteArray>> files = {{QString::fromLatin1(cp1251), "cp1251 content"},
+                                                     {QStringLiteral("two  blanks.txt"), "blanks"},
+                                                     {QString::fromLatin1(utf8) + QStringLiteral("/object"), "utf8 content"}};
+    for (const auto& file : files) {
+        ftp.get(file.first);
+        QVERIFY(waitDone(ftp));
+        QCOMPARE(ftp.readAll(), file.second);
+    }
+}
+
+void TestFtpClient::readAllKeepsDownloadUntilNextCommand()
+{
+    FtpClient ftp;
+    QSignalSpy readyRead(&ftp, &FtpClient::readyRead);
+    ftp.connectToHost(m_server.host(), m_server.port());
+    ftp.login(FtpTestServer::readOnlyUser(), FtpTestServer::password());
+    ftp.get(QStringLiteral("pub/readme.txt"));
+    QVERIFY(waitDone(ftp));
+    QVERIFY(readyRead.count() >= 1);
+    QCOMPARE(ftp.bytesAvailable(), qint64(6));
+
+    // A new command drops what was not read.
+    ftp.cd(QStringLiteral("pub"));
+    QVERIFY(waitDone(ftp));
+    QCOMPARE(ftp.bytesAvailable(), qint64(0));
+}
+
+void TestFtpClient::multiLineRepliesAreJoined()
+{
+    ScriptedFtpServer server;
+    server.setGreeting("220-Welcome\r\n220-second line\r\n220 ready\r\n");
+    server.setReply("PASS", "530-Denied\r\n plain continuation\r\n530-coded continuation\r\n530 end\r\n");
+    QVERIFY(server.start());
+
+    FtpClient ftp;
+    Recorder rec(&ftp);
+    ftp.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    ftp.login(QStringLiteral("user"), QStringLiteral("pw"));
+    QVERIFY(waitDone(ftp));
+    QCOMPARE(rec.events.filter(QStringLiteral("finish")), QStringList({QStringLiteral("finish 1 ok"), QStringLiteral("finish 2 error")}));
+    QCOMPARE(ftp.errorString(), QStringLiteral("Login failed:\nDenied\r\n plain continuation\r\ncoded continuation\r\nend"));
+}
+
+void TestFtpClient::loginWithoutPassword()
+{
+    ScriptedFtpServer server;
+    server.setReply("USER", "230 no password needed\r\n");
+    QVERIFY(server.start());
+
+    FtpClient ftp;
+    ftp.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    ftp.login(QStringLiteral("user"), QStringLiteral("pw"));
+    QVERIFY(waitDone(ftp));
+    QCOMPARE(ftp.state(), FtpClient::LoggedIn);
+    QCOMPARE(server.commands(), QList<QByteArray>({"USER user"}));
+}
+
+void TestFtpClient::dosListing()
+{
+    ScriptedFtpServer server;
+    server.setListing("09-21-16  01:05PM       <DIR>          Camera 1\r\n"
+                      "09-21-2016  10:00AM                 1234 devices\r\n"
+                      "09-22-16  12:00PM                   45 rdevice_1");
+    QVERIFY(server.start());
+
+    FtpClient ftp;
+    Recorder rec(&ftp);
+    ftp.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    ftp.login(QStringLiteral("user"), QStringLiteral("pw"));
+    ftp.list(QStringLiteral("some dir"));
+    QVERIFY(waitDone(ftp));
+    QCOMPARE(rec.events.last(), QStringLiteral("done ok"));
+    QVERIFY(server.commands().contains("TYPE I"));
+    QVERIFY(server.commands().contains("LIST some dir"));
+
+    QCOMPARE(rec.entries.size(), 3);
+    QCOMPARE(rec.entries.at(0).name(), QStringLiteral("Camera 1"));
+    QVERIFY(rec.entries.at(0).isDir());
+    QCOMPARE(rec.entries.at(1).name(), QStringLiteral("devices"));
+    QCOMPARE(rec.entries.at(1).size(), qint64(1234));
+    QCOMPARE(rec.entries.at(2).name(), QStringLiteral("rdevice_1")); // last line without line end
+    QCOMPARE(rec.entries.at(2).lastModified(), QDateTime(QDate(2016, 9, 22), QTime(12, 0)));
+}
+
+void TestFtpClient::finalReplyBeforeDataEnds()
+{
+    QByteArray file;
+    for (int i = 0; i < 3000; ++i)
+        file.append(static_cast<char>(i * 7));
+    ScriptedFtpServer server;
+    server.setFile(file);
+    server.setListing("-rw-r--r-- 1 u g 1 Sep 21 12:00 first\r\n-rw-r--r-- 1 u g 2 Sep 21 12:00 second\r\n");
+    server.setFinalReplyBeforeData(true, 5, 40);
+    QVERIFY(server.start());
+
+    FtpClient ftp;
+    Recorder rec(&ftp);
+    ftp.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    ftp.login(QStringLiteral("user"), QStringLiteral("pw"));
+    ftp.get(QStringLiteral("log"));
+    QVERIFY(waitDone(ftp));
+    QCOMPARE(rec.events.last(), QStringLiteral("done ok"));
+    QCOMPARE(ftp.readAll(), file);
+
+    ftp.list();
+    QVERIFY(waitDone(ftp));
+    QCOMPARE(rec.entries.size(), 2);
+    QCOMPARE(rec.entries.at(1).name(), QStringLiteral("second"));
+}
+
+void TestFtpClient::lineBreakInNameIsRefused()
+{
+    ScriptedFtpServer server;
+    QVERIFY(server.start());
+
+    FtpClient ftp;
+    ftp.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    ftp.login(QStringLiteral("user"), QStringLiteral("pw"));
+    QVERIFY(waitDone(ftp));
+    ftp.cd(QStringLiteral("a\r\nDELE devices"));
+    QVERIFY(waitDone(ftp));
+    QCOMPARE(ftp.errorString(), QStringLiteral("Changing directory failed:\nInvalid character in name"));
+    QTest::qWait(50);
+    QCOMPARE(server.commands(), QList<QByteArray>({"USER user", "PASS pw"}));
+}
+
+void TestFtpClient::abortStopsTransferAndQueue()
+{
+    ScriptedFtpServer server;
+    server.setFile(QByteArray(1000, 'x'));
+    server.setFinalReplyBeforeData(true, 100, 200); // 20 s of trickling data
+    QVERIFY(server.start());
+
+    FtpClient ftp;
+    Recorder rec(&ftp);
+    ftp.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    ftp.login(QStringLiteral("user"), QStringLiteral("pw"));
+    QVERIFY(waitDone(ftp));
+    QSignalSpy progress(&ftp, &FtpClient::dataTransferProgress);
+    const int getId = ftp.get(QStringLiteral("slow"));
+    ftp.cd(QStringLiteral("dropped"));
+    QVERIFY(progress.wait(5000));
+    rec.events.clear();
+
+    ftp.abort();
+    QVERIFY(waitDone(ftp));
+    QCOMPARE(rec.events, QStringList({QStringLiteral("finish %1 error").arg(getId), QStringLiteral("done error")}));
+    QCOMPARE(ftp.errorString(), QStringLiteral("Downloading file failed:\nOperation aborted"));
+    QCOMPARE(ftp.state(), FtpClient::Unconnected);
+    QVERIFY(!server.commands().contains("CWD dropped"));
+}
+
+void TestFtpClient::commandWithoutConnectionFails()
+{
+    FtpClient ftp;
+    Recorder rec(&ftp);
+    ftp.cd(QStringLiteral("x"));
+    QVERIFY(waitDone(ftp));
+    QCOMPARE(ftp.errorString(), QStringLiteral("Changing directory failed:\nNot connected"));
+    QCOMPARE(ftp.error(), FtpClient::NotConnected);
+
+    // A server that drops the line before its greeting.
+    SilentTcpServer dropper(SilentTcpServer::DropOnAccept);
+    QVERIFY(dropper.start());
+    ftp.connectToHost(QStringLiteral("127.0.0.1"), dropper.port());
+    ftp.login(QStringLiteral("user"), QStringLiteral("pw"));
+    QVERIFY(waitDone(ftp));
+    QVERIFY2(ftp.errorString().startsWith(QLatin1String("Connecting to host failed:\n")), qPrintable(ftp.errorString()));
+    QCOMPARE(ftp.state(), FtpClient::Unconnected);
+}
+
+QTEST_GUILESS_MAIN(TestFtpClient)
+#include "tst_ftpclient.moc"

@@ -1,0 +1,72 @@
+#!/usr/bin/python3
+"""FTP server for the tests: serves a folder on 127.0.0.1 with the given logins.
+
+    ftpserver.py --root DIR --user NAME:PASSWORD:PERMS[:HOME] [--user ...]
+
+PERMS are the server library's permission letters ("elradfmwMT" full, "elr" read-only,
+"elrm" read and make directories). HOME is a folder below DIR (DIR itself when left out).
+The server binds a free port, prints "PORT <n>" on its standard output and runs until its
+standard input closes or it is killed. A refused login is answered with
+"530 Login or password incorrect!" at once, without the usual delay. Names are passed
+through byte for byte, so files may carry names in any code page.
+"""
+
+import argparse
+import logging
+import os
+import sys
+import threading
+
+from pyftpdlib.authorizers import AuthenticationFailed, DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+FAILED_LOGIN = "Login or password incorrect!"
+
+
+class Authorizer(DummyAuthorizer):
+    def validate_authentication(self, username, password, handler):
+        if not self.has_user(username) or self.user_table[username]["pwd"] != password:
+            raise AuthenticationFailed(FAILED_LOGIN)
+
+
+class Handler(FTPHandler):
+    auth_failed_timeout = 0
+    unicode_errors = "surrogateescape"
+    banner = "test server ready."
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--user", action="append", default=[])
+    args = parser.parse_args()
+
+    logging.basicConfig(level=logging.ERROR)
+    root = os.path.realpath(args.root)
+    authorizer = Authorizer()
+    for spec in args.user:
+        parts = spec.split(":")
+        name, password, perms = parts[0], parts[1], parts[2]
+        home = os.path.join(root, parts[3]) if len(parts) > 3 and parts[3] else root
+        os.makedirs(home, exist_ok=True)
+        authorizer.add_user(name, password, home, perm=perms)
+
+    Handler.authorizer = authorizer
+    server = FTPServer(("127.0.0.1", 0), Handler)
+    server.max_cons = 64
+
+    def watch_stdin():
+        try:
+            sys.stdin.buffer.read()
+        finally:
+            os._exit(0)
+
+    threading.Thread(target=watch_stdin, daemon=True).start()
+    sys.stdout.write("PORT %d\n" % server.socket.getsockname()[1])
+    sys.stdout.flush()
+    server.serve_forever(handle_exit=False)
+
+
+if __name__ == "__main__":
+    main()

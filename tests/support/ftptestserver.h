@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A real FTP server for tests: the system's Python FTP server library serving a scratch
+// folder on 127.0.0.1 at a free port (tests/support/ftpserver.py).
+//
+// Three logins exist from the start, all with the password FtpTestServer::password():
+//   fullUser()     every right
+//   readOnlyUser() list and download only ("elr")
+//   noStoreUser()  list, download and create directories, no upload or delete ("elrm")
+// A refused login is answered "Login or password incorrect!" at once.
+//
+// Build the folder with the helpers (paths are relative to the served root; raw byte paths
+// allow names in any code page) before or after start(); the server reads the disk live.
+//
+//     FtpTestServer server;
+//     server.writeFile("org/organization", "...");
+//     QVERIFY2(server.start(), qPrintable(server.errorString()));
+//     connector.setPort(server.portText());
+class FtpTestServer
+{
+public:
+    FtpTestServer();
+    ~FtpTestServer();
+    FtpTestServer(const FtpTestServer&) = delete;
+    FtpTestServer& operator=(const FtpTestServer&) = delete;
+
+    static QString password() { return QStringLiteral("secret"); }
+    static QString fullUser() { return QStringLiteral("full"); }
+    static QString readOnlyUser() { return QStringLiteral("reader"); }
+    static QString noStoreUser() { return QStringLiteral("maker"); }
+
+    // Adds a login before start(); `home` is a folder below the root (the root when empty).
+    void addUser(const QString& name, const QString& password, const QString& perms,
+                 const QString& home = QString());
+
+    bool start();
+    void stop();
+    bool isRunning() const;
+    QString errorString() const { return m_error; }
+
+    QString host() const { return QStringLiteral("127.0.0.1"); }
+    quint16 port() const { return m_port; }
+    QString portText() const { return QString::number(m_port); }
+
+    QString rootPath() const;
+    QString localPath(const QString& relativePath) const;
+
+    bool makeDir(const QByteArray& relativePath);
+    bool makeDir(const QString& relativePath);
+    bool writeFile(const QByteArray& relativePath, const QByteArray& data);
+    bool writeFile(const QString& relativePath, const QByteArray& data);
+    QByteArray readFile(const QByteArray& relativePath, bool* ok = nullptr) const;
+    QByteArray readFile(const QString& relativePath, bool* ok = nullptr) const;
+    bool exists(const QByteArray& relativePath) const;
+    bool exists(const QString& relativePath) const;
+
+    // Literal paths are taken as raw bytes.
+    bool makeDir(const char* relativePath) { return makeDir(QByteArray(relativePath)); }
+    bool writeFile(const char* relativePath, const QByteArray& data) { return writeFile(QByteArray(relativePath), data); }
+    QByteArray readFile(const char* relativePath, bool* ok = nullptr) const { return readFile(QByteArray(relativePath), ok); }
+    bool exists(const char* relativePath) const { return exists(QByteArray(relativePath)); }
+
+private:
+    QByteArray rawPath(const QByteArray& relativePath) const;
+
+    QTemporaryDir m_root;
+    QProcess m_process;
+    QStringList m_users;
+    quint16 m_port = 0;
+    QString m_error;
+};
