@@ -14,6 +14,12 @@ QVariant idValue(const QString &id)
     return ok ? QVariant(number) : QVariant(id);
 }
 
+// Texts are bound as they are, but never as NULL: an empty text stays an empty text.
+QVariant textValue(const QString &text)
+{
+    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+}
+
 // Fixed values of a sensor the synchronisation has just met.
 constexpr int kNewColorCode = 2;
 constexpr int kNewFrequence = 0;
@@ -37,7 +43,7 @@ bool DataBaseConnector::insertDevice(const QString &objectId, const QString &add
         "radio_power, monitoring, firmware_version, frequence, sensitivity, detection_type) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(deviceTableName());
     return executeStatement(SqlStatement(text, {
-        name, idValue(objectId), address, kNewColorCode, 0, batteryCode, temperatureRaw,
+        textValue(name), idValue(objectId), textValue(address), kNewColorCode, 0, batteryCode, temperatureRaw,
         radioPowerIndex, notify ? 1 : 0, int(firmwareVersion), kNewFrequence, kNewSensitivity,
         kNewDetectionType }));
 }
@@ -64,7 +70,7 @@ bool DataBaseConnector::updateDeviceName(const QString &deviceId, const QString 
 {
     const QString text = QStringLiteral("UPDATE %1 SET name = ?, download_name = ? WHERE id_device = ?")
                              .arg(deviceTableName());
-    return executeStatement(SqlStatement(text, { name, 0, idValue(deviceId) }));
+    return executeStatement(SqlStatement(text, { textValue(name), 0, idValue(deviceId) }));
 }
 
 bool DataBaseConnector::updateDeviceStatus(const QString &deviceId, const QString &status)

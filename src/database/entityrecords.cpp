@@ -13,6 +13,12 @@ QVariant idValue(const QString &id)
     return ok ? QVariant(number) : QVariant(id);
 }
 
+// Texts are bound as they are, but never as NULL: an empty text stays an empty text.
+QVariant textValue(const QString &text)
+{
+    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+}
+
 } // namespace
 
 bool DataBaseConnector::insertEntity(EntityType type, const QString &name, const QString &parentId,
@@ -22,14 +28,14 @@ bool DataBaseConnector::insertEntity(EntityType type, const QString &name, const
         if (!parentId.isEmpty())
             return false;
         return executeStatement(SqlStatement(QStringLiteral("INSERT INTO organization (name) VALUES (?)"),
-                                             { name }));
+                                             { textValue(name) }));
     }
     // Sensors are added by insertDevice, with their state.
     if (type < Country || type > Object || parentId.isEmpty() || !address.isEmpty())
         return false;
     const QString text = QStringLiteral("INSERT INTO %1 (name, %2) VALUES (?, ?)")
                              .arg(levelTable(type), levelParentColumn(type));
-    return executeStatement(SqlStatement(text, { name, idValue(parentId) }));
+    return executeStatement(SqlStatement(text, { textValue(name), idValue(parentId) }));
 }
 
 bool DataBaseConnector::deleteEntity(EntityType type, const QString &id)
@@ -49,7 +55,7 @@ QString DataBaseConnector::entityId(EntityType type, const QString &nameOrAddres
 
     const QString idColumn = levelIdColumn(type);
     QString text;
-    QVariantList values { nameOrAddress };
+    QVariantList values { textValue(nameOrAddress) };
     if (type == Organization) {
         text = QStringLiteral("SELECT id_organization AS id FROM organization WHERE name = ?");
     } else {

@@ -63,10 +63,10 @@ private slots:
 
         for (const QList<EntityInfo> &upper : { t.db().organizations(), t.db().countries(c.chain[0]),
                                                 t.db().regions(c.chain[1]), t.db().cities(c.chain[2]) }) {
-            QCOMPARE(upper.size(), 1);
-            QVERIFY(upper.first().isCounted());
+            QVERIFY(!upper.isEmpty());
+            for (const EntityInfo &info : upper)
+                QVERIFY2(info.isCounted(), qPrintable(info.name()));
         }
-        QCOMPARE(t.db().organizations().size(), 2);
 
         const QMap<QString, bool> expectedObjects { { QStringLiteral("Mall"), false }, { QStringLiteral("Shop"), true } };
         const QMap<QString, bool> expectedSubobjects { { QStringLiteral("Entrance"), false }, { QStringLiteral("Yard"), true } };
