@@ -1,0 +1,339 @@
+#include "fakeftpservers.h"
+#include "ftpconnector.h"
+#include "ftptestserver.h"
+
+#include <QElapsedTimer>
+#include <QSemaphore>
+#include <QThread>
+#include <QtTest>
+
+#include <atomic>
+
+namespace {
+
+QList<int> states(const QSignalSpy& spy)
+{
+    QList<int> values;
+    for (const QList<QVariant>& args : spy)
+        values << args.at(0).toInt();
+    return values;
+}
+
+QByteArray allByteValues()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i)
+        bytes.append(static_cast<char>(i));
+    return bytes;
+}
+
+} // namespace
+
+class TestFtpConnector : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+
+    void commandsSucceed();
+    void commandFailures_data();
+    void commandFailures();
+    void loginRefused();
+    void portTextThatIsNotANumber();
+    void commandWithoutConnectionFailsAtOnce();
+
+    void silentServerTimesOut();
+    void downloadTimesOutAfterFourTimesTheWait();
+    void timedOutCommandStaysQueued();
+    void cancelBeforeCommand();
+    void cancelFromAnotherThread();
+
+private:
+    void setUp(FtpConnector& connector, const QString& user);
+
+    FtpTestServer m_server;
+};
+
+void TestFtpConnector::initTestCase()
+{
+    QVERIFY(m_server.writeFile(QStringLiteral("pub/devices"), "device list"));
+    QVERIFY(m_server.makeDir(QStringLiteral("empty")));
+    QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+}
+
+void TestFtpConnector::setUp(FtpConnector& connector, const QString& user)
+{
+    connector.setHost(m_server.host());
+    connector.setPort(m_server.portText());
+    connector.setLogin(user);
+    connector.setPassword(FtpTestServer::password());
+}
+
+void TestFtpConnector::commandsSucceed()
+{
+    FtpConnector ftp;
+    QSignalSpy spy(&ftp, &FtpConnector::stateFTP);
+    setUp(ftp, FtpTestServer::fullUser());
+    QVERIFY(ftp.connectToHost());
+    QCOMPARE(ftp.serverResponse(), QStringLiteral("all_right"));
+    QCOMPARE(states(spy), QList<int>({0, 1}));
+
+    const QByteArray bytes = allByteValues();
+    QVERIFY(ftp.mkdir(QStringLiteral("sync test")));
+    QVERIFY(ftp.cd(QStringLiteral("sync test")));
+    QVERIFY(ftp.put(bytes, QStringLiteral("two  blanks.bin")));
+    QCOMPARE(m_server.readFile(QStringLiteral("sync test/two  blanks.bin")), bytes);
+    QCOMPARE(ftp.list(), QStringList({QStringLiteral("two  blanks.bin\\256")}));
+    bool timedOut = true;
+    QCOMPARE(ftp.get(QStringLiteral("two  blanks.bin"), &timedOut), bytes);
+    QVERIFY(!timedOut);
+    QVERIFY(ftp.remove(QStringLiteral("two  blanks.bin")));
+    QVERIFY(ftp.cd(QStringLiteral("/")));
+    QVERIFY(ftp.rmdir(QStringLiteral("sync test")));
+    QVERIFY(!m_server.exists(QStringLiteral("sync test")));
+    QCOMPARE(ftp.list(QStringLiteral("empty")), QStringList());
+    QCOMPARE(ftp.serverResponse(), QStringLiteral("all_right"));
+
+    // One 0 and one 1 per command, in turn.
+    const QList<int> seen = states(spy);
+    QCOMPARE(seen.size(), 2 * 10);
+    for (int i = 0; i < seen.size(); ++i)
+        QCOMPARE(seen.at(i), i % 2);
+}
+
+void TestFtpConnector::commandFailures_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("errorPrefix"); // empty: the command succeeds
+
+    const QString full = FtpTestServer::fullUser();
+    const QString reader = FtpTestServer::readOnlyUser();
+    const QString maker = FtpTestServer::noStoreUser();
+    QTest::newRow("cd to a missing directory") << full << "cd" << "missing" << "Changing directory failed:\n";
+    QTest::newRow("upload without the right") << reader << "put" << "pub/new" << "Uploading file failed:\n";
+    QTest::newRow("no-store login cannot upload") << maker << "put" << "pub/new" << "Uploading file failed:\n";
+    QTest::newRow("no-store login makes directories") << maker << "mkdir" << "made by maker" << "";
+    QTest::newRow("read-only login cannot make directories") << reader << "mkdir" << "x" << "Creating directory failed:\n";
+    QTest::newRow("remove a missing file") << full << "remove" << "missing" << "Removing file failed:\n";
+    QTest::newRow("read-only login cannot remove") << reader << "remove" << "pub/devices" << "Removing file failed:\n";
+    QTest::newRow("remove a missing directory") << full << "rmdir" << "missing" << "Removing directory failed:\n";
+    QTest::newRow("download a missing file") << full << "get" << "missing" << "Downloading file failed:\n";
+    QTest::newRow("list a missing directory") << full << "list" << "missing" << "Listing directory failed:\n";
+}
+
+void TestFtpConnector::commandFailures()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, command);
+    QFETCH(QString, argument);
+    QFETCH(QString, errorPrefix);
+
+    FtpConnector ftp;
+    setUp(ftp, user);
+    QVERIFY(ftp.connectToHost());
+    QSignalSpy spy(&ftp, &FtpConnector::stateFTP);
+
+    bool ok = false;
+    if (command == QLatin1String("cd"))
+        ok = ftp.cd(argument);
+    else if (command == QLatin1String("put"))
+        ok = ftp.put("data", argument);
+    else if (command == QLatin1String("mkdir"))
+        ok = ftp.mkdir(argument);
+    else if (command == QLatin1String("remove"))
+        ok = ftp.remove(argument);
+    else if (command == QLatin1String("rmdir"))
+        ok = ftp.rmdir(argument);
+    else if (command == QLatin1String("get"))
+        ok = !ftp.get(argument).isEmpty();
+    else if (command == QLatin1String("list"))
+        ok = !ftp.list(argument).isEmpty();
+
+    QCOMPARE(states(spy), QList<int>({0, 1}));
+    if (errorPrefix.isEmpty()) {
+        QVERIFY(ok);
+        QCOMPARE(ftp.serverResponse(), QStringLiteral("all_right"));
+    } else {
+        QVERIFY(!ok);
+        QVERIFY2(ftp.serverResponse().startsWith(errorPrefix), qPrintable(ftp.serverResponse()));
+        QVERIFY(ftp.serverResponse().size() > errorPrefix.size()); // the server's own words follow
+    }
+    if (command == QLatin1String("put"))
+        QVERIFY(!m_server.exists(argument));
+}
+
+void TestFtpConnector::loginRefused()
+{
+    FtpConnector ftp;
+    QSignalSpy spy(&ftp, &FtpConnector::stateFTP);
+    setUp(ftp, FtpTestServer::fullUser());
+    ftp.setPassword(QStringLiteral("not-the-password"));
+    QVERIFY(!ftp.connectToHost());
+    QCOMPARE(ftp.serverResponse(), QStringLiteral("Login failed:\nLogin or password incorrect!"));
+    QCOMPARE(states(spy), QList<int>({0, 1}));
+    // The connection object lives on until close; commands on it fail with its error.
+    QVERIFY(ftp.hasConnection());
+    QVERIFY(!ftp.cd(QStringLiteral("pub")));
+}
+
+void TestFtpConnector::portTextThatIsNotANumber()
+{
+    FtpConnector ftp;
+    setUp(ftp, FtpTestServer::fullUser());
+    ftp.setPort(QStringLiteral("21a"));
+    QCOMPARE(ftp.port(), 0u);
+    QVERIFY(!ftp.connectToHost());
+    QVERIFY2(ftp.serverResponse().startsWith(QLatin1String("Connecting to host failed:\n")), qPrintable(ftp.serverResponse()));
+
+    ftp.setPort(QStringLiteral("65557")); // only the low 16 bits reach the connection
+    QCOMPARE(ftp.port(), 65557u);
+}
+
+void TestFtpConnector::commandWithoutConnectionFailsAtOnce()
+{
+    FtpConnector ftp;
+    QSignalSpy spy(&ftp, &FtpConnector::stateFTP);
+    bool timedOut = true;
+    QVERIFY(!ftp.cd(QStringLiteral("x")));
+    QVERIFY(!ftp.mkdir(QStringLiteral("x")));
+    QVERIFY(!ftp.rmdir(QStringLiteral("x")));
+    QVERIFY(!ftp.remove(QStringLiteral("x")));
+    QVERIFY(!ftp.put("x", QStringLiteral("x")));
+    QVERIFY(ftp.get(QStringLiteral("x"), &timedOut).isEmpty());
+    QVERIFY(!timedOut);
+    QVERIFY(ftp.list().isEmpty());
+
+    // The same after a connection was closed.
+    setUp(ftp, FtpTestServer::fullUser());
+    QVERIFY(ftp.connectToHost());
+    ftp.close();
+    QVERIFY(!ftp.hasConnection());
+    spy.clear();
+    QVERIFY(!ftp.cd(QStringLiteral("pub")));
+    QCOMPARE(spy.count(), 0);
+}
+
+void TestFtpConnector::silentServerTimesOut()
+{
+    SilentTcpServer silent;
+    QVERIFY(silent.start());
+    FtpConnector ftp;
+    QSignalSpy spy(&ftp, &FtpConnector::stateFTP);
+    ftp.setHost(QStringLiteral("127.0.0.1"));
+    ftp.setPort(silent.portText());
+    ftp.setTimeout(300);
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!ftp.connectToHost());
+    QVERIFY(clock.elapsed() >= 300);
+    QCOMPARE(ftp.serverResponse(), QStringLiteral("timeout expired"));
+    QCOMPARE(states(spy), QList<int>({0}));
+}
+
+void TestFtpConnector::downloadTimesOutAfterFourTimesTheWait()
+{
+    ScriptedFtpServer server;
+    server.setReply("RETR", QByteArray()); // never answers
+    QVERIFY(server.start());
+    FtpConnector ftp;
+    ftp.setHost(QStringLiteral("127.0.0.1"));
+    ftp.setPort(server.portText());
+    ftp.setTimeout(100);
+    QVERIFY(ftp.connectToHost());
+    QSignalSpy spy(&ftp, &FtpConnector::stateFTP);
+
+    QElapsedTimer clock;
+    clock.start();
+    bool timedOut = false;
+    QVERIFY(ftp.get(QStringLiteral("log"), &timedOut).isEmpty());
+    QVERIFY(timedOut);
+    QVERIFY(clock.elapsed() >= 400);
+    QCOMPARE(ftp.serverResponse(), QStringLiteral("timeout expired"));
+    QCOMPARE(states(spy), QList<int>({0}));
+}
+
+void TestFtpConnector::timedOutCommandStaysQueued()
+{
+    ScriptedFtpServer server;
+    server.setDelay("CWD", 600);
+    QVERIFY(server.start());
+    FtpConnector ftp;
+    ftp.setHost(QStringLiteral("127.0.0.1"));
+    ftp.setPort(server.portText());
+    ftp.setTimeout(200);
+    QVERIFY(ftp.connectToHost());
+    QSignalSpy spy(&ftp, &FtpConnector::stateFTP);
+
+    QVERIFY(!ftp.cd(QStringLiteral("slow")));
+    QCOMPARE(ftp.serverResponse(), QStringLiteral("timeout expired"));
+    QVERIFY(!server.commands().contains("MKD next"));
+
+    // The next wait covers the rest of the slow command, then its own.
+    ftp.setTimeout(5000);
+    QVERIFY(ftp.mkdir(QStringLiteral("next")));
+    QCOMPARE(ftp.serverResponse(), QStringLiteral("all_right"));
+    QCOMPARE(states(spy), QList<int>({0, 0, 1}));
+    const QList<QByteArray> commands = server.commands();
+    QVERIFY(commands.indexOf("CWD slow") >= 0);
+    QVERIFY(commands.indexOf("MKD next") > commands.indexOf("CWD slow"));
+}
+
+void TestFtpConnector::cancelBeforeCommand()
+{
+    FtpConnector ftp;
+    setUp(ftp, FtpTestServer::fullUser());
+    QVERIFY(ftp.connectToHost());
+    QVERIFY(!ftp.cd(QStringLiteral("missing")));
+    const QString failure = ftp.serverResponse();
+    QSignalSpy spy(&ftp, &FtpConnector::stateFTP);
+
+    ftp.cancel();
+    QVERIFY(!ftp.cd(QStringLiteral("pub")));
+    QCOMPARE(ftp.serverResponse(), failure); // a cancelled wait leaves the text
+    QCOMPARE(states(spy), QList<int>({0}));
+
+    // The flag was used up: the next command runs normally.
+    QVERIFY(ftp.cd(QStringLiteral("/")));
+    QCOMPARE(ftp.serverResponse(), QStringLiteral("all_right"));
+}
+
+void TestFtpConnector::cancelFromAnotherThread()
+{
+    SilentTcpServer silent;
+    QVERIFY(silent.start());
+    const QString port = silent.portText();
+
+    QSemaphore waiting;
+    std::atomic<FtpConnector*> running{nullptr};
+    bool result = true;
+    QString status = QStringLiteral("unset");
+    QList<int> seen;
+
+    QScopedPointer<QThread> thread(QThread::create([&] {
+        FtpConnector ftp; // the default 20 s wait
+        ftp.setHost(QStringLiteral("127.0.0.1"));
+        ftp.setPort(port);
+        QObject::connect(&ftp, &FtpConnector::stateFTP, [&](int state) {
+            seen << state;
+            if (state == 0)
+                waiting.release();
+        });
+        running = &ftp;
+        result = ftp.connectToHost();
+        running = nullptr;
+        status = ftp.serverResponse();
+    }));
+    thread->start();
+    QVERIFY(waiting.tryAcquire(1, 10000));
+    running.load()->cancel();
+    QVERIFY(thread->wait(10000)); // long before the 20 s wait would end
+    QVERIFY(!result);
+    QCOMPARE(status, QString());
+    QCOMPARE(seen, QList<int>({0}));
+}
+
+QTEST_GUILESS_MAIN(TestFtpConnector)
+#include "tst_ftpconnector.moc"
