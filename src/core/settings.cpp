@@ -11,9 +11,10 @@
 
 namespace {
 
-// The byte that scrambles the stored credentials. It must never change: stores written by
-// earlier versions have to stay readable.
-constexpr quint8 kDefaultScrambleKey = 0x5A;
+// The byte that scrambles the stored credentials unless the store names another one
+// ("/FTP/ScrambleKey", 1-255). The default must never change: stores written by earlier
+// versions have to stay readable.
+constexpr int kDefaultScrambleKey = 0x5A;
 
 enum class ValueKind { String, Int, Bool, DateTime, Date, Time, StringList };
 
@@ -46,6 +47,7 @@ const std::vector<KeySpec> &keyTable()
         {Settings::Field::DownloadRange, "/FTP", "/DownloadRange", ValueKind::Int, DefaultKind::Constant, QVariant(5), KeyFlag::None},
         {Settings::Field::LastSynchroDateTime, "/FTP", "lastSynchroDateTime", ValueKind::DateTime, DefaultKind::Constant, QVariant(QDateTime(QDate(2010, 1, 1), QTime(0, 0, 0), Qt::LocalTime)), KeyFlag::None},
         {Settings::Field::SyncStatus, "/FTP", "syncStatus", ValueKind::Bool, DefaultKind::Constant, QVariant(false), KeyFlag::None},
+        {Settings::Field::ScrambleKey, "/FTP", "/ScrambleKey", ValueKind::Int, DefaultKind::Constant, QVariant(kDefaultScrambleKey), KeyFlag::ReadOnly},
         {Settings::Field::DatabaseName, "/Database", "/Name", ValueKind::String, DefaultKind::DatabaseName, QVariant(), KeyFlag::None},
         {Settings::Field::Autorun, "/Autorun", "/Use", ValueKind::Bool, DefaultKind::Constant, QVariant(true), KeyFlag::None},
         {Settings::Field::ViewImageEnable, "/ViewImage", "viewImageEnable", ValueKind::Bool, DefaultKind::Constant, QVariant(false), KeyFlag::None},
@@ -205,7 +207,6 @@ Settings *Settings::instance()
 }
 
 Settings::Settings()
-    : m_scrambleKey(kDefaultScrambleKey)
 {
     // Texts, dates and lists start null or empty; numbers and flags get their values at the
     // first load.
@@ -326,18 +327,26 @@ QString Settings::databaseDir() const
     return name.left(separator);
 }
 
+quint8 Settings::scrambleKey() const
+{
+    const int key = fieldValue(Field::ScrambleKey).toInt();
+    return quint8(key >= 1 && key <= 255 ? key : kDefaultScrambleKey);
+}
+
 QString Settings::encode(const QString &text) const
 {
+    const quint8 key = scrambleKey();
     QByteArray bytes = text.toUtf8();
     for (char &byte : bytes)
-        byte = char(quint8(byte) ^ m_scrambleKey);
+        byte = char(quint8(byte) ^ key);
     return QString::fromLatin1(bytes.toBase64());
 }
 
 QString Settings::decode(const QString &text) const
 {
-    QByteArray bytes = QByteArray::fromBase64(text.toLocal8Bit());
+    const quint8 key = scrambleKey();
+    QByteArray bytes = QByteArray::fromBase64(text.toLatin1());
     for (char &byte : bytes)
-        byte = char(quint8(byte) ^ m_scrambleKey);
+        byte = char(quint8(byte) ^ key);
     return QString::fromUtf8(bytes);
 }

@@ -39,6 +39,7 @@ public:
         DownloadRange,
         LastSynchroDateTime,
         SyncStatus,
+        ScrambleKey,
         DatabaseName,
         Autorun,
         ViewImageEnable,
@@ -176,6 +177,9 @@ public:
     // Credential scrambling: UTF-8 bytes XOR the scramble key, then Base64.
     QString encode(const QString &text) const;
     QString decode(const QString &text) const;
+    // The byte the credentials are scrambled with: "/FTP/ScrambleKey" when the store holds
+    // one from 1 to 255, otherwise the built-in default. Read from the store, never written.
+    quint8 scrambleKey() const;
 
     // Path of the INI file that holds the store.
     QString storeFileName() const;
@@ -462,5 +466,4 @@ private:
     QVariant m_values[kFieldCount];
     std::bitset<kFieldCount> m_changed;   // set in memory since the last successful save
     bool m_loaded = false;
-    const quint8 m_scrambleKey;
 };

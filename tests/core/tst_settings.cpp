@@ -238,6 +238,7 @@ private slots:
     void credentials_data();
     void credentials();
     void credentialStoredFormIsStable();
+    void scrambleKeyFromStore();
     void databaseDir_data();
     void databaseDir();
     void reloadKeepsUnsavedChanges();
@@ -419,6 +420,36 @@ void tst_Settings::credentialStoredFormIsStable()
     QCOMPARE(settings->decode(QStringLiteral("PC4q")), QStringLiteral("ftp"));
     QCOMPARE(settings->encode(QString()), QString());
     QCOMPARE(settings->decode(QString()), QString());
+}
+
+void tst_Settings::scrambleKeyFromStore()
+{
+    // An administrator may name another key byte; out-of-range values fall back to the default,
+    // and the key itself is never written back.
+    Settings *settings = Settings::instance();
+    {
+        QSettings raw(storePath(), QSettings::IniFormat);
+        raw.setValue(QStringLiteral("FTP/ScrambleKey"), 0x21);
+    }
+    settings->load();
+    QCOMPARE(int(settings->scrambleKey()), 0x21);
+    const QString stored = settings->encode(QStringLiteral("ftp"));
+    QVERIFY(stored != QStringLiteral("PC4q"));
+    QCOMPARE(settings->decode(stored), QStringLiteral("ftp"));
+    settings->save();
+    {
+        QSettings raw(storePath(), QSettings::IniFormat);
+        QCOMPARE(raw.value(QStringLiteral("FTP/ScrambleKey")).toInt(), 0x21);
+        raw.setValue(QStringLiteral("FTP/ScrambleKey"), 0);
+    }
+    settings->load();
+    QCOMPARE(int(settings->scrambleKey()), 0x5A);
+    {
+        QSettings raw(storePath(), QSettings::IniFormat);
+        raw.remove(QStringLiteral("FTP/ScrambleKey"));
+    }
+    settings->load();
+    QCOMPARE(settings->encode(QStringLiteral("ftp")), QStringLiteral("PC4q"));
 }
 
 void tst_Settings::databaseDir_data()
