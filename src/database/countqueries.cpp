@@ -188,8 +188,10 @@ bool DataBaseConnector::walkCounter(CounterType type, DateFormat format,
     };
 
     // The walk visits the dates s, s + 1 period, ... up to the aligned range end, as
-    // periodCount counts them.
-    const QDateTime start = periodStart(from, format);
+    // periodCount counts them. It steps the wall-clock date and time (the keys are
+    // wall-clock text), which spares a local-time conversion per period.
+    const QDateTime alignedStart = periodStart(from, format);
+    const QDateTime start(alignedStart.date(), alignedStart.time(), Qt::UTC);
     const int periods = periodCount(format, from, to);
     bool hasRow = nextRow();
     for (int k = 0; k < periods; ++k) {
