@@ -39,9 +39,12 @@ class DataBaseConnector : public QObject
     Q_OBJECT
 
 public:
+    // The enumerations have a fixed underlying type, so that any integer converts to them and
+    // values outside their range can be recognised (every operation treats them as "none").
+
     // Level of the entity hierarchy. Level 4 is what users call an object (table mainObject),
     // level 5 a subobject (table object).
-    enum EntityType {
+    enum EntityType : int {
         Organization = 0,
         Country = 1,
         Region = 2,
@@ -53,7 +56,7 @@ public:
 
     // Period of a query or view. TenMinutes, Hour, Day, Month and Year have stored totals;
     // Days and Week are display periods without a table. 0 means no period.
-    enum DateFormat {
+    enum DateFormat : int {
         NoFormat = 0,
         TenMinutes = 1,
         Hour = 2,
@@ -66,7 +69,7 @@ public:
 
     // Series of a count query: in, out, the rounded mean of both, and the two kinds of block
     // events ("@" off, "#" on).
-    enum CounterType {
+    enum CounterType : int {
         Input = 1,
         Output = 2,
         Average = 3,

@@ -56,6 +56,8 @@ private slots:
     void followsDatabaseFileChange();
     void connectionNamesAreOwnAndReleased();
     void twoConnectorsInTwoThreads();
+    void hierarchyLevels_data();
+    void hierarchyLevels();
 
 private:
     QString m_file;
@@ -354,6 +356,42 @@ void TestDataBaseConnector::twoConnectorsInTwoThreads()
     QVERIFY(otherStillWorks);
     QVERIFY(!QSqlDatabase::contains(QStringLiteral("dataManager_100000")));
     QCOMPARE(DbTest::scalar(m_file, QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 2 * batches * perBatch + 1);
+}
+
+void TestDataBaseConnector::hierarchyLevels_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("idColumn");
+    QTest::addColumn<QString>("parentColumn");
+    QTest::addColumn<QString>("colorTable");
+
+    QTest::newRow("organization") << 0 << "organization" << "id_organization" << "" << "organizationColor";
+    QTest::newRow("country") << 1 << "country" << "id_country" << "id_organization" << "countryColor";
+    QTest::newRow("region") << 2 << "region" << "id_region" << "id_country" << "regionColor";
+    QTest::newRow("city") << 3 << "city" << "id_city" << "id_region" << "cityColor";
+    QTest::newRow("object") << 4 << "mainObject" << "id_mainObject" << "id_city" << "mainObjectColor";
+    QTest::newRow("subobject") << 5 << "object" << "id_object" << "id_mainObject" << "objectColor";
+    QTest::newRow("sensor") << 6 << "device" << "id_device" << "id_object" << "deviceColor";
+    QTest::newRow("past the sensors") << 7 << "" << "" << "" << "";
+    QTest::newRow("negative") << -1 << "" << "" << "" << "";
+}
+
+void TestDataBaseConnector::hierarchyLevels()
+{
+    QFETCH(int, level);
+    QFETCH(QString, table);
+    QFETCH(QString, idColumn);
+    QFETCH(QString, parentColumn);
+    QFETCH(QString, colorTable);
+
+    const DataBaseConnector connector;
+    const auto type = DataBaseConnector::EntityType(level);
+    QCOMPARE(DataBaseConnector::isValidEntityType(level), !table.isEmpty());
+    QCOMPARE(connector.levelTable(type), table);
+    QCOMPARE(DataBaseConnector::levelIdColumn(type), idColumn);
+    QCOMPARE(DataBaseConnector::levelParentColumn(type), parentColumn);
+    QCOMPARE(DataBaseConnector::levelColorTable(type), colorTable);
 }
 
 QTEST_GUILESS_MAIN(TestDataBaseConnector)
