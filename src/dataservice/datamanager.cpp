@@ -50,7 +50,7 @@ DataManager::DataManager(QObject *parent)
     }
 
     connect(m_ftpConnector, &FtpConnector::stateFTP, this, &DataManager::stateFTP);
-    // The update check connects m_updateTimer's timeout() to its slot here.
+    connect(m_updateTimer, &QTimer::timeout, this, &DataManager::slotCheckNewVersion);
 }
 
 DataManager::~DataManager()
