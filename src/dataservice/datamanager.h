@@ -12,6 +12,7 @@
 
 #include <atomic>
 
+class CorrectionCache;
 class FtpConnector;
 class QNetworkReply;
 class QTextCodec;
@@ -32,6 +33,8 @@ class Settings;
 //   datamanager.cpp   construction, directories, database creation, random numbers, cancel
 //   datamanager_notices.cpp, datamanager_ftptest.cpp, datamanager_update.cpp
 //                     device notices, FTP connection test, update check
+//   datamanager_counts.cpp, datamanager_correction.cpp, datamanager_retail.cpp
+//                     counts for the views, employee correction, retail figures
 class DataManager : public QObject
 {
     Q_OBJECT
@@ -77,12 +80,98 @@ public slots:
     void cancelOperation();
 
     // ---- Counts for the views ---------------------------------------------------------------
+    // (datamanager_counts.cpp) The counts of an entity: the sums over its unlocked counters (a
+    // counter asked for by itself counts even when locked), with the employee correction of
+    // every object at or below the entity applied at the day, month and year periods to the
+    // in, out and average series. Both block until the database has answered; progress comes
+    // from the connector's currentDataProgress(). After cancelOperation() the result is
+    // incomplete and not to be used.
+
+public:
+    // One value per period from the period holding dateFrom; a period without data before the
+    // last one with data reads 0 (zeroForMissing) or -1; the vector ends with the last period
+    // with data and is empty when there is none, for a period without a table (Days, Week) and
+    // for a counter type outside 1..5. Block events (4, 5) read 1 for a period with an event.
+    QVector<double> counterData(DataBaseConnector::EntityType type, QString id,
+                                DataBaseConnector::DateFormat dateFormat,
+                                DataBaseConnector::CounterType counterType, QDateTime dateFrom,
+                                QDateTime dateTo, bool zeroForMissing);
+    // The same counts cut into runs of consecutive periods with data; each run is corrected
+    // over its own dates.
+    QVector<CounterSeries> inputOutputData(DataBaseConnector::EntityType type, QString id,
+                                           DataBaseConnector::DateFormat dateFormat,
+                                           DataBaseConnector::CounterType counterType,
+                                           QDateTime dateFrom, QDateTime dateTo);
 
     // ---- Employee correction of counts ------------------------------------------------------
+    // (datamanager_correction.cpp) An object's corrections, each from its start date up to the
+    // next one's (the last one for a hundred years), take a number of persons or a percentage
+    // off every day's count (rounded, never below 0). A month loses what its days lose, a year
+    // what its months lose, both counted on the object's own counters.
+
+public slots:
+    // Replaces `data` (one value per period from the period holding dateFrom) with its
+    // correction for the object at the Day, Month or Year period and returns a copy; other
+    // periods leave it unchanged. Called directly, in the caller's thread.
+    QVector<double> correctEmployee(QString objectId, QVector<double> &data, QDateTime dateFrom,
+                                    QDateTime dateTo, DataBaseConnector::DateFormat dateFormat,
+                                    DataBaseConnector::CounterType counterType);
+
+public:
+    // The three steps of correctEmployee, each leaving its input unchanged.
+    QVector<double> correctionByDays(QString objectId, QVector<double> data, QDateTime dateFrom,
+                                     QDateTime dateTo);
+    QVector<double> correctionByMonths(DataBaseConnector::CounterType counterType,
+                                       QString objectId, QVector<double> data,
+                                       QDateTime dateFrom, QDateTime dateTo);
+    QVector<double> correctionByYears(DataBaseConnector::CounterType counterType,
+                                      QString objectId, QVector<double> data,
+                                      QDateTime dateFrom, QDateTime dateTo);
+    // Whether counts of the period and type are corrected at all.
+    static bool isCorrected(DataBaseConnector::DateFormat dateFormat,
+                            DataBaseConnector::CounterType counterType);
+
+private:
+    // The same steps on a cache that one request shares over its objects and runs.
+    QVector<double> correctEmployee(CorrectionCache &cache, const QString &objectId,
+                                    const QVector<double> &data, const QDateTime &dateFrom,
+                                    const QDateTime &dateTo,
+                                    DataBaseConnector::DateFormat dateFormat,
+                                    DataBaseConnector::CounterType counterType);
+    QVector<double> correctionByDays(CorrectionCache &cache, const QString &objectId,
+                                     const QVector<double> &data, const QDateTime &dateFrom,
+                                     const QDateTime &dateTo);
+    QVector<double> correctionByMonths(CorrectionCache &cache,
+                                       DataBaseConnector::CounterType counterType,
+                                       const QString &objectId, const QVector<double> &data,
+                                       const QDateTime &dateFrom, const QDateTime &dateTo);
+    QVector<double> correctionByYears(CorrectionCache &cache,
+                                      DataBaseConnector::CounterType counterType,
+                                      const QString &objectId, const QVector<double> &data,
+                                      const QDateTime &dateFrom, const QDateTime &dateTo);
+
+public slots:
 
     // ---- FTP synchronisation: connection, digest trailer, entities, devices, logs ----------
 
     // ---- Retail figures for the order table -------------------------------------------------
+    // (datamanager_retail.cpp) The figures entered per object, summed over the objects at or
+    // below an entity (none for subobjects and counters).
+
+public:
+    // Employees and floor area of the entity's objects; 0 when none is stored.
+    double employeeCount(DataBaseConnector::EntityType type, QString id);
+    double square(DataBaseConnector::EntityType type, QString id);
+    // One figure per period from the period holding dateFrom to the one holding dateTo: kind 0
+    // cash, 1 sum of checks, 2 marketing spend, read from the day or month tables of the entry
+    // mode (0 per day, 1 per month); -1 where there is no figure, 0 throughout for another
+    // kind. Empty for a period outside 1..7 or an invalid date. Stops after the current period
+    // once cancelled.
+    QVector<double> marketingSum(int kind, DataBaseConnector::EntityType type, QString id,
+                                 int modeEnter, DataBaseConnector::DateFormat dateFormat,
+                                 QDateTime dateFrom, QDateTime dateTo);
+
+public slots:
 
     // ---- Device notices ---------------------------------------------------------------------
     // (datamanager_notices.cpp) States of the counters for the monitoring window: a counter is

@@ -1,0 +1,57 @@
+// Retail figures for the order table: the employees, floor area, cash, sum of checks and
+// marketing spend entered per object, summed over the objects at or below an entity.
+
+#include "datamanager.h"
+
+double DataManager::employeeCount(DataBaseConnector::EntityType type, QString id)
+{
+    const QStringList objects = m_dataBaseConnector->mainObjectIds(type, id);
+    return static_cast<double>(m_dataBaseConnector->employeeSum(objects));
+}
+
+double DataManager::square(DataBaseConnector::EntityType type, QString id)
+{
+    const QStringList objects = m_dataBaseConnector->mainObjectIds(type, id);
+    return m_dataBaseConnector->squareSum(objects);
+}
+
+QVector<double> DataManager::marketingSum(int kind, DataBaseConnector::EntityType type,
+                                          QString id, int modeEnter,
+                                          DataBaseConnector::DateFormat dateFormat,
+                                          QDateTime dateFrom, QDateTime dateTo)
+{
+    QVector<double> figures;
+    // A period that does not move the date, or an invalid date, would never reach the end.
+    if (!DataBaseConnector::isValidDateFormat(dateFormat) || !dateFrom.isValid()
+        || !dateTo.isValid())
+        return figures;
+
+    DataBaseConnector *db = m_dataBaseConnector;
+    const QStringList objects = db->mainObjectIds(type, id);
+    const QDateTime start = DataBaseConnector::periodStart(dateFrom, dateFormat);
+    // The periods of the range as the count queries walk them, so that the figures line up
+    // with the counts of the same request.
+    const int periods = DataBaseConnector::periodCount(dateFormat, dateFrom, dateTo);
+    figures.reserve(periods);
+    for (int k = 0; k < periods; ++k) {
+        const QDateTime current = DataBaseConnector::addPeriod(dateFormat, start, k);
+        double figure = 0;
+        switch (kind) {
+        case 0:
+            figure = db->cashSum(objects, current, modeEnter, dateFormat);
+            break;
+        case 1:
+            figure = static_cast<double>(db->sumCheckSum(objects, current, modeEnter, dateFormat));
+            break;
+        case 2:
+            figure = db->marketingSum(objects, current, dateFormat);
+            break;
+        default:
+            break;
+        }
+        figures.append(figure);
+        if (isCancelled())
+            break;
+    }
+    return figures;
+}
