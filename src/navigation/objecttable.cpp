@@ -39,6 +39,11 @@ void ObjectTable::init()
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
 
+    // One line per entity: long names are elided and shown whole in the tool tip. Word wrap
+    // would size rows against whatever width the name column had when the page was filled,
+    // which for pages not yet shown gives rows several lines high.
+    setWordWrap(false);
+
     resizeRowsToContents();
     resizeColumnsToContents();
 
