@@ -1,5 +1,6 @@
 #include "appinfo.h"
 #include "databaseconnector.h"
+#include "datamanager.h"
 #include "entityinfo.h"
 #include "language.h"
 #include "mainwindow.h"
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     qRegisterMetaType<EntityInfo>("EntityInfo");
     qRegisterMetaType<DataBaseConnector::EntityType>("DataBaseConnector::EntityType");
     qRegisterMetaType<QList<OrderEntityInfo>>("QList<OrderEntityInfo>");
+    qRegisterMetaType<DataManager::ViewMessage>("DataManager::ViewMessage");
 
     initVistrellaResources();
     SingleApplication app(argc, argv);
