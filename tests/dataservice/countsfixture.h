@@ -1,0 +1,113 @@
+#pragma once
+
+// A data manager on a fresh database in a temporary folder with a small hierarchy whose
+// counters get their counts through the real log import (so that the hourly, daily, monthly
+// and yearly totals agree with each other):
+//
+//   Org > Country > Region > City > A > A1 > a1 "001", a2 "002"
+//                                 > B > B1 > b1 "003"
+//                                 > C > C1 > c1 "004"
+
+#include <QDate>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include "datamanager.h"
+#include "settings.h"
+
+class CountsFixture
+{
+    // First member: the folder outlives the data manager and its open database.
+    QTemporaryDir m_dir;
+    QString m_path;
+
+public:
+    CountsFixture()
+    {
+        m_path = m_dir.filePath(QStringLiteral("counts.vsdb"));
+        Settings::instance()->setDatabaseName(m_path);
+        manager.reset(new DataManager);
+        db = manager->dataBaseConnector();
+
+        org = add(DataBaseConnector::Organization, QStringLiteral("Org"), QString());
+        country = add(DataBaseConnector::Country, QStringLiteral("Country"), org);
+        region = add(DataBaseConnector::Region, QStringLiteral("Region"), country);
+        city = add(DataBaseConnector::City, QStringLiteral("City"), region);
+        objectA = add(DataBaseConnector::MainObject, QStringLiteral("A"), city);
+        objectB = add(DataBaseConnector::MainObject, QStringLiteral("B"), city);
+        objectC = add(DataBaseConnector::MainObject, QStringLiteral("C"), city);
+        subA = add(DataBaseConnector::Object, QStringLiteral("A1"), objectA);
+        subB = add(DataBaseConnector::Object, QStringLiteral("B1"), objectB);
+        subC = add(DataBaseConnector::Object, QStringLiteral("C1"), objectC);
+        a1 = addDevice(subA, QStringLiteral("001"));
+        a2 = addDevice(subA, QStringLiteral("002"));
+        b1 = addDevice(subB, QStringLiteral("003"));
+        c1 = addDevice(subC, QStringLiteral("004"));
+    }
+
+    bool isValid() const
+    {
+        return m_dir.isValid() && !a1.isEmpty() && !a2.isEmpty() && !b1.isEmpty() && !c1.isEmpty();
+    }
+
+    QString add(DataBaseConnector::EntityType type, const QString &name, const QString &parent)
+    {
+        if (!db->insertEntity(type, name, parent, QString()))
+            return QString();
+        return db->entityId(type, name, parent);
+    }
+
+    QString addDevice(const QString &subobject, const QString &address)
+    {
+        if (!db->insertDevice(subobject, address, address, 25, 40, 3, 0x12))
+            return QString();
+        return db->entityId(DataBaseConnector::Device, address, subobject);
+    }
+
+    // One 10-minute record at noon carries the whole day's counts of the counter.
+    bool addDay(const QString &device, const QDate &day, int in, int out = 0)
+    {
+        const QByteArray log = QStringLiteral("12:00 %1 %2\nEOF")
+                                   .arg(in, 5, 10, QLatin1Char('0'))
+                                   .arg(out, 5, 10, QLatin1Char('0'))
+                                   .toLatin1();
+        return db->importLogFile(device, day.toString(QStringLiteral("yyyy-MM-dd")), log);
+    }
+
+    bool addCorrection(const QString &object, double count, const QDate &from, bool percent)
+    {
+        return db->insertCorrectionEmployee(object, count, from, percent);
+    }
+
+    static QDateTime at(int year, int month, int day, int hour = 0, int minute = 0)
+    {
+        return QDateTime(QDate(year, month, day), QTime(hour, minute));
+    }
+
+    std::unique_ptr<DataManager> manager;
+    DataBaseConnector *db = nullptr;
+    QString org, country, region, city;
+    QString objectA, objectB, objectC;
+    QString subA, subB, subC;
+    QString a1, a2, b1, c1;
+};
+
+// "1 2 3" for a vector of counts, for readable comparisons in the tables of cases.
+inline QString joined(const QVector<double> &values)
+{
+    QStringList parts;
+    for (double v : values)
+        parts << QString::number(v);
+    return parts.join(QLatin1Char(' '));
+}
+
+inline QVector<double> numbers(const QString &text)
+{
+    QVector<double> values;
+    const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString &part : parts)
+        values << part.toDouble();
+    return values;
+}
