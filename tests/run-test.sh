@@ -12,4 +12,6 @@ export XDG_DATA_HOME="$scratch/data"
 export XDG_CACHE_HOME="$scratch/cache"
 export XDG_RUNTIME_DIR="$scratch/runtime"
 export TMPDIR="$scratch"
+# The program's update check asks this address instead of the update server (nothing listens).
+export VISTRELLA_UPDATE_URL="http://127.0.0.1:1/update/test.log"
 "$@"
