@@ -51,6 +51,8 @@ ToolBox::ToolBox(QWidget *parent)
     sensorTable->verticalHeader()->hide();
     sensorTable->model()->setShowRowNumbers(false);
 
+    connectEntityEdits();
+
     insertItem(0, m_pages[DataBaseConnector::Organization], QIcon(),
                pageTitle(DataBaseConnector::Organization));
 

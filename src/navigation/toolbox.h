@@ -11,6 +11,7 @@
 #include <QString>
 #include <QToolBox>
 
+class CorrectionEmployeeDialog;
 class QTimer;
 
 // The entity tree of one control panel: a tool box with one page per hierarchy level
@@ -133,4 +134,37 @@ private:
     QString m_selectedNames[LevelCount - 1];
     QWidget *m_pages[LevelCount] = {};
     QList<ObjectTable *> m_tables;
+
+    // Entity edits (toolbox_edits.cpp): lock state of sensors, number of employees, floor
+    // area, employee corrections, colours and deletions through this tool box's DataManager,
+    // and the mirror operations with which the main window keeps all tool boxes in step.
+public slots:
+    // Removes the row of the level's table when it holds the entity `id`.
+    void deleteDataFromObjectTable(DataBaseConnector::EntityType entityType, int row,
+                                   const QString &id);
+    // Recolours the row of the level's table when it holds the entity `id`; false otherwise.
+    bool slotChangeColor(DataBaseConnector::EntityType entityType, int row, const QString &id,
+                         const QColor &color);
+
+public:
+    // Appends an entity announced by the synchronisation when its parent is the current row
+    // of the level above (organizations: an empty parent).
+    void addNewEntity(const QString &parentId, EntityInfo &entity,
+                      DataBaseConnector::EntityType level);
+
+private slots:
+    void slotLockDevice();
+    void slotAddCountEmployee();
+    void slotAddSquare();
+    void slotShowCorrectionEmployeeDialog();
+    void changeColor(const QString &id, const QColor &newColor);
+    void deleteDataFromObjectTable(const QString &id, int row);
+
+private:
+    void connectEntityEdits();
+    // Id of the entity in the current row of a level's table; empty when there is none.
+    QString currentId(DataBaseConnector::EntityType level) const;
+    void setCurrentRowCounted(DataBaseConnector::EntityType level, bool counted);
+
+    CorrectionEmployeeDialog *m_correctionDialog = nullptr;
 };
