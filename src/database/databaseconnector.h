@@ -294,6 +294,10 @@ public:
     bool updateDeviceFirmwareVersion(const QString &deviceId, quint8 version);
     bool updateDeviceRadioPower(const QString &deviceId, int radioPowerIndex);
     bool updateDeviceTemperature(const QString &deviceId, int temperatureRaw);
+    // The six updates above in one transaction (devicestate.cpp), in the order battery, radio
+    // power, temperature, status, name, firmware version, with the values of `state`; a
+    // statement that fails leaves its column as it was. True when the batch was committed.
+    bool updateDeviceState(const QString &deviceId, const DeviceInfo &state);
     // The stored sensor; a default record when there is none. The id is always the one asked for.
     DeviceInfo deviceInfo(const QString &deviceId);
     // Notify flag of one sensor, or of every sensor when the id is empty.

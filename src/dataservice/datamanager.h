@@ -35,6 +35,8 @@ class Settings;
 //                     device notices, FTP connection test, update check
 //   datamanager_counts.cpp, datamanager_correction.cpp, datamanager_retail.cpp
 //                     counts for the views, employee correction, retail figures
+//   datamanager_syncsteps.cpp, datamanager_syncdevices.cpp
+//                     synchronisation steps: connection, digest trailer, entities, sensors, logs
 class DataManager : public QObject
 {
     Q_OBJECT
@@ -153,6 +155,73 @@ private:
 public slots:
 
     // ---- FTP synchronisation: connection, digest trailer, entities, devices, logs ----------
+    // (datamanager_syncsteps.cpp, datamanager_syncdevices.cpp) The steps of a synchronisation
+    // run, all on this object's FTP client in the current directory of its connection. Every
+    // file of the server ends in one separator byte and the lower-case hexadecimal MD5 digest
+    // of everything before it. The server's text files are read as CP-1251. None of the steps
+    // shows anything to the user; new entities and sensors are announced by newEntityAdd().
+
+    // Connects and logs in with the FTP settings: up to three attempts, pausing after each
+    // failed one (10, 20 and 30 s by default; the stop flag ends a pause at once and closes
+    // the client). A refused login or an unknown host ends the attempts at once.
+    bool connectFtp();
+    // Verifies the digest trailer and removes it in place (also when the check fails); false
+    // for content too short to hold a trailer, which keeps its bytes.
+    bool checkFile(QByteArray &file);
+
+public:
+    // First day whose daily logs are fetched, by the Settings::downloadRange() code, counted
+    // back from today (or from `today`): 1 one day, 2 three days, 3 a week, 4 two weeks, 5 a
+    // month, 6 three months, 8..12 one to five years; every other code has no limit (500
+    // years back).
+    QDate downloadBeginDate() const;
+    static QDate downloadBeginDate(int code, const QDate &today);
+
+    // Pause after the first failed connection attempt; the second and third pauses are two
+    // and three times as long.
+    void setConnectPauseStep(int ms) { m_connectPauseStep = qMax(0, ms); }
+    int connectPauseStep() const { return m_connectPauseStep; }
+
+    // A colour for a new entity or sensor: "#rrggbb" from three randomInt(0, 255) draws, the
+    // last one drawn giving red.
+    static QString randomColorName();
+
+    // The entity directories of one level in the current directory: the entries that can be
+    // entered and hold a file named `levelFileName` ("organization" ... "subject"), in listing
+    // order. Returns to the directory it started in; empty when that return fails.
+    QStringList listEntityFiles(QString levelFileName);
+    // Enters `directoryName`, reads the entity's name from its level file and finds the
+    // entity of `level` (0..5) under `parentId`, inserting it with a random colour (announced
+    // by newEntityAdd) when it is new; `id` gets its identifier. The current directory is the
+    // entity's directory afterwards whenever it could be entered; the caller goes back.
+    // False at once when the object is cancelled or the level is out of range.
+    bool loadEntityFiles(int level, QString directoryName, QString &id, QString parentId);
+
+    // The sensor records of a subobject directory whose listing is given: the lines of its
+    // "devices" file (address and name; blank lines and addresses over 8 characters are left
+    // out) followed by the lines of its "rdevice_" status files with the reported state.
+    QList<DeviceInfo> loadDeviceStates(QStringList listing);
+    // Stores one record under the subobject: a known sensor gets the reported state in one
+    // transaction; a new one is inserted with a random colour and announced. False when the
+    // record has no address or a new sensor cannot be found after its insertion.
+    bool storeDevice(QString parentId, DeviceInfo device);
+    // Downloads and imports the daily logs "<address>_<yyyy-MM-dd>" of the subobject's
+    // sensors from the start date on, skipping files whose size shows that their records are
+    // stored already. The fourth download that times out ends the step.
+    void downloadDeviceData(QString parentId, QStringList listing);
+
+    // One line of a "devices" file (up to its line feed) as a record with address and name;
+    // false for a blank line or an address longer than 8 characters.
+    static bool deviceListRecord(const QByteArray &line, DeviceInfo *record);
+    // One line of a status file (with its line end) as a record with the reported state;
+    // false unless it holds exactly seven tab-separated fields.
+    static bool statusRecord(const QByteArray &line, DeviceInfo *record);
+
+private:
+    bool pauseBeforeNextAttempt(int ms);
+    int m_connectPauseStep = 10000;
+
+public slots:
 
     // ---- Retail figures for the order table -------------------------------------------------
     // (datamanager_retail.cpp) The figures entered per object, summed over the objects at or

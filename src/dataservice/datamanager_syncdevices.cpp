@@ -1,0 +1,231 @@
+#include "datamanager.h"
+
+#include "ftpconnector.h"
+#include "textcodec.h"
+
+#include <cmath>
+
+// Synchronisation steps of a subobject directory: the sensor list "devices", the status files
+// "rdevice_*" and the sensors' daily logs "<address>_<yyyy-MM-dd>".
+
+namespace {
+
+const QString kDeviceListFile = QStringLiteral("devices");
+const QString kStatusFilePrefix = QStringLiteral("rdevice_");
+const QString kDayPattern = QStringLiteral("yyyy-MM-dd");
+
+constexpr int kMaxAddressLength = 8;
+constexpr int kStatusFields = 7;
+// A stored log's "EOF" line and digest trailer, which the database does not account for.
+constexpr qint64 kLogEndSize = 36;
+// The fourth time-out of one directory ends its log step.
+constexpr int kMaxLogTimeouts = 3;
+
+// Name of a listing entry: the text before its first backslash.
+QString entryName(const QString &entry)
+{
+    const int backslash = entry.indexOf(QLatin1Char('\\'));
+    return backslash < 0 ? entry : entry.left(backslash);
+}
+
+// The content's lines, each with its line feed; no empty piece after a final line feed.
+QList<QByteArray> linesOf(const QByteArray &content)
+{
+    QList<QByteArray> lines;
+    int start = 0;
+    while (start < content.size()) {
+        const int end = content.indexOf('\n', start);
+        const int next = end < 0 ? content.size() : end + 1;
+        lines << content.mid(start, next - start);
+        start = next;
+    }
+    return lines;
+}
+
+// The line up to its first NUL byte, decoded.
+QString decodeLine(const QByteArray &line)
+{
+    const int nul = line.indexOf('\0');
+    return TextCodec::fromCp1251(nul < 0 ? line : line.left(nul));
+}
+
+// A status field read as a decimal number after dropping its unit; 0 when it is none. Values
+// are held to a range whose conversions to the device table's integers stay defined.
+double decimalField(QString field, int unitLength)
+{
+    field.chop(unitLength);
+    bool ok = false;
+    const double value = field.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return 0.0;
+    return qBound(-1.0e6, value, 1.0e6);
+}
+
+int integerField(const QString &field)
+{
+    bool ok = false;
+    const int value = field.trimmed().toInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+} // namespace
+
+bool DataManager::deviceListRecord(const QByteArray &line, DeviceInfo *record)
+{
+    QString text = decodeLine(line);
+    text.remove(QLatin1Char('\n'));
+    const int blank = text.indexOf(QLatin1Char(' '));
+    const QString address = blank < 0 ? text : text.left(blank);
+    // A blank line (or the empty piece after a final line end) names no sensor.
+    if (address.trimmed().isEmpty() || address.size() > kMaxAddressLength)
+        return false;
+    *record = DeviceInfo();
+    record->setAddress(address);
+    record->setName(blank < 0 ? QString() : text.mid(blank + 1));
+    return true;
+}
+
+bool DataManager::statusRecord(const QByteArray &line, DeviceInfo *record)
+{
+    const QStringList fields = decodeLine(line).split(QLatin1Char('\t'), Qt::KeepEmptyParts);
+    if (fields.size() != kStatusFields)
+        return false;
+
+    *record = DeviceInfo();
+    record->setAddress(fields.at(0));
+    record->setName(fields.at(1));
+    record->setBatteryPercent(decimalField(fields.at(2), 1));
+    record->setTemperature(decimalField(fields.at(3), 1));
+    QString radio = fields.at(4);
+    radio.chop(2);
+    record->setRadioPower(integerField(radio));
+    record->setStatus(fields.at(5));
+
+    // "a.b.c": the byte holds b in its high and c in its low four bits.
+    const QStringList version = fields.at(6).split(QLatin1Char('.'), Qt::KeepEmptyParts);
+    if (version.size() == 3) {
+        const int value = integerField(version.at(1)) * 16 + integerField(version.at(2));
+        record->setSoftwareVersion(static_cast<quint8>(value & 0xFF));
+    }
+    return true;
+}
+
+QList<DeviceInfo> DataManager::loadDeviceStates(QStringList listing)
+{
+    QList<DeviceInfo> records;
+
+    bool timedOut = false;
+    QByteArray list = m_ftpConnector->get(kDeviceListFile, &timedOut);
+    if (!timedOut && checkFile(list)) {
+        for (const QByteArray &line : linesOf(list)) {
+            DeviceInfo record;
+            if (deviceListRecord(line, &record))
+                records << record;
+        }
+    }
+
+    for (const QString &entry : qAsConst(listing)) {
+        if (!entry.startsWith(kStatusFilePrefix))
+            continue;
+        QByteArray content = m_ftpConnector->get(entryName(entry));
+        if (content.isEmpty() || !checkFile(content)) {
+            if (isCancelled())
+                return records;
+            continue;
+        }
+        for (const QByteArray &line : linesOf(content)) {
+            DeviceInfo record;
+            if (!statusRecord(line, &record))
+                continue;
+            records << record;
+            if (isCancelled())
+                return records;
+        }
+        if (isCancelled())
+            return records;
+    }
+    return records;
+}
+
+bool DataManager::storeDevice(QString parentId, DeviceInfo device)
+{
+    if (device.address().trimmed().isEmpty())
+        return false;
+
+    QString id = m_dataBaseConnector->entityId(DataBaseConnector::Device, device.address(), parentId);
+    if (!id.isEmpty()) {
+        m_dataBaseConnector->updateDeviceState(id, device);
+        return true;
+    }
+
+    m_dataBaseConnector->insertDevice(parentId, device.address(), device.name(), device.batteryCode(),
+                                      device.temperatureRaw(), device.radioPowerIndex(),
+                                      device.softwareVersion());
+    id = m_dataBaseConnector->entityId(DataBaseConnector::Device, device.address(), parentId);
+    if (id.isEmpty())
+        return false;
+    m_dataBaseConnector->updateDeviceStatus(id, device.status());
+
+    const QString color = randomColorName();
+    m_dataBaseConnector->setEntityColor(DataBaseConnector::Device, id, color);
+
+    EntityInfo info;
+    info.setId(id);
+    info.setName(device.name());
+    info.setAddress(device.address());
+    info.setColor(color);
+    emit newEntityAdd(parentId, info, DataBaseConnector::Device);
+    return true;
+}
+
+void DataManager::downloadDeviceData(QString parentId, QStringList listing)
+{
+    if (listing.isEmpty() || isCancelled())
+        return;
+
+    const QDate beginDate = downloadBeginDate();
+    int timeouts = 0;
+    for (const QString &entry : qAsConst(listing)) {
+        // A stop ends the step between two files; the first was checked above already.
+        if (isCancelled())
+            return;
+        const int backslash = entry.indexOf(QLatin1Char('\\'));
+        const QString fileName = backslash < 0 ? entry : entry.left(backslash);
+        bool sizeOk = false;
+        qint64 size = backslash < 0 ? 0 : entry.mid(backslash + 1).toLongLong(&sizeOk, 10);
+        if (!sizeOk)
+            size = 0;
+
+        const int underscore = fileName.indexOf(QLatin1Char('_'));
+        if (underscore < 0)
+            continue;
+        const QString address = fileName.left(underscore);
+        const QString dayText = fileName.mid(underscore + 1);
+        const QDate date = QDate::fromString(dayText, kDayPattern);
+        if (!date.isValid() || date.toString(kDayPattern) != dayText)
+            continue;
+        if (date < beginDate)
+            continue;
+
+        const QString deviceId = m_dataBaseConnector->entityId(DataBaseConnector::Device, address, parentId);
+        if (deviceId.isEmpty())
+            continue;
+
+        // A file whose records are all stored is as long as they are plus its end.
+        if (size - kLogEndSize == m_dataBaseConnector->expectedLogFileSize(deviceId, dayText))
+            continue;
+
+        bool timedOut = false;
+        QByteArray content = m_ftpConnector->get(fileName, &timedOut);
+        if (timedOut) {
+            if (++timeouts > kMaxLogTimeouts)
+                return;
+            continue;
+        }
+        if (checkFile(content)) {
+            // Times may be written "hh.mm" on the server; the import reads "hh:mm".
+            content.replace('.', ':');
+            m_dataBaseConnector->importLogFile(deviceId, dayText, content);
+        }
+    }
+}

@@ -1,0 +1,194 @@
+#include "datamanager.h"
+
+#include "ftpconnector.h"
+#include "settings.h"
+#include "textcodec.h"
+
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+// Synchronisation steps: the connection with its retries, the digest trailer that ends every
+// file of the server, the first day of the logs, and the entity directories of the tree.
+
+namespace {
+
+// Separator byte plus 32 hexadecimal digest characters.
+constexpr int kTrailerSize = 33;
+constexpr int kDigestSize = 32;
+
+constexpr int kConnectAttempts = 3;
+// How often a pause between connection attempts looks at the stop flag.
+constexpr int kPausePollMs = 50;
+
+// Server texts after which another attempt cannot succeed.
+const char *const kFinalConnectErrors[] = {
+    "Connecting to host failed:\nHost  not found",
+    "Login failed:\nSyntax error",
+    "Login failed:\nLogin or password incorrect!",
+};
+
+// Level file of each level 0..5; the server's "object" is level 4, its "subject" level 5.
+const char *const kLevelFiles[] = { "organization", "country", "region", "city", "object", "subject" };
+
+// Name of a listing entry: the text before its first backslash.
+QString entryName(const QString &entry)
+{
+    const int backslash = entry.indexOf(QLatin1Char('\\'));
+    return backslash < 0 ? entry : entry.left(backslash);
+}
+
+QStringList entryNames(const QStringList &listing)
+{
+    QStringList names;
+    names.reserve(listing.size());
+    for (const QString &entry : listing)
+        names << entryName(entry);
+    return names;
+}
+
+} // namespace
+
+bool DataManager::connectFtp()
+{
+    m_ftpConnector->setHost(m_settings->ftpHost());
+    m_ftpConnector->setPort(m_settings->ftpPort());
+    m_ftpConnector->setLogin(m_settings->ftpLogin());
+    m_ftpConnector->setPassword(m_settings->ftpPassword());
+
+    for (int attempt = 1;; ++attempt) {
+        m_ftpConnector->close();
+        const bool connected = m_ftpConnector->connectToHost();
+        if (connected)
+            return true;
+
+        const QString response = m_ftpConnector->serverResponse();
+        for (const char *text : kFinalConnectErrors) {
+            if (response.contains(QString::fromLatin1(text)))
+                return false;
+        }
+        if (!pauseBeforeNextAttempt(attempt * m_connectPauseStep))
+            return false;
+        if (attempt == kConnectAttempts)
+            return false;
+    }
+}
+
+// Waits `ms` while the thread's events run; false (with the client closed) when the object is
+// cancelled meanwhile.
+bool DataManager::pauseBeforeNextAttempt(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (isCancelled()) {
+            m_ftpConnector->close();
+            return false;
+        }
+        const qint64 left = ms - clock.elapsed();
+        if (left <= 0)
+            return true;
+        QEventLoop loop;
+        QTimer::singleShot(static_cast<int>(qMin<qint64>(left, kPausePollMs)), &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+bool DataManager::checkFile(QByteArray &file)
+{
+    const QByteArray stored = file.right(kDigestSize);
+    if (file.size() >= kTrailerSize)
+        file.chop(kTrailerSize);
+    const QByteArray computed = QCryptographicHash::hash(file, QCryptographicHash::Md5).toHex();
+    return computed == stored;
+}
+
+QDate DataManager::downloadBeginDate() const
+{
+    return downloadBeginDate(m_settings->downloadRange(), QDate::currentDate());
+}
+
+QDate DataManager::downloadBeginDate(int code, const QDate &today)
+{
+    switch (code) {
+    case 1: return today.addDays(-1);
+    case 2: return today.addDays(-3);
+    case 3: return today.addDays(-7);
+    case 4: return today.addDays(-14);
+    case 5: return today.addMonths(-1);
+    case 6: return today.addMonths(-3);
+    case 8: return today.addYears(-1);
+    case 9: return today.addYears(-2);
+    case 10: return today.addYears(-3);
+    case 11: return today.addYears(-4);
+    case 12: return today.addYears(-5);
+    default: return today.addYears(-500); // 0, 7, 13 and anything else: no limit
+    }
+}
+
+QString DataManager::randomColorName()
+{
+    const int first = randomInt(0, 255);
+    const int second = randomInt(0, 255);
+    const int third = randomInt(0, 255);
+    const auto pair = [](int value) { return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')); };
+    return QStringLiteral("#%1%2%3").arg(pair(third), pair(second), pair(first));
+}
+
+QStringList DataManager::listEntityFiles(QString levelFileName)
+{
+    QStringList names = entryNames(m_ftpConnector->list());
+    names.removeOne(QStringLiteral("."));
+    names.removeOne(QStringLiteral(".."));
+
+    QStringList result = names;
+    for (const QString &name : qAsConst(names)) {
+        if (!m_ftpConnector->cd(name)) {
+            result.removeOne(name);
+            continue;
+        }
+        if (!entryNames(m_ftpConnector->list()).contains(levelFileName))
+            result.removeOne(name);
+        if (!m_ftpConnector->cd(QStringLiteral("..")))
+            return QStringList();
+    }
+    return result;
+}
+
+bool DataManager::loadEntityFiles(int level, QString directoryName, QString &id, QString parentId)
+{
+    if (isCancelled())
+        return false;
+    if (level < DataBaseConnector::Organization || level > DataBaseConnector::Object)
+        return false;
+    const auto type = static_cast<DataBaseConnector::EntityType>(level);
+
+    if (!m_ftpConnector->cd(directoryName))
+        return false;
+    // A download that failed or timed out yields nothing, which the digest check refuses.
+    QByteArray content = m_ftpConnector->get(QString::fromLatin1(kLevelFiles[level]));
+    if (!checkFile(content))
+        return false;
+    // The whole content is the name, blanks and line ends included.
+    const QString name = TextCodec::fromCp1251(content);
+
+    id = m_dataBaseConnector->entityId(type, name, parentId);
+    if (!id.isEmpty())
+        return true;
+    if (!m_dataBaseConnector->insertEntity(type, name, parentId, QString()))
+        return false;
+    id = m_dataBaseConnector->entityId(type, name, parentId);
+    if (id.isEmpty())
+        return false;
+
+    const QString color = randomColorName();
+    m_dataBaseConnector->setEntityColor(type, id, color);
+
+    EntityInfo info;
+    info.setId(id);
+    info.setName(name);
+    info.setColor(color);
+    emit newEntityAdd(parentId, info, type);
+    return true;
+}
