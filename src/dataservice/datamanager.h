@@ -316,6 +316,23 @@ private:
 
 public slots:
 
+    // ---- Synchronisation walk ---------------------------------------------------------------
+    // (datamanager_walk.cpp) One whole synchronisation run over the steps above: connect,
+    // change to "/", walk the entity directories depth first in listing order (organization
+    // down to subobject), and in each subobject store its sensors and fetch their logs. True
+    // when the walk reached its end, single entities or files skipped on the way included;
+    // false when the connection failed, a change of directory broke the walk off, or the
+    // object was cancelled. Emits no message; states and new entities come from the steps.
+    bool downloadFiles();
+
+private:
+    // Walks the entities of `level` in the current directory under `parentId`; false when
+    // the walk must be broken off.
+    bool walkLevel(int level, const QString &parentId);
+    void importSubobject(const QString &subobjectId);
+
+public slots:
+
 signals:
     // A text for the user and its kind.
     void message(QString messageText, DataManager::ViewMessage viewMessage);

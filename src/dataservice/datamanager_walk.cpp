@@ -1,0 +1,84 @@
+#include "datamanager.h"
+
+#include "ftpconnector.h"
+
+// The synchronisation run: the walk over the server's entity tree that drives the steps.
+//
+// The current directory of the FTP connection is the walk's cursor. While a level's names are
+// walked it is the parent entity's directory; after each entity the walk goes back with "..",
+// but only when the entity's directory was entered, so the cursor never climbs above the
+// parent.
+
+namespace {
+
+// Level file of each level 0..5; the server's "object" is level 4, its "subject" level 5.
+const char *const kWalkLevelFiles[] = { "organization", "country", "region", "city", "object", "subject" };
+constexpr int kLastLevel = 5;
+
+// Prefix of the client's status after a refused change of directory.
+const char kRefusedCdStatus[] = "Changing directory failed:";
+
+} // namespace
+
+bool DataManager::downloadFiles()
+{
+    if (!connectFtp())
+        return false;
+    if (!m_ftpConnector->cd(QStringLiteral("/"))) {
+        m_ftpConnector->close();
+        return false;
+    }
+    const bool walked = walkLevel(0, QString());
+    // A broken-off walk leaves the connection to the destructor; a finished or stopped one
+    // closes it here.
+    if (walked || isCancelled())
+        m_ftpConnector->close();
+    return walked && !isCancelled();
+}
+
+bool DataManager::walkLevel(int level, const QString &parentId)
+{
+    // A stop ends the walk here rather than probing the remaining directories.
+    if (isCancelled())
+        return false;
+
+    const QStringList names = listEntityFiles(QString::fromLatin1(kWalkLevelFiles[level]));
+    for (const QString &name : names) {
+        if (isCancelled())
+            return false;
+
+        QString id;
+        const bool imported = loadEntityFiles(level, name, id, parentId);
+        if (isCancelled())
+            return false;
+        // Only a refused change leaves the cursor where it was; a change that timed out still
+        // runs on the server, so the walk goes back after it too.
+        const bool entered = imported
+            || !m_ftpConnector->serverResponse().startsWith(QLatin1String(kRefusedCdStatus));
+
+        if (imported) {
+            if (level < kLastLevel) {
+                if (!walkLevel(level + 1, id))
+                    return false;
+            } else {
+                importSubobject(id);
+            }
+        }
+
+        if (entered && !m_ftpConnector->cd(QStringLiteral("..")))
+            return false;
+    }
+    return true;
+}
+
+void DataManager::importSubobject(const QString &subobjectId)
+{
+    const QStringList listing = m_ftpConnector->list();
+    if (listing.isEmpty())
+        return;
+    // The sensors are stored before their logs, so that a new sensor has its identifier.
+    const QList<DeviceInfo> devices = loadDeviceStates(listing);
+    for (const DeviceInfo &device : devices)
+        storeDevice(subobjectId, device);
+    downloadDeviceData(subobjectId, listing);
+}

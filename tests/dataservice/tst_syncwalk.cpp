@@ -1,0 +1,354 @@
+#include "datamanager.h"
+#include "ftpconnector.h"
+#include "ftptestserver.h"
+#include "settings.h"
+#include "synctestutil.h"
+#include "textcodec.h"
+
+#include <QDir>
+#include <QtTest>
+
+#include <memory>
+
+using SyncTest::signedFile;
+
+namespace {
+
+const char *const kLevelFiles[] = { "organization", "country", "region", "city", "object", "subject" };
+
+// Builds entity directories on the test server.
+struct ServerTree
+{
+    FtpTestServer &server;
+
+    void entity(const QString &path, int level, const QString &name)
+    {
+        QVERIFY(server.makeDir(path));
+        QVERIFY(server.writeFile(path + QLatin1Char('/') + QLatin1String(kLevelFiles[level]),
+                                 signedFile(TextCodec::toCp1251(name))));
+    }
+    // One entity per level from `firstLevel` down under `root` ("" for the server root), each
+    // in a directory "l<level>"; returns the path of the last one.
+    QString chain(const QString &root, const QStringList &names, int firstLevel = 0)
+    {
+        QString path = root;
+        for (int i = 0; i < names.size(); ++i) {
+            const int level = firstLevel + i;
+            path += (path.isEmpty() ? QString() : QStringLiteral("/")) + QStringLiteral("l%1").arg(level);
+            entity(path, level, names.at(i));
+        }
+        return path;
+    }
+    void file(const QString &path, const QByteArray &content)
+    {
+        QVERIFY(server.writeFile(path, signedFile(content)));
+    }
+};
+
+// A log of 10-minute records "hh:mm in out" ending in "EOF" (no trailer).
+QByteArray dayLog(const QList<int> &inCounts)
+{
+    QByteArray log;
+    int minutes = 10 * 60;
+    for (int in : inCounts) {
+        log += QStringLiteral("%1:%2 %3 00001\n")
+                   .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+                   .arg(minutes % 60, 2, 10, QLatin1Char('0'))
+                   .arg(in, 5, 10, QLatin1Char('0'))
+                   .toLatin1();
+        minutes += 10;
+    }
+    return log + "EOF";
+}
+
+} // namespace
+
+class TestSyncWalk : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void firstRunImportsWholeTree();
+    void secondRunDownloadsNoStoredLog();
+    void emptyRootWalksNothing();
+    void refusedLoginEntersNothing();
+    void refusedEntryKeepsTheCursor();
+    void refusedReturnBreaksTheRunOff();
+    void cancelledRunStopsWalking();
+
+private:
+    std::unique_ptr<DataManager> newManager();
+    QString child(DataBaseConnector *db, DataBaseConnector::EntityType type, const QString &parent,
+                  const QString &name);
+    // Day totals of the in counts of one sensor on 2016-09-22 and 23.
+    QVector<double> dayTotals(DataBaseConnector *db, const QString &deviceId);
+
+    SyncTest::ScratchDatabase m_database;
+};
+
+void TestSyncWalk::initTestCase()
+{
+    Settings::instance()->setDownloadRange(0); // the logs below are from 2016
+}
+
+void TestSyncWalk::init()
+{
+    m_database.renew();
+}
+
+std::unique_ptr<DataManager> TestSyncWalk::newManager()
+{
+    auto manager = std::make_unique<DataManager>();
+    manager->setConnectPauseStep(0);
+    return manager;
+}
+
+QString TestSyncWalk::child(DataBaseConnector *db, DataBaseConnector::EntityType type,
+                            const QString &parent, const QString &name)
+{
+    return db->entityId(type, name, parent);
+}
+
+QVector<double> TestSyncWalk::dayTotals(DataBaseConnector *db, const QString &deviceId)
+{
+    return db->counterValues(DataBaseConnector::Input, DataBaseConnector::Day, { deviceId },
+                             QDateTime(QDate(2016, 9, 22), QTime(0, 0)),
+                             QDateTime(QDate(2016, 9, 23), QTime(23, 50)), true);
+}
+
+void TestSyncWalk::firstRunImportsWholeTree()
+{
+    FtpTestServer server;
+    ServerTree tree { server };
+    const QString mall = tree.chain(QString(), { "Org", "Страна", "Region", "City", "Mall" });
+    tree.entity(mall + "/in", 5, "Entrance");
+    tree.entity(mall + "/out", 5, "Exit");
+    tree.file(mall + "/in/devices", "101 Door A\n102 Door B\n");
+    tree.file(mall + "/in/rdevice_1", "101\tDoor A\t85%\t23C\t20dB\tOK\t3.1.5\n");
+    tree.file(mall + "/in/101_2016-09-22", dayLog({ 1, 3 }));
+    tree.file(mall + "/in/101_2016-09-23", dayLog({ 7 }));
+    tree.file(mall + "/in/102_2016-09-22", dayLog({ 5 }));
+    // A country with a damaged level file is skipped with everything below it; a directory
+    // without a level file and a plain file are passed over.
+    QVERIFY(server.writeFile("l0/bad/country", SyncTest::badlySignedFile("Broken")));
+    tree.chain("l0/bad", { "Region B" }, 2);
+    QVERIFY(server.makeDir("l0/nolevel"));
+    QVERIFY(server.writeFile("l0/plain", "text"));
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+
+    auto manager = newManager();
+    SyncTest::NewEntities added(manager.get());
+    QVERIFY(manager->downloadFiles());
+    QVERIFY(!manager->ftpConnector()->hasConnection());
+
+    DataBaseConnector *db = manager->dataBaseConnector();
+    QCOMPARE(db->organizations().size(), 1);
+    const QString org = child(db, DataBaseConnector::Organization, QString(), "Org");
+    QCOMPARE(db->countries(org).size(), 1);
+    const QString country = child(db, DataBaseConnector::Country, org, QStringLiteral("Страна"));
+    const QString region = child(db, DataBaseConnector::Region, country, "Region");
+    const QString city = child(db, DataBaseConnector::City, region, "City");
+    const QString mallId = child(db, DataBaseConnector::MainObject, city, "Mall");
+    QVERIFY(!mallId.isEmpty());
+    QCOMPARE(db->objects(mallId).size(), 2);
+    const QString entrance = child(db, DataBaseConnector::Object, mallId, "Entrance");
+    QCOMPARE(db->devices(entrance).size(), 2);
+
+    const QString door = db->entityId(DataBaseConnector::Device, "101", entrance);
+    const QString doorB = db->entityId(DataBaseConnector::Device, "102", entrance);
+    QVERIFY(!door.isEmpty() && !doorB.isEmpty());
+    QCOMPARE(db->deviceInfo(door).batteryCode(), 29);
+    QCOMPARE(db->deviceInfo(door).status(), QStringLiteral("OK"));
+    QCOMPARE(db->deviceInfo(doorB).batteryCode(), -1);
+    QCOMPARE(dayTotals(db, door), QVector<double>({ 4, 7 }));
+    QCOMPARE(dayTotals(db, doorB), QVector<double>({ 5 }));
+
+    // Org, country, region, city, mall, two subobjects and two sensors, each once, each under
+    // the parent the walk was in.
+    QCOMPARE(added.entries.size(), 9);
+    QCOMPARE(added.entries.at(0).type, DataBaseConnector::Organization);
+    QVERIFY(added.entries.at(0).parentId.isEmpty());
+    for (const auto &entry : added.entries) {
+        if (entry.type == DataBaseConnector::Device)
+            QCOMPARE(entry.parentId, entrance);
+        else if (entry.type == DataBaseConnector::Object)
+            QCOMPARE(entry.parentId, mallId);
+    }
+}
+
+void TestSyncWalk::secondRunDownloadsNoStoredLog()
+{
+    FtpTestServer server;
+    ServerTree tree { server };
+    const QString sub = tree.chain(QString(), { "Org", "Country", "Region", "City", "Mall", "Entrance" });
+    tree.file(sub + "/devices", "101 Door\n");
+    tree.file(sub + "/101_2016-09-22", dayLog({ 1, 3 }));
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+
+    QString door;
+    {
+        auto first = newManager();
+        QVERIFY(first->downloadFiles());
+        door = first->dataBaseConnector()->entityId(
+            DataBaseConnector::Device, "101",
+            first->dataBaseConnector()->entityId(DataBaseConnector::Object, "Entrance",
+                first->dataBaseConnector()->entityId(DataBaseConnector::MainObject, "Mall",
+                    first->dataBaseConnector()->entityId(DataBaseConnector::City, "City",
+                        first->dataBaseConnector()->entityId(DataBaseConnector::Region, "Region",
+                            first->dataBaseConnector()->entityId(DataBaseConnector::Country, "Country",
+                                first->dataBaseConnector()->entityId(DataBaseConnector::Organization, "Org", QString())))))));
+        QVERIFY(!door.isEmpty());
+    }
+
+    // Same size, other counts: a download would change the totals. A new day is fetched.
+    tree.file(sub + "/101_2016-09-22", dayLog({ 9, 9 }));
+    tree.file(sub + "/101_2016-09-23", dayLog({ 2 }));
+
+    auto second = newManager();
+    SyncTest::NewEntities added(second.get());
+    QVERIFY(second->downloadFiles());
+    QVERIFY(added.entries.isEmpty());
+    QCOMPARE(dayTotals(second->dataBaseConnector(), door), QVector<double>({ 4, 2 }));
+}
+
+void TestSyncWalk::emptyRootWalksNothing()
+{
+    FtpTestServer server;
+    // A directory without the level file, and a plain file named like one.
+    QVERIFY(server.writeFile("org/readme", "x"));
+    QVERIFY(server.writeFile("organization", signedFile("Org")));
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+
+    auto manager = newManager();
+    SyncTest::FtpStates states(manager.get());
+    QVERIFY(manager->downloadFiles());
+    QVERIFY(!manager->ftpConnector()->hasConnection());
+    QVERIFY(manager->dataBaseConnector()->organizations().isEmpty());
+    QVERIFY(states.waits() > 0);
+}
+
+void TestSyncWalk::refusedLoginEntersNothing()
+{
+    FtpTestServer server;
+    ServerTree tree { server };
+    tree.chain(QString(), { "Org" });
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), QStringLiteral("wrong"));
+
+    auto manager = newManager();
+    SyncTest::FtpStates states(manager.get());
+    QVERIFY(!manager->downloadFiles());
+    QCOMPARE(states.waits(), 1); // the login only
+    QVERIFY(manager->dataBaseConnector()->organizations().isEmpty());
+}
+
+// An entity directory that can no longer be entered when its turn comes: the walk stays in
+// the parent and goes on with the next sibling.
+void TestSyncWalk::refusedEntryKeepsTheCursor()
+{
+    FtpTestServer server;
+    ServerTree tree { server };
+    tree.entity("o", 0, "Org");
+    for (const char *name : { "a", "b", "c" }) {
+        const QString path = QStringLiteral("o/") + QLatin1String(name);
+        tree.entity(path, 1, QStringLiteral("Country ") + QLatin1String(name));
+        tree.chain(path, { "Region" }, 2);
+    }
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+
+    auto manager = newManager();
+    QString blocked;
+    QString expected;
+    // Once the first country is in, the next one in the server's listing order becomes a
+    // plain file; the one after it must still be walked.
+    connect(manager.get(), &DataManager::newEntityAdd, this,
+            [&](const QString &, const EntityInfo &info, DataBaseConnector::EntityType type) {
+                if (type != DataBaseConnector::Country || !blocked.isEmpty())
+                    return;
+                const QString done = info.name().right(1);
+                QStringList rest;
+                for (const QString &entry : QDir(server.localPath("o")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted)) {
+                    if (entry != done)
+                        rest << entry;
+                }
+                QCOMPARE(rest.size(), 2);
+                blocked = rest.at(0);
+                expected = rest.at(1);
+                QVERIFY(QDir(server.localPath(QStringLiteral("o/") + blocked)).removeRecursively());
+                QVERIFY(server.writeFile(QStringLiteral("o/") + blocked, "no directory"));
+            });
+
+    QVERIFY(manager->downloadFiles());
+    QVERIFY(!blocked.isEmpty());
+    DataBaseConnector *db = manager->dataBaseConnector();
+    const QString org = db->entityId(DataBaseConnector::Organization, "Org", QString());
+    const QString country = db->entityId(DataBaseConnector::Country, QStringLiteral("Country ") + expected, org);
+    QVERIFY2(!country.isEmpty(), "the sibling after the refused directory was skipped");
+    QVERIFY(!db->entityId(DataBaseConnector::Region, "Region", country).isEmpty());
+    QVERIFY(db->entityId(DataBaseConnector::Country, QStringLiteral("Country ") + blocked, org).isEmpty());
+    QCOMPARE(db->countries(org).size(), 2);
+}
+
+// The directory above the cursor vanishes: the change back fails and the run is broken off;
+// what was imported stays, and the connection is left to the manager's destructor.
+void TestSyncWalk::refusedReturnBreaksTheRunOff()
+{
+    FtpTestServer server;
+    ServerTree tree { server };
+    const QString sub = tree.chain(QString(), { "Org", "Country", "Region", "City", "Mall", "Entrance" });
+    tree.file(sub + "/devices", "101 Door\n");
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+
+    auto manager = newManager();
+    const QString mallPath = server.localPath(sub.section(QLatin1Char('/'), 0, -2));
+    connect(manager.get(), &DataManager::newEntityAdd, this,
+            [&](const QString &, const EntityInfo &, DataBaseConnector::EntityType type) {
+                if (type == DataBaseConnector::Object)
+                    QVERIFY(QDir(mallPath).removeRecursively());
+            });
+
+    QVERIFY(!manager->downloadFiles());
+    QVERIFY(manager->ftpConnector()->hasConnection());
+    DataBaseConnector *db = manager->dataBaseConnector();
+    QCOMPARE(db->organizations().size(), 1);
+    QCOMPARE(db->organizations().at(0).name(), QStringLiteral("Org"));
+}
+
+void TestSyncWalk::cancelledRunStopsWalking()
+{
+    FtpTestServer server;
+    ServerTree tree { server };
+    for (int i = 0; i < 5; ++i) {
+        tree.entity(QStringLiteral("org%1").arg(i), 0, QStringLiteral("Org %1").arg(i));
+        tree.chain(QStringLiteral("org%1").arg(i), { "Country" }, 1);
+    }
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+
+    auto manager = newManager();
+    SyncTest::FtpStates states(manager.get());
+    int added = 0;
+    int waitsAtStop = -1;
+    connect(manager.get(), &DataManager::newEntityAdd, this, [&] {
+        if (++added == 1) {
+            manager->cancelOperation();
+            waitsAtStop = states.waits();
+        }
+    });
+
+    QVERIFY(!manager->downloadFiles());
+    QCOMPARE(added, 1);
+    QCOMPARE(newManager()->dataBaseConnector()->organizations().size(), 1);
+    QCOMPARE(states.waits(), waitsAtStop); // not a single command after the stop
+    QVERIFY(!manager->ftpConnector()->hasConnection());
+}
+
+QTEST_GUILESS_MAIN(TestSyncWalk)
+#include "tst_syncwalk.moc"
