@@ -1,0 +1,221 @@
+#include "synchronizationftp.h"
+
+#include "datamanager.h"
+#include "metatypes.h"
+#include "settings.h"
+
+#include <QMutexLocker>
+#include <QTimer>
+
+#include <limits>
+
+namespace {
+
+constexpr qint64 kMsPerMinute = 60000;
+
+qint64 periodMs(int periodMinutes)
+{
+    return static_cast<qint64>(periodMinutes) * kMsPerMinute;
+}
+
+} // namespace
+
+SynchronizationFTP::SynchronizationFTP(QObject *parent)
+    : QThread(parent)
+{
+    // The run's signals cross to the owner's thread queued.
+    registerCoreMetaTypes();
+    qRegisterMetaType<DataBaseConnector::EntityType>("DataBaseConnector::EntityType");
+
+    m_settings = Settings::instance();
+    m_settings->load();
+    m_lastSynchronization = m_settings->lastSynchroDateTime();
+
+    m_timer = new QTimer(this);
+    m_timer->setSingleShot(false);
+    connect(m_timer, &QTimer::timeout, this, &SynchronizationFTP::startSynchronization);
+    connect(this, &SynchronizationFTP::synchroIsFinished, this, &SynchronizationFTP::startTimer);
+
+    if (!m_settings->ftpUse())
+        return;
+
+    const QDateTime now = QDateTime::currentDateTime();
+    const int period = m_settings->timeSynchronization();
+    if (isDue(m_lastSynchronization, now, period)) {
+        // From the event loop: the owner connects the signals right after construction.
+        QMetaObject::invokeMethod(this, &SynchronizationFTP::startSynchronization, Qt::QueuedConnection);
+    } else {
+        startTimerWithInterval(intervalToNextRun(m_lastSynchronization, now, period));
+    }
+}
+
+SynchronizationFTP::~SynchronizationFTP()
+{
+    stop();
+    wait();
+}
+
+QDateTime SynchronizationFTP::lastSynchronization() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_lastSynchronization;
+}
+
+bool SynchronizationFTP::isDue(const QDateTime &last, const QDateTime &now, int periodMinutes)
+{
+    const QDate lastDay = last.toLocalTime().date();
+    const QDate today = now.toLocalTime().date();
+    if (!last.isValid() || lastDay < today)
+        return true;
+    if (lastDay > today || last >= now)
+        return false;
+    return last.msecsTo(now) > periodMs(periodMinutes);
+}
+
+int SynchronizationFTP::intervalToNextRun(const QDateTime &last, const QDateTime &now, int periodMinutes)
+{
+    const qint64 elapsed = last.isValid() ? last.msecsTo(now) : 0;
+    const qint64 interval = periodMs(periodMinutes) - elapsed;
+    return static_cast<int>(qBound<qint64>(0, interval, std::numeric_limits<int>::max()));
+}
+
+void SynchronizationFTP::start(QThread::Priority priority)
+{
+    if (isRunning())
+        return;
+    m_ready.store(false, std::memory_order_release);
+    m_stopRequested.store(false, std::memory_order_release);
+    QThread::start(priority);
+}
+
+void SynchronizationFTP::stop()
+{
+    m_stopRequested.store(true, std::memory_order_release);
+    {
+        QMutexLocker locker(&m_lock);
+        if (m_dataManager)
+            m_dataManager->cancelOperation();
+        // The image mirror of a run is aborted here as well once it is wired in.
+    }
+    if (m_timer->isActive())
+        m_timer->stop();
+}
+
+void SynchronizationFTP::startSynchronization()
+{
+    if (!m_settings->ftpUse() || !isReady())
+        return;
+    if (m_timer->isActive())
+        m_timer->stop();
+    start();
+}
+
+void SynchronizationFTP::startTimer()
+{
+    if (!isReady() || isStopRequested())
+        return;
+    startTimerWithInterval(static_cast<int>(qBound<qint64>(
+        0, periodMs(m_settings->timeSynchronization()), std::numeric_limits<int>::max())));
+}
+
+void SynchronizationFTP::restartTimer()
+{
+    QDateTime last = m_settings->lastSynchroDateTime();
+    {
+        QMutexLocker locker(&m_lock);
+        m_lastSynchronization = last;
+    }
+    if (!m_settings->ftpUse())
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    const int period = m_settings->timeSynchronization();
+    if (isDue(last, now, period)) {
+        startSynchronization();
+        return;
+    }
+    if (isReady() && !isStopRequested())
+        startTimerWithInterval(intervalToNextRun(last, now, period));
+}
+
+void SynchronizationFTP::setSettings()
+{
+    // Only the image mirror of a run under way takes settings changes; every other part of
+    // a run reads the settings when it is created. Nothing to pass on while it is not wired.
+}
+
+void SynchronizationFTP::startTimerWithInterval(int ms)
+{
+    if (m_timer->isActive())
+        m_timer->stop();
+    m_timer->start(ms);
+}
+
+void SynchronizationFTP::storeOutcome(bool success)
+{
+    m_settings->setSyncStatus(success);
+    emit newStateFTP(success ? 5 : 4);
+}
+
+bool SynchronizationFTP::imagePartEnabled() const
+{
+    // The camera image mirror joins the run here, when Settings::viewImageEnable() or
+    // Settings::configFilesEnable() is on. Until it is wired in, every run is a data run.
+    return false;
+}
+
+bool SynchronizationFTP::downloadImages()
+{
+    // Call site of the camera image mirror: create it in this thread, register it under
+    // m_lock for stop() and setSettings(), pass on its stateFTP (2, 3) and sendPath, run
+    // downloadStructures() with an empty list, then unregister and destroy it. Not reached
+    // while imagePartEnabled() is false.
+    return false;
+}
+
+void SynchronizationFTP::run()
+{
+    // The flags were lowered by start(); a stop asked for since then must stay in force.
+    m_ready.store(false, std::memory_order_release);
+
+    auto *manager = new DataManager();
+    connect(manager, &DataManager::stateFTP, this, &SynchronizationFTP::newStateFTP, Qt::DirectConnection);
+    connect(manager, &DataManager::newEntityAdd, this, &SynchronizationFTP::newEntityAdd, Qt::DirectConnection);
+    {
+        QMutexLocker locker(&m_lock);
+        m_dataManager = manager;
+        // A stop that came before the manager existed.
+        if (isStopRequested())
+            manager->cancelOperation();
+    }
+
+    const bool dataResult = manager->downloadFiles();
+    const bool withImages = imagePartEnabled();
+    if (!withImages)
+        storeOutcome(dataResult);
+
+    {
+        QMutexLocker locker(&m_lock);
+        m_dataManager = nullptr;
+    }
+    delete manager;
+
+    if (withImages && !isStopRequested()) {
+        if (downloadImages())
+            storeOutcome(dataResult);
+        else
+            storeOutcome(false);
+    }
+
+    const QDateTime now = QDateTime::currentDateTime();
+    {
+        QMutexLocker locker(&m_lock);
+        m_lastSynchronization = now;
+    }
+    m_settings->setLastSynchroDateTime(now);
+
+    m_ready.store(true, std::memory_order_release);
+    if (!isStopRequested())
+        emit synchroIsFinished();
+    else
+        storeOutcome(false);
+}
