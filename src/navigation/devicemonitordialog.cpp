@@ -33,8 +33,10 @@ DeviceMonitorDialog::DeviceMonitorDialog(QWidget *parent)
         proxy = new QSortFilterProxyModel(this);
         proxy->setSourceModel(model);
         table = new QTableView(this);
-        table->setSortingEnabled(true);
         table->setModel(proxy);
+        // Rows stay in the order given until the user picks a column.
+        table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+        table->setSortingEnabled(true);
         setupTable(table, hideMeasurements);
         delegate = new CheckBoxDelegate(table);
         table->setItemDelegateForColumn(DeviceTableModel::NotifyColumn, delegate);
