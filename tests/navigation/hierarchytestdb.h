@@ -51,6 +51,12 @@ public:
                                 40, 3, 0x12);
         connector->insertDevice(entranceA, QStringLiteral("002"), QStringLiteral("Door 2"), 25,
                                 40, 3, 0x12);
+        connector->setEntityColor(DataBaseConnector::Device,
+                                  connector->entityId(DataBaseConnector::Device, QStringLiteral("001"), entranceA),
+                                  QStringLiteral("#1f77b4"));
+        connector->setEntityColor(DataBaseConnector::Device,
+                                  connector->entityId(DataBaseConnector::Device, QStringLiteral("002"), entranceA),
+                                  QStringLiteral("#d62728"));
     }
 
     QString add(DataBaseConnector::EntityType type, const QString &name,
