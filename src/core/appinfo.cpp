@@ -2,5 +2,5 @@
 
 QString AppInfo::versionText()
 {
-    return QStringLiteral("1.0.0");
+    return QStringLiteral("3.4.2969");
 }

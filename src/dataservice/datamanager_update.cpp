@@ -3,6 +3,8 @@
 
 #include "datamanager.h"
 
+#include "appinfo.h"
+
 #include "settings.h"
 
 #include <QLocale>
@@ -40,7 +42,7 @@ double DataManager::currentVersion(int kind)
     case SensorProgram:
         return versionNumber(QStringLiteral("2.2.13.03.18"));
     case StatisticsProgram:
-        return versionNumber(QStringLiteral("3.4.2969"));
+        return versionNumber(AppInfo::versionText());
     case Firmware:
         return versionNumber(QStringLiteral("3.0"));
     default:
