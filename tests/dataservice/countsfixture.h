@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 #include "datamanager.h"
@@ -92,6 +93,31 @@ public:
     QString objectA, objectB, objectC;
     QString subA, subB, subC;
     QString a1, a2, b1, c1;
+};
+
+// One fixture for all rows of a data-driven test function whose rows only read: made and
+// filled at the first row, replaced when another function asks. Only one fixture may name its
+// file in the settings at a time, so the old one goes before the new one is made.
+class SharedCountsFixture
+{
+public:
+    // The running function's fixture, or null when it could not be made or filled.
+    CountsFixture *get(const std::function<bool(CountsFixture &)> &fill)
+    {
+        const QByteArray function = QTest::currentTestFunction();
+        if (!m_fixture || m_function != function) {
+            m_fixture.reset();
+            m_fixture.reset(new CountsFixture);
+            m_function = function;
+            m_filled = m_fixture->isValid() && fill(*m_fixture);
+        }
+        return m_filled ? m_fixture.get() : nullptr;
+    }
+
+private:
+    std::unique_ptr<CountsFixture> m_fixture;
+    QByteArray m_function;
+    bool m_filled = false;
 };
 
 // "1 2 3" for a vector of counts, for readable comparisons in the tables of cases.

@@ -19,6 +19,9 @@ private slots:
     void runs_data();
     void runs();
     void cancelledRequestKeepsRunsUncorrected();
+
+private:
+    SharedCountsFixture m_shared;
 };
 
 namespace {
@@ -106,18 +109,19 @@ void TestCounterData::entityCounts()
     QFETCH(QDateTime, to);
     QFETCH(QString, expected);
 
-    CountsFixture f;
-    QVERIFY(f.isValid());
-    for (int d = 1; d <= 3; ++d) {
-        const QDate date(2015, 3, d);
-        QVERIFY(f.addDay(f.a1, date, 10, 4));
-        QVERIFY(f.addDay(f.a2, date, 20, 6));
-        QVERIFY(f.addDay(f.b1, date, 30, 10));
-        QVERIFY(f.addDay(f.c1, date, 40, 0));
-    }
-    QVERIFY(f.db->importLogFile(f.a1, QStringLiteral("2015-03-02"), "@13:00\nEOF"));
-    QVERIFY(f.addCorrection(f.objectA, 2, QDate(2015, 3, 1), false));
-    QVERIFY(f.addCorrection(f.objectB, 50, QDate(2015, 3, 2), true));
+    CountsFixture *fixture = m_shared.get([](CountsFixture &f) {
+        bool ok = true;
+        for (int d = 1; d <= 3; ++d) {
+            const QDate date(2015, 3, d);
+            ok = ok && f.addDay(f.a1, date, 10, 4) && f.addDay(f.a2, date, 20, 6)
+                && f.addDay(f.b1, date, 30, 10) && f.addDay(f.c1, date, 40, 0);
+        }
+        return ok && f.db->importLogFile(f.a1, QStringLiteral("2015-03-02"), "@13:00\nEOF")
+            && f.addCorrection(f.objectA, 2, QDate(2015, 3, 1), false)
+            && f.addCorrection(f.objectB, 50, QDate(2015, 3, 2), true);
+    });
+    QVERIFY(fixture);
+    CountsFixture &f = *fixture;
 
     const auto type = DataBaseConnector::EntityType(level);
     const QString id = entityId(f, entity);
@@ -291,17 +295,16 @@ void TestCounterData::runs()
     QFETCH(QDateTime, to);
     QFETCH(QString, expected);
 
-    CountsFixture f;
-    QVERIFY(f.isValid());
-    QVERIFY(f.addDay(f.a1, QDate(2015, 3, 1), 10));
-    QVERIFY(f.addDay(f.a1, QDate(2015, 3, 2), 11));
-    QVERIFY(f.addDay(f.a1, QDate(2015, 3, 3), 12));
-    QVERIFY(f.addDay(f.a1, QDate(2015, 3, 5), 13));
-    QVERIFY(f.addDay(f.a1, QDate(2016, 1, 20), 30));
-    QVERIFY(f.addDay(f.a1, QDate(2016, 1, 21), 2));
-    QVERIFY(f.addDay(f.a1, QDate(2016, 3, 5), 40));
-    QVERIFY(f.addCorrection(f.objectA, 2, QDate(2015, 3, 3), false));
-    QVERIFY(f.addCorrection(f.objectA, 5, QDate(2016, 1, 1), false));
+    CountsFixture *fixture = m_shared.get([](CountsFixture &f) {
+        return f.addDay(f.a1, QDate(2015, 3, 1), 10) && f.addDay(f.a1, QDate(2015, 3, 2), 11)
+            && f.addDay(f.a1, QDate(2015, 3, 3), 12) && f.addDay(f.a1, QDate(2015, 3, 5), 13)
+            && f.addDay(f.a1, QDate(2016, 1, 20), 30) && f.addDay(f.a1, QDate(2016, 1, 21), 2)
+            && f.addDay(f.a1, QDate(2016, 3, 5), 40)
+            && f.addCorrection(f.objectA, 2, QDate(2015, 3, 3), false)
+            && f.addCorrection(f.objectA, 5, QDate(2016, 1, 1), false);
+    });
+    QVERIFY(fixture);
+    CountsFixture &f = *fixture;
 
     QCOMPARE(joinedRuns(f.manager->inputOutputData(DataBaseConnector::EntityType(level), entityId(f, entity),
                                                    DataBaseConnector::DateFormat(format),

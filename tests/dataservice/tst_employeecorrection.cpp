@@ -21,6 +21,9 @@ private slots:
     void cacheCutsEqualQueriesOfTheirOwn_data();
     void cacheCutsEqualQueriesOfTheirOwn();
     void longYearlyRequestReadsEachObjectOnce();
+
+private:
+    SharedCountsFixture m_shared;
 };
 
 namespace {
@@ -250,14 +253,13 @@ void TestEmployeeCorrection::cacheCutsEqualQueriesOfTheirOwn()
     QFETCH(QDate, first);
     QFETCH(QDate, last);
 
-    CountsFixture f;
-    QVERIFY(f.isValid());
-    QVERIFY(f.addDay(f.a1, QDate(2015, 12, 31), 9));
-    QVERIFY(f.addDay(f.a1, QDate(2016, 1, 3), 5));
-    QVERIFY(f.addDay(f.a2, QDate(2016, 1, 3), 2));
-    QVERIFY(f.addDay(f.a1, QDate(2016, 1, 31), 8));
-    QVERIFY(f.addDay(f.a1, QDate(2016, 2, 15), 1));
-    QVERIFY(f.addDay(f.a2, QDate(2016, 4, 1), 6));
+    CountsFixture *fixture = m_shared.get([](CountsFixture &f) {
+        return f.addDay(f.a1, QDate(2015, 12, 31), 9) && f.addDay(f.a1, QDate(2016, 1, 3), 5)
+            && f.addDay(f.a2, QDate(2016, 1, 3), 2) && f.addDay(f.a1, QDate(2016, 1, 31), 8)
+            && f.addDay(f.a1, QDate(2016, 2, 15), 1) && f.addDay(f.a2, QDate(2016, 4, 1), 6);
+    });
+    QVERIFY(fixture);
+    CountsFixture &f = *fixture;
 
     const auto dateFormat = DataBaseConnector::DateFormat(format);
     const QStringList counters = f.db->deviceIds(DataBaseConnector::MainObject, f.objectA);

@@ -13,6 +13,9 @@ private slots:
     void figures_data();
     void figures();
     void cancelStopsAfterTheCurrentPeriod();
+
+private:
+    SharedCountsFixture m_shared;
 };
 
 namespace {
@@ -57,12 +60,12 @@ void TestRetailFigures::employeesAndArea()
     QFETCH(double, employees);
     QFETCH(double, area);
 
-    CountsFixture f;
-    QVERIFY(f.isValid());
-    QVERIFY(f.db->setCountEmployee(f.objectA, 4));
-    QVERIFY(f.db->setCountEmployee(f.objectB, 6));
-    QVERIFY(f.db->setSquare(f.objectA, 120.5));
-    QVERIFY(f.db->setSquare(f.objectB, 80));
+    CountsFixture *fixture = m_shared.get([](CountsFixture &f) {
+        return f.db->setCountEmployee(f.objectA, 4) && f.db->setCountEmployee(f.objectB, 6)
+            && f.db->setSquare(f.objectA, 120.5) && f.db->setSquare(f.objectB, 80);
+    });
+    QVERIFY(fixture);
+    CountsFixture &f = *fixture;
 
     const auto type = DataBaseConnector::EntityType(level);
     QCOMPARE(f.manager->employeeCount(type, entityId(f, entity)), employees);
@@ -126,18 +129,20 @@ void TestRetailFigures::figures()
     QFETCH(QDateTime, to);
     QFETCH(QString, expected);
 
-    CountsFixture f;
-    QVERIFY(f.isValid());
-    QVERIFY(f.db->setCash(f.objectA, at(2015, 3, 1), 1000, 0));
-    QVERIFY(f.db->setCash(f.objectA, at(2015, 3, 3), 1000, 0));
-    QVERIFY(f.db->setCash(f.objectB, at(2015, 3, 3), 500, 0));
-    QVERIFY(f.db->setSumCheck(f.objectA, at(2015, 3, 1), 10, 0));
-    QVERIFY(f.db->setCash(f.objectA, at(2015, 3, 1), 5000, 1));
-    QVERIFY(f.db->setCash(f.objectB, at(2015, 1, 1), 300, 1));
-    QVERIFY(f.db->setCash(f.objectB, at(2015, 3, 1), 700, 1));
-    QVERIFY(f.db->setSumCheck(f.objectA, at(2015, 3, 1), 99, 1));
-    QVERIFY(f.db->setMarketingMonth(f.objectA, at(2015, 3, 1), 250.5));
-    QVERIFY(f.db->setMarketingMonth(f.objectB, at(2015, 2, 1), 100));
+    CountsFixture *fixture = m_shared.get([](CountsFixture &f) {
+        return f.db->setCash(f.objectA, at(2015, 3, 1), 1000, 0)
+            && f.db->setCash(f.objectA, at(2015, 3, 3), 1000, 0)
+            && f.db->setCash(f.objectB, at(2015, 3, 3), 500, 0)
+            && f.db->setSumCheck(f.objectA, at(2015, 3, 1), 10, 0)
+            && f.db->setCash(f.objectA, at(2015, 3, 1), 5000, 1)
+            && f.db->setCash(f.objectB, at(2015, 1, 1), 300, 1)
+            && f.db->setCash(f.objectB, at(2015, 3, 1), 700, 1)
+            && f.db->setSumCheck(f.objectA, at(2015, 3, 1), 99, 1)
+            && f.db->setMarketingMonth(f.objectA, at(2015, 3, 1), 250.5)
+            && f.db->setMarketingMonth(f.objectB, at(2015, 2, 1), 100);
+    });
+    QVERIFY(fixture);
+    CountsFixture &f = *fixture;
 
     QCOMPARE(joined(f.manager->marketingSum(kind, DataBaseConnector::EntityType(level), entityId(f, entity),
                                             mode, DataBaseConnector::DateFormat(format), from, to)),
