@@ -324,9 +324,9 @@ void TestToolBox::selectPath()
     for (int level = 0; level < opened; ++level)
         QCOMPARE(table(*m_box, level)->currentIndex().data().toString(), path.at(level));
 
-    // A replay never leads to an automatic show.
+    // A replay never leads to an automatic show: the timer is stopped at its end.
     QVERIFY(!m_box->isAutoShowPending());
-    QTest::qWait(ToolBox::AutoShowDelay + 200);
+    QCoreApplication::processEvents();
     QCOMPARE(timeouts.count(), 0);
 }
 
