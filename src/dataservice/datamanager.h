@@ -37,6 +37,8 @@ class Settings;
 //                     counts for the views, employee correction, retail figures
 //   datamanager_syncsteps.cpp, datamanager_syncdevices.cpp
 //                     synchronisation steps: connection, digest trailer, entities, sensors, logs
+//   datamanager_walk.cpp
+//                     the synchronisation run that walks the server's tree over those steps
 class DataManager : public QObject
 {
     Q_OBJECT
