@@ -76,12 +76,14 @@ bool DataBaseConnector::saveComment(EntityType type, DateFormat format, QString 
     if (word.isEmpty() || target.table.isEmpty() || !isNumber || !date.isValid())
         return false;
 
-    // Every period stores the day key of the date; the period itself is in `type`.
+    // Every period stores the day key of the date; the period itself is in `type`. An empty
+    // comment is stored as an empty text, never as NULL (a null QString would bind as NULL).
+    const QVariant comment = text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
     return executeStatement(SqlStatement(
         QStringLiteral("INSERT OR REPLACE INTO %1 (%2, dateAndTime, comments, type) "
                        "VALUES (?, ?, ?, ?)")
             .arg(target.table, target.column),
-        { entityId, date.toString(dayPattern), text, word }));
+        { entityId, date.toString(dayPattern), comment, word }));
 }
 
 QMap<QString, QString> DataBaseConnector::comments(EntityType type, DateFormat format,

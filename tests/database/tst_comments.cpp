@@ -52,6 +52,8 @@ private slots:
         QVERIFY(save(DB::Day, at(2016, 9, 3), QString()));
         QVERIFY(save(DB::Year, at(2016, 1, 1), QStringLiteral("year")));
         QCOMPARE(t.rowCount(QStringLiteral("commentsCity")), 6); // the second day save replaced the first
+        // The comment saved without text is an empty comment, not a missing one.
+        QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM commentsCity WHERE comments IS NULL")).toInt(), 0);
 
         auto read = [&](DB::DateFormat format, const QDateTime &from, const QDateTime &to) {
             return t.db()->comments(DB::City, format, city, from, to);

@@ -106,6 +106,44 @@ private slots:
         QCOMPARE(t.column(QStringLiteral("SELECT name FROM device WHERE name = 'Ghost'")), QStringList());
     }
 
+    // The reported state in one batch: every column written, the download flag cleared, and an
+    // empty name or status stored as empty text (a NULL name would refuse the whole row update).
+    void stateIsWrittenInOneBatch()
+    {
+        EntityTestDb t;
+        const QString sub = subobject(t);
+        const QString id = t.addDevice(sub, QStringLiteral("123456789"), QStringLiteral("Door"));
+        const QString other = t.addDevice(sub, QStringLiteral("1"), QStringLiteral("Wire"));
+        QVERIFY(t.exec(QStringLiteral("UPDATE device SET download_name = 1")));
+
+        DeviceInfo state;
+        state.setBatteryCode(30);
+        state.setRadioPowerIndex(6);
+        state.setTemperatureRaw(-5);
+        state.setSoftwareVersion(0x21);
+        QVERIFY(state.name().isNull() && state.status().isNull());
+        QVERIFY(t.db().updateDeviceState(id, state));
+
+        const DeviceInfo info = t.db().deviceInfo(id);
+        QCOMPARE(info.batteryCode(), 30);
+        QCOMPARE(info.radioPowerIndex(), 6);
+        QCOMPARE(info.temperatureRaw(), -5);
+        QCOMPARE(int(info.softwareVersion()), 0x21);
+        QCOMPARE(info.downloadName(), false);
+        QCOMPARE(t.column(QStringLiteral("SELECT quote(name) || '/' || quote(status) FROM device WHERE id_device = ?"),
+                          { id.toInt() }),
+                 QStringList { QStringLiteral("''/''") });
+        // The other sensor keeps its row.
+        QCOMPARE(t.db().deviceInfo(other).name(), QStringLiteral("Wire"));
+        QVERIFY(t.db().deviceInfo(other).downloadName());
+
+        t.db().cancel();
+        state.setBatteryCode(1);
+        QVERIFY(!t.db().updateDeviceState(id, state));
+        t.db().clearStopRequest();
+        QCOMPARE(t.db().deviceInfo(id).batteryCode(), 30);
+    }
+
     void missingSensorKeepsItsIdInTheRecord()
     {
         EntityTestDb t;

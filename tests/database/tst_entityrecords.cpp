@@ -97,6 +97,8 @@ private slots:
         QTest::newRow("percent and underscore") << QStringLiteral("100% _x_");
         QTest::newRow("line ends") << QStringLiteral("first\nsecond\r\nthird");
         QTest::newRow("cyrillic") << QStringLiteral("Торговый центр «Юг»");
+        // An empty name must reach the NOT NULL column as an empty text, not as NULL.
+        QTest::newRow("empty") << QString();
     }
 
     void namesRoundTripUnchanged()
