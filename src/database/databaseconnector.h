@@ -181,8 +181,8 @@ public:
     // 10-minute lines "hh:mm iiiii ooooo", block lines "@hh:mm" / "#hh:mm" and ends at the
     // line "EOF"; `day` is "yyyy-MM-dd". Records and block events already stored keep their
     // values. A log holding the record 00:00 also recomputes the hour 23 and the totals of the
-    // day before, which that record closes. False for an empty log or device id, an invalid
-    // day, a stop request, or when no statement could be stored.
+    // day before, which that record closes. False for an empty log, a device id that is no
+    // number, an invalid day, a stop request, or when no statement could be stored.
     bool importLogFile(const QString &deviceId, const QString &day, const QByteArray &log);
     // Bytes that the stored records (18 each) and block events (7 each) of the device's day
     // account for in the file on the server, without its end line and digest; 0 on failure.
@@ -227,8 +227,8 @@ public:
 
 private:
     // Runs the statement of a count query and walks the periods of the range in step with
-    // its rows, calling visit(periodIndex, count) for a period with a row and
-    // visit(periodIndex, nullptr) for one without. False when nothing is to be returned.
+    // its rows, calling visit(periodIndex, true, count) for a period with a row and
+    // visit(periodIndex, false, 0) for one without. False when nothing is to be returned.
     template<typename Visit>
     bool walkCounter(CounterType type, DateFormat format, const QStringList &deviceIds,
                      const QDateTime &from, const QDateTime &to, Visit &&visit);
