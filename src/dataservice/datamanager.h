@@ -276,8 +276,14 @@ public slots:
     bool testFtpConnection(const QString &host, const QString &port, const QString &login,
                            const QString &password);
 
+public:
+    // Wait of each command of the connection test in ms (20000 by default); the download of
+    // the test file waits four times as long.
+    void setFtpTestTimeout(int ms) { m_ftpTestTimeout = qMax(0, ms); }
+
 private:
     bool m_ftpTestRunning = false;
+    int m_ftpTestTimeout = 20000;
 
 public slots:
 

@@ -78,6 +78,7 @@ bool DataManager::testFtpConnection(const QString &host, const QString &port, co
         ftp->setPort(port);
         ftp->setLogin(login);
         ftp->setPassword(password);
+        ftp->setTimeout(m_ftpTestTimeout);
 
         const QString fileName = QStringLiteral("01_") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
         if (!ftp->connectToHost()) {

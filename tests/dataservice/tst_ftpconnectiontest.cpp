@@ -227,6 +227,44 @@ private slots:
         QCOMPARE(tree(m_server->rootPath()), before);
     }
 
+    // A server that stops answering: the step that waits in vain is reported once its wait
+    // has run out (a download waits four times as long as a command).
+    void serverThatStopsAnswering_data()
+    {
+        QTest::addColumn<bool>("silentHost");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("minimumMs");
+        QTest::newRow("host accepts but never greets")
+            << true << QStringLiteral("Ошибка подключения\nОтвет сервера: timeout expired") << 300;
+        QTest::newRow("download never answered")
+            << false << QStringLiteral("Невозможно прочитать файл") + kHint << 1200;
+    }
+
+    void serverThatStopsAnswering()
+    {
+        QFETCH(bool, silentHost);
+        QFETCH(QString, message);
+        QFETCH(int, minimumMs);
+        SilentTcpServer silent;
+        ScriptedFtpServer scripted;
+        scripted.setReply("RETR", QByteArray()); // never answers
+        QVERIFY(silentHost ? silent.start() : scripted.start());
+        const QString port = silentHost ? silent.portText() : scripted.portText();
+        m_manager->setFtpTestTimeout(300);
+        Messages messages(m_manager.get());
+
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!m_manager->testFtpConnection(QStringLiteral("127.0.0.1"), port, QStringLiteral("user"),
+                                              QStringLiteral("pass")));
+
+        QVERIFY(clock.elapsed() >= minimumMs);
+        QCOMPARE(messages.texts, QStringList { message });
+        QCOMPARE(messages.kinds.first(), DataManager::ErrorMessage);
+        if (!silentHost)
+            QCOMPARE(scripted.stored(), QByteArray("12.00 00000 00000\n"));
+    }
+
     // A second test asked for while one waits for the server is ignored.
     void secondTestWhileRunningIsIgnored()
     {

@@ -225,6 +225,26 @@ private slots:
         QVERIFY(notices.events.isEmpty());
     }
 
+    // A manager that goes while its request is under way takes the request with it: nothing
+    // is evaluated or shown afterwards.
+    void destroyedWhileRequestRuns()
+    {
+        m_server->setDocument(kListPath, "statistics: 3.5\n");
+        m_server->setSplit(4, 400);
+        QStringList events;
+        QObject::connect(m_manager.get(), &DataManager::message, [&events] { events << QStringLiteral("message"); });
+        QObject::connect(m_manager.get(), &DataManager::messageToTray, [&events] { events << QStringLiteral("tray"); });
+
+        m_manager->slotCheckNewVersion();
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requests().size(), 1, 5000);
+        QTest::qWait(100); // the head and the first bytes have arrived
+        QVERIFY(m_manager->isVersionCheckPending());
+        m_manager.reset();
+        QTest::qWait(600); // the rest of the body would have come by now
+
+        QVERIFY(events.isEmpty());
+    }
+
     // One request per start, 500 ms after the last start; none while checking is off.
     void requestTiming()
     {
