@@ -349,6 +349,14 @@ public:
     double squareSum(QStringList ids);
     int employeeSum(QStringList ids);
 
+private:
+    // The object condition of the five sums: "id_mainobject IN (?, ...)" with one bound value
+    // per id. Ids that are no numbers name no object and are left out; a null statement when
+    // none is left.
+    static SqlStatement mainObjectCondition(QStringList ids);
+
+public:
+
     // ---- Comments ----------------------------------------------------------------------------
     // Comments belong to one entity of levels 0..5 and one day, month or year. They are stored
     // under the day key of the date given and read back under the period key (commentKey).

@@ -36,23 +36,6 @@ QString periodPrefix(DataBaseConnector::DateFormat format, const QDateTime &date
     }
 }
 
-// Restricts rows to the given objects, one placeholder per id; the ids are appended to
-// `values`. Ids that are no numbers are left out, since they name no object.
-QString mainObjectCondition(const QStringList &ids, QVariantList *values)
-{
-    QStringList placeholders;
-    for (const QString &id : ids) {
-        qlonglong value = 0;
-        if (!toId(id, &value))
-            continue;
-        placeholders << QStringLiteral("?");
-        *values << value;
-    }
-    if (placeholders.isEmpty())
-        return QString();
-    return QStringLiteral("id_mainobject IN (%1)").arg(placeholders.join(QLatin1Char(',')));
-}
-
 } // namespace
 
 // ---- Writes --------------------------------------------------------------------------------
@@ -227,20 +210,35 @@ QStringList DataBaseConnector::mainObjectIds(EntityType type, QString id)
 
 // ---- Sums ----------------------------------------------------------------------------------
 
+SqlStatement DataBaseConnector::mainObjectCondition(QStringList ids)
+{
+    SqlStatement condition;
+    QStringList placeholders;
+    for (const QString &id : ids) {
+        qlonglong value = 0;
+        if (!toId(id, &value))
+            continue;
+        placeholders << QStringLiteral("?");
+        condition.values << value;
+    }
+    if (!placeholders.isEmpty())
+        condition.text = QStringLiteral("id_mainobject IN (%1)").arg(placeholders.join(QLatin1Char(',')));
+    return condition;
+}
+
 namespace {
 
-// Runs one aggregate over the given objects and returns its value; null when no row matched,
-// the statement failed or no object was given.
+// Runs one aggregate over the objects of `condition` and returns its value; null when no row
+// matched, the statement failed or no object was given.
 QVariant aggregate(DataBaseConnector *connector, const QString &expression, const QString &table,
-                   const QStringList &ids, const QString &keyPrefix = QString())
+                   const SqlStatement &condition, const QString &keyPrefix = QString())
 {
-    QVariantList values;
-    const QString condition = mainObjectCondition(ids, &values);
-    if (condition.isEmpty())
+    if (condition.isNull())
         return QVariant();
 
+    QVariantList values = condition.values;
     QString text = QStringLiteral("SELECT %1 AS total FROM %2 WHERE %3")
-                       .arg(expression, table, condition);
+                       .arg(expression, table, condition.text);
     if (!keyPrefix.isEmpty()) {
         text += QStringLiteral(" AND dateAndTime LIKE ?");
         values << QString(keyPrefix + QLatin1Char('%'));
@@ -268,7 +266,7 @@ double DataBaseConnector::cashSum(QStringList ids, QDateTime date, int mode, Dat
     const QVariant total = aggregate(this, QStringLiteral("SUM(cash)"),
                                      daily ? QStringLiteral("cashday")
                                            : QStringLiteral("cashmonth"),
-                                     ids, key);
+                                     mainObjectCondition(ids), key);
     return total.isNull() ? -1 : total.toDouble();
 }
 
@@ -281,7 +279,7 @@ int DataBaseConnector::sumCheckSum(QStringList ids, QDateTime date, int mode, Da
     const QVariant total = aggregate(this, QStringLiteral("SUM(sum)"),
                                      daily ? QStringLiteral("sumcheckday")
                                            : QStringLiteral("sumcheckmonth"),
-                                     ids, key);
+                                     mainObjectCondition(ids), key);
     return total.isNull() ? -1 : static_cast<int>(total.toDouble());
 }
 
@@ -293,7 +291,8 @@ double DataBaseConnector::marketingSum(QStringList ids, QDateTime date, DateForm
     if (ids.isEmpty() || key.isEmpty())
         return -1;
     const QVariant total =
-        aggregate(this, QStringLiteral("SUM(cash)"), QStringLiteral("marketingmonth"), ids, key);
+        aggregate(this, QStringLiteral("SUM(cash)"), QStringLiteral("marketingmonth"),
+                  mainObjectCondition(ids), key);
     return total.isNull() ? -1 : total.toDouble();
 }
 
@@ -302,7 +301,8 @@ double DataBaseConnector::squareSum(QStringList ids)
     if (ids.isEmpty())
         return 0;
     const QVariant total =
-        aggregate(this, QStringLiteral("SUM(square)"), QStringLiteral("square"), ids);
+        aggregate(this, QStringLiteral("SUM(square)"), QStringLiteral("square"),
+                  mainObjectCondition(ids));
     return total.isNull() ? 0 : total.toDouble();
 }
 
@@ -311,6 +311,6 @@ int DataBaseConnector::employeeSum(QStringList ids)
     if (ids.isEmpty())
         return 0;
     const QVariant total = aggregate(this, QStringLiteral("SUM(countEmployee)"),
-                                     QStringLiteral("countEmployee"), ids);
+                                     QStringLiteral("countEmployee"), mainObjectCondition(ids));
     return total.isNull() ? 0 : static_cast<int>(total.toLongLong());
 }

@@ -148,6 +148,10 @@ private slots:
             QCOMPARE(t.db()->squareSum(ids), 0.0);
             QCOMPARE(t.db()->employeeSum(ids), 0);
         }
+        // Ids that are no numbers name no object; the others still count.
+        QCOMPARE(t.db()->squareSum({ QStringLiteral("x"), shopA }), 50.0);
+        QCOMPARE(t.db()->cashSum({ QStringLiteral("1 OR 1"), shopB }, at(2016, 9, 1), 1, DB::Month), 20.0);
+        QCOMPARE(t.db()->employeeSum({ QStringLiteral("x") }), 0);
         // An object with nothing stored has no area and no employees.
         QCOMPARE(t.db()->squareSum({ shopC }), 0.0);
         QCOMPARE(t.db()->employeeSum({ shopA }), 0);
