@@ -83,6 +83,8 @@ void TestSynchronizationFtp::init()
     settings->setFtpUse(true);
     settings->setLastSynchroDateTime(QDateTime::currentDateTime());
     settings->setSyncStatus(false);
+    settings->setViewImageEnable(false);
+    settings->setConfigFilesEnable(false);
 }
 
 std::unique_ptr<FtpTestServer> TestSynchronizationFtp::startServer(int organizations)
@@ -229,6 +231,9 @@ void TestSynchronizationFtp::dueRunStartsFromTheEventLoopAndReportsFailure()
 void TestSynchronizationFtp::successfulRunLampSequence()
 {
     auto server = startServer(1);
+    // The image mirror is not part of a run yet, whatever its switches say.
+    Settings::instance()->setViewImageEnable(true);
+    Settings::instance()->setConfigFilesEnable(true);
     SynchronizationFTP sync;
     QSignalSpy stateSpy(&sync, &SynchronizationFTP::newStateFTP);
     QSignalSpy entitySpy(&sync, &SynchronizationFTP::newEntityAdd);
