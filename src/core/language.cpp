@@ -46,7 +46,9 @@ void Language::setLanguage(int language)
 {
     // Owned by this object: deleting a translator also uninstalls it.
     auto *translator = new QTranslator(this);
-    if (translator->load(translationFile(language)))
+    // That exact file only: no directory, no trimming at "_" or "." and no added suffix.
+    if (translator->load(translationFile(language), QString(), QStringLiteral(""),
+                         QStringLiteral("")))
         QCoreApplication::installTranslator(translator);
     else
         delete translator;

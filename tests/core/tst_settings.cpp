@@ -358,6 +358,13 @@ void tst_Settings::setterAndSaveWriteEveryKey()
             QVERIFY2(storedAs(raw.value(row.key), row.def) == other, qPrintable(row.key));
         }
     }
+
+    // Nothing is pending after the save, so this load takes every value from the store.
+    settings->load();
+    for (int i = 0; i < rows.size(); ++i) {
+        const QVariant expected = rows[i].readOnly ? rows[i].def : otherValue(rows[i], i);
+        QVERIFY2(rows[i].get(*settings) == expected, qPrintable(rows[i].key));
+    }
 }
 
 void tst_Settings::displaySpanShiftsDefaultDates()
