@@ -45,6 +45,7 @@ private slots:
     void silentServerTimesOut();
     void downloadTimesOutAfterFourTimesTheWait();
     void timedOutCommandStaysQueued();
+    void newConnectionIgnoresTheOldOne();
     void cancelBeforeCommand();
     void cancelFromAnotherThread();
 
@@ -279,6 +280,29 @@ void TestFtpConnector::timedOutCommandStaysQueued()
     const QList<QByteArray> commands = server.commands();
     QVERIFY(commands.indexOf("CWD slow") >= 0);
     QVERIFY(commands.indexOf("MKD next") > commands.indexOf("CWD slow"));
+}
+
+void TestFtpConnector::newConnectionIgnoresTheOldOne()
+{
+    // The old connection still owes the answer to a timed-out command when the client
+    // connects anew; that late answer must not end the new connection's wait as a success.
+    ScriptedFtpServer slow;
+    slow.setDelay("CWD", 400);
+    QVERIFY(slow.start());
+    SilentTcpServer silent;
+    QVERIFY(silent.start());
+
+    FtpConnector ftp;
+    ftp.setHost(QStringLiteral("127.0.0.1"));
+    ftp.setPort(slow.portText());
+    ftp.setTimeout(150);
+    QVERIFY(ftp.connectToHost());
+    QVERIFY(!ftp.cd(QStringLiteral("slow")));
+
+    ftp.setPort(silent.portText());
+    ftp.setTimeout(800);
+    QVERIFY(!ftp.connectToHost());
+    QCOMPARE(ftp.serverResponse(), QStringLiteral("timeout expired"));
 }
 
 void TestFtpConnector::cancelBeforeCommand()
