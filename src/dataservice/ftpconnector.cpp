@@ -160,7 +160,7 @@ QStringList FtpConnector::list(const QString& dir)
     m_listing.clear();
     if (!beginCommand())
         return QStringList();
-    m_ftp->list(dir);
+    m_listId = m_ftp->list(dir);
     waitForDone(m_timeout);
     return m_listing;
 }
@@ -223,6 +223,9 @@ void FtpConnector::done(bool error)
 void FtpConnector::listInfo(const FtpUrlInfo& urlInfo)
 {
     if (!urlInfo.isValid())
+        return;
+    // A listing that timed out earlier may still be under way; its entries belong to no one.
+    if (m_ftp && m_ftp->currentId() != m_listId)
         return;
     m_listing.append(urlInfo.name() + QLatin1Char('\\') + QString::number(urlInfo.size()));
 }

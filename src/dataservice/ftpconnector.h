@@ -63,7 +63,8 @@ public:
     // failure it is what arrived before it, usually nothing.
     QByteArray get(const QString& file, bool* timedOut = nullptr);
     // One text per entry: the name, a backslash and the size in bytes, in the server's order.
-    // An empty dir lists the current directory.
+    // An empty dir lists the current directory. Entries of an earlier listing that timed out
+    // and is still under way are not mixed in.
     QStringList list(const QString& dir = QString());
 
     QString serverResponse() const { return m_status; }
@@ -98,6 +99,7 @@ private:
     QString m_host;
     quint32 m_port = 21;
     QStringList m_listing;
+    int m_listId = 0; // the client's id of the listing whose entries are collected
     int m_timeout = DefaultTimeout;
     int m_pollInterval = 50;
     QString m_status;

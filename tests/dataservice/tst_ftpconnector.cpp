@@ -46,6 +46,7 @@ private slots:
     void downloadTimesOutAfterFourTimesTheWait();
     void timedOutCommandStaysQueued();
     void newConnectionIgnoresTheOldOne();
+    void listingKeepsOutEntriesOfATimedOutOne();
     void cancelBeforeCommand();
     void cancelFromAnotherThread();
 
@@ -303,6 +304,32 @@ void TestFtpConnector::newConnectionIgnoresTheOldOne()
     ftp.setTimeout(800);
     QVERIFY(!ftp.connectToHost());
     QCOMPARE(ftp.serverResponse(), QStringLiteral("timeout expired"));
+}
+
+void TestFtpConnector::listingKeepsOutEntriesOfATimedOutOne()
+{
+    // The first listing runs out of time and is answered while the second one waits: the
+    // second returns its own entries only.
+    ScriptedFtpServer server;
+    server.setListing("-rw-r--r-- 1 u g 3 Sep 21 12:00 first\r\n-rw-r--r-- 1 u g 4 Sep 21 12:00 second\r\n");
+    server.setDelay("LIST", 300);
+    QVERIFY(server.start());
+    FtpConnector ftp;
+    ftp.setHost(QStringLiteral("127.0.0.1"));
+    ftp.setPort(server.portText());
+    ftp.setTimeout(100);
+    QVERIFY(ftp.connectToHost());
+    QCOMPARE(ftp.list(QStringLiteral("a")), QStringList());
+    QCOMPARE(ftp.serverResponse(), QStringLiteral("timeout expired"));
+
+    ftp.setTimeout(5000);
+    QCOMPARE(ftp.list(QStringLiteral("b")), QStringList({QStringLiteral("first\\3"), QStringLiteral("second\\4")}));
+    QCOMPARE(ftp.serverResponse(), QStringLiteral("all_right"));
+    QList<QByteArray> listings;
+    for (const QByteArray& command : server.commands())
+        if (command.startsWith("LIST"))
+            listings << command;
+    QCOMPARE(listings, QList<QByteArray>({"LIST a", "LIST b"}));
 }
 
 void TestFtpConnector::cancelBeforeCommand()
