@@ -8,6 +8,7 @@
 
 #include "datamanager.h"
 #include "fakeftpservers.h"
+#include "ftpconnector.h"
 #include "ftptestserver.h"
 #include "resourceinit.h"
 #include "settings.h"
@@ -111,12 +112,17 @@ private slots:
                 QVERIFY(m_server->writeFile("TEST_KLT_VISTRELLA/" + file, "12.00 00000 00000\n"));
         }
         Messages messages(m_manager.get());
+        QSignalSpy lamp(m_manager.get(), &DataManager::stateFTP);
 
         QVERIFY(runTest(FtpTestServer::fullUser()));
 
         QCOMPARE(messages.texts, QStringList { QStringLiteral("Успешное подключение") });
         QCOMPARE(messages.kinds.first(), DataManager::InformationMessage);
         QCOMPARE(tree(m_server->rootPath()), before);
+        // The test ran on a connection of its own: the lamp and the synchronisation client
+        // knew nothing of it.
+        QCOMPARE(lamp.count(), 0);
+        QVERIFY(!m_manager->ftpConnector()->hasConnection());
     }
 
     // Logins without some right: the first step they may not take is named, and what the
