@@ -13,7 +13,10 @@
 #include "devicemonitordialog.h"
 #include "devicetablemodel.h"
 #include "hierarchytestdb.h"
+#include "resourceinit.h"
 #include "testenv.h"
+
+#include <QTranslator>
 
 namespace {
 
@@ -77,6 +80,7 @@ private slots:
     void clickOnSortedTableNamesDisplayedDevice();
     void noClickReportWithoutId();
     void notifyClickReachesDatabase();
+    void englishTexts();
     void screenshot();
 };
 
@@ -289,6 +293,26 @@ void tst_DeviceMonitorDialog::notifyClickReachesDatabase()
         const bool isSecond = d.address() == QStringLiteral("002");
         QCOMPARE(connector->deviceInfo(d.deviceId()).isNotify(), !isSecond);
     }
+}
+
+void tst_DeviceMonitorDialog::englishTexts()
+{
+    initVistrellaResources();
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/qt_en.qm")));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    DeviceMonitorDialog dialog;
+    dialog.setWiredDevices({device(QStringLiteral("1"), QStringLiteral("001"), QString(),
+                                   QStringLiteral("OK_22.09.16_12:30"))});
+    dialog.show();
+
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Sensors monitoring"));
+    QCOMPARE(tabTitles(dialog), QStringList{QStringLiteral("Wired")});
+    const QAbstractItemModel *model = dialog.wiredModel();
+    QCOMPARE(model->headerData(11, Qt::Horizontal).toString(), QStringLiteral("Signal dBm"));
+    QCOMPARE(model->index(0, 3).data().toString(), QStringLiteral("Is not set"));
+    QCOMPARE(model->index(0, 13).data().toString(), QStringLiteral("Synchronized 22.09.16 at 12:30"));
+    QCoreApplication::removeTranslator(&translator);
 }
 
 void tst_DeviceMonitorDialog::screenshot()
