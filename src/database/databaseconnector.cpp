@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSqlError>
+#include <QSqlQuery>
 
 #include "settings.h"
 
@@ -106,6 +107,13 @@ bool DataBaseConnector::openDatabase(QSqlDatabase &db)
         return false;
     }
     m_openFilePath = path;
+
+    // Write-ahead logging lets the views read while a synchronisation imports (a reader no
+    // longer makes the importing thread wait for the lock and fail), and spares one disk sync
+    // per imported file. The file stays an ordinary SQLite database.
+    QSqlQuery pragma(db);
+    pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     return true;
 }
 

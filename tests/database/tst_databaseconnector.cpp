@@ -51,6 +51,7 @@ private slots:
     void failedCommitIsReportedAndRolledBack();
     void failedBeginRunsNothing();
     void lockedDatabaseFailsBatch();
+    void readerDoesNotBlockWriter();
     void unopenableDatabase_data();
     void unopenableDatabase();
     void followsDatabaseFileChange();
@@ -248,6 +249,32 @@ void TestDataBaseConnector::lockedDatabaseFailsBatch()
     other = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("lock_holder"));
     QCOMPARE(DbTest::column(m_file, QStringLiteral("SELECT v FROM t")), QStringList { "2" });
+}
+
+void TestDataBaseConnector::readerDoesNotBlockWriter()
+{
+    // A view walking the rows of a read must not make an import on another connection wait for
+    // the lock and fail.
+    DataBaseConnector reader;
+    DataBaseConnector writer;
+    DbTest::useDatabaseFile(reader, m_file);
+    DbTest::useDatabaseFile(writer, m_file);
+    QVERIFY(writer.executeQueries({ insertValue(1), insertValue(2), insertValue(3) }));
+
+    QSqlQuery query;
+    QVERIFY(reader.executeQuery(SqlStatement(QStringLiteral("SELECT v FROM t ORDER BY v")), &query));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toInt(), 1);
+
+    QVERIFY(writer.executeStatement(insertValue(4)));
+
+    // The open read keeps its own snapshot.
+    QList<int> rest;
+    while (query.next())
+        rest << query.value(0).toInt();
+    QCOMPARE(rest, (QList<int> { 2, 3 }));
+    query.clear();
+    QCOMPARE(DbTest::scalar(m_file, QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 4);
 }
 
 void TestDataBaseConnector::unopenableDatabase_data()
