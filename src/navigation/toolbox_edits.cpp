@@ -54,9 +54,16 @@ void ToolBox::slotLockDevice()
     // The marks stop at the object: cities and above are always counted.
     const bool counted = db->isDeviceLocked(id);
     db->setDeviceStateLock(id, !counted);
-    for (DataBaseConnector::EntityType level :
-         {DataBaseConnector::Device, DataBaseConnector::Object, DataBaseConnector::MainObject})
-        setCurrentRowCounted(level, counted);
+    setCurrentRowCounted(DataBaseConnector::Device, counted);
+    // Unlocking one sensor leaves its subobject and object uncounted while another sensor below
+    // them is still locked: ask the database rather than copying the sensor's mark upwards.
+    const QString objectId = currentId(DataBaseConnector::Object);
+    const QString mainObjectId = currentId(DataBaseConnector::MainObject);
+    setCurrentRowCounted(DataBaseConnector::Object,
+                         counted && !(objectId.isEmpty() ? false : db->hasLockedDevice(objectId)));
+    setCurrentRowCounted(DataBaseConnector::MainObject,
+                         counted && !(mainObjectId.isEmpty() ? false
+                                                             : db->mainObjectHasLockedDevice(mainObjectId)));
 }
 
 void ToolBox::slotAddCountEmployee()

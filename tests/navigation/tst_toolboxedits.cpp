@@ -212,13 +212,22 @@ void tst_ToolBoxEdits::unlockWithAnotherSensorLocked()
         emit sensors->lockDeviceClick();
     }
     emit sensors->lockDeviceClick(); // unlocks row 0 only
-    QVERIFY(currentRowCounted(*m_box, DataBaseConnector::Object));
-    QVERIFY(currentRowCounted(*m_box, DataBaseConnector::MainObject));
+    QVERIFY(currentRowCounted(*m_box, DataBaseConnector::Device));
+    // The other sensor is still locked: the rows above stay uncounted, as a reload shows them.
+    QVERIFY(!currentRowCounted(*m_box, DataBaseConnector::Object));
+    QVERIFY(!currentRowCounted(*m_box, DataBaseConnector::MainObject));
     QVERIFY(!sensors->model()->object(1).isCounted());
 
-    // Loaded again, the subobject shows its remaining locked sensor.
     openPath(*m_box);
     QVERIFY(!currentRowCounted(*m_box, DataBaseConnector::Object));
+    QVERIFY(!currentRowCounted(*m_box, DataBaseConnector::MainObject));
+
+    // With the last lock gone, both rows above count again.
+    sensors = table(*m_box, DataBaseConnector::Device);
+    sensors->setCurrentIndex(sensors->model()->index(1, ObjectTableModel::NameColumn));
+    emit sensors->lockDeviceClick();
+    QVERIFY(currentRowCounted(*m_box, DataBaseConnector::Object));
+    QVERIFY(currentRowCounted(*m_box, DataBaseConnector::MainObject));
 }
 
 void tst_ToolBoxEdits::numberOfEmployees()
