@@ -6,20 +6,6 @@
 
 namespace {
 
-// Ids travel as decimal text and are bound as integers; anything else is bound as it came.
-QVariant idValue(const QString &id)
-{
-    bool ok = false;
-    const qlonglong number = id.toLongLong(&ok);
-    return ok ? QVariant(number) : QVariant(id);
-}
-
-// Texts are bound as they are, but never as NULL: an empty text stays an empty text.
-QVariant textValue(const QString &text)
-{
-    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
-}
-
 // Fixed values of a sensor the synchronisation has just met.
 constexpr int kNewColorCode = 2;
 constexpr int kNewFrequence = 0;
@@ -43,7 +29,7 @@ bool DataBaseConnector::insertDevice(const QString &objectId, const QString &add
         "radio_power, monitoring, firmware_version, frequence, sensitivity, detection_type) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(deviceTableName());
     return executeStatement(SqlStatement(text, {
-        textValue(name), idValue(objectId), textValue(address), kNewColorCode, 0, batteryCode, temperatureRaw,
+        sqlTextValue(name), sqlIdValue(objectId), sqlTextValue(address), kNewColorCode, 0, batteryCode, temperatureRaw,
         radioPowerIndex, notify ? 1 : 0, int(firmwareVersion), kNewFrequence, kNewSensitivity,
         kNewDetectionType }));
 }
@@ -56,7 +42,7 @@ bool updateColumn(DataBaseConnector &db, const QString &deviceId, const char *co
 {
     const QString text = QStringLiteral("UPDATE %1 SET %2 = ? WHERE id_device = ?")
                              .arg(db.deviceTableName(), QLatin1String(column));
-    return db.executeStatement(SqlStatement(text, { value, idValue(deviceId) }));
+    return db.executeStatement(SqlStatement(text, { value, sqlIdValue(deviceId) }));
 }
 
 } // namespace
@@ -70,7 +56,7 @@ bool DataBaseConnector::updateDeviceName(const QString &deviceId, const QString 
 {
     const QString text = QStringLiteral("UPDATE %1 SET name = ?, download_name = ? WHERE id_device = ?")
                              .arg(deviceTableName());
-    return executeStatement(SqlStatement(text, { textValue(name), 0, idValue(deviceId) }));
+    return executeStatement(SqlStatement(text, { sqlTextValue(name), 0, sqlIdValue(deviceId) }));
 }
 
 bool DataBaseConnector::updateDeviceStatus(const QString &deviceId, const QString &status)
@@ -103,7 +89,7 @@ DeviceInfo DataBaseConnector::deviceInfo(const QString &deviceId)
     const QString text = QStringLiteral("SELECT * FROM %1 WHERE id_device = ?").arg(deviceTableName());
     QSqlQuery query;
     QSqlDatabase database;
-    if (!executeQuery(SqlStatement(text, { idValue(deviceId) }), &query, &database))
+    if (!executeQuery(SqlStatement(text, { sqlIdValue(deviceId) }), &query, &database))
         return info;
     if (query.next()) {
         info.setAddress(textOf(query.value(QStringLiteral("address"))));
@@ -138,10 +124,10 @@ bool DataBaseConnector::setDeviceStateLock(const QString &deviceId, bool locked)
     if (locked) {
         return executeStatement(SqlStatement(
             QStringLiteral("INSERT OR IGNORE INTO deviceStateLock (id_device, stateLock) VALUES (?, ?)"),
-            { idValue(deviceId), 1 }));
+            { sqlIdValue(deviceId), 1 }));
     }
     return executeStatement(SqlStatement(QStringLiteral("DELETE FROM deviceStateLock WHERE id_device = ?"),
-                                         { idValue(deviceId) }));
+                                         { sqlIdValue(deviceId) }));
 }
 
 bool DataBaseConnector::isDeviceLocked(const QString &deviceId)
@@ -149,7 +135,7 @@ bool DataBaseConnector::isDeviceLocked(const QString &deviceId)
     QSqlQuery query;
     QSqlDatabase database;
     if (!executeQuery(SqlStatement(QStringLiteral("SELECT stateLock FROM deviceStateLock WHERE id_device = ?"),
-                                   { idValue(deviceId) }),
+                                   { sqlIdValue(deviceId) }),
                       &query, &database))
         return false;
     const bool locked = query.next() && query.value(QStringLiteral("stateLock")).toInt() != 0;

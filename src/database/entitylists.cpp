@@ -7,14 +7,6 @@
 
 namespace {
 
-// Ids travel as decimal text and are bound as integers; anything else is bound as it came.
-QVariant idValue(const QString &id)
-{
-    bool ok = false;
-    const qlonglong number = id.toLongLong(&ok);
-    return ok ? QVariant(number) : QVariant(id);
-}
-
 // True when the lock table marks the sensor whose id is `deviceIdExpr` as locked.
 QString sensorLockedExpr(const QString &deviceIdExpr)
 {
@@ -68,7 +60,7 @@ QList<EntityInfo> readEntities(DataBaseConnector &db, DataBaseConnector::EntityT
     QVariantList values;
     if (type != DataBaseConnector::Organization) {
         text += QStringLiteral(" WHERE e.%1 = ?").arg(DataBaseConnector::levelParentColumn(type));
-        values << idValue(parentId);
+        values << sqlIdValue(parentId);
     }
 
     QSqlQuery query;
@@ -99,7 +91,7 @@ bool hasLockBelow(DataBaseConnector &db, DataBaseConnector::EntityType type, con
                                   DataBaseConnector::levelIdColumn(type));
     QSqlQuery query;
     QSqlDatabase database;
-    if (!db.executeQuery(SqlStatement(text, { idValue(id) }), &query, &database))
+    if (!db.executeQuery(SqlStatement(text, { sqlIdValue(id) }), &query, &database))
         return false;
     const bool locked = query.next() && query.value(QStringLiteral("locked")).toInt() != 0;
     query.clear();
@@ -182,7 +174,7 @@ QStringList DataBaseConnector::deviceIds(EntityType type, const QString &id)
     QStringList ids;
     QSqlQuery query;
     QSqlDatabase database;
-    if (!executeQuery(SqlStatement(text, { idValue(id) }), &query, &database))
+    if (!executeQuery(SqlStatement(text, { sqlIdValue(id) }), &query, &database))
         return ids;
     while (query.next())
         ids.append(query.value(QStringLiteral("id_device")).toString());

@@ -3,24 +3,6 @@
 // Single entities of the hierarchy: adding, deleting, finding by name, the longest name of a
 // level and a sensor's path.
 
-namespace {
-
-// Ids travel as decimal text and are bound as integers; anything else is bound as it came.
-QVariant idValue(const QString &id)
-{
-    bool ok = false;
-    const qlonglong number = id.toLongLong(&ok);
-    return ok ? QVariant(number) : QVariant(id);
-}
-
-// Texts are bound as they are, but never as NULL: an empty text stays an empty text.
-QVariant textValue(const QString &text)
-{
-    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
-}
-
-} // namespace
-
 bool DataBaseConnector::insertEntity(EntityType type, const QString &name, const QString &parentId,
                                      const QString &address)
 {
@@ -28,14 +10,14 @@ bool DataBaseConnector::insertEntity(EntityType type, const QString &name, const
         if (!parentId.isEmpty())
             return false;
         return executeStatement(SqlStatement(QStringLiteral("INSERT INTO organization (name) VALUES (?)"),
-                                             { textValue(name) }));
+                                             { sqlTextValue(name) }));
     }
     // Sensors are added by insertDevice, with their state.
     if (type < Country || type > Object || parentId.isEmpty() || !address.isEmpty())
         return false;
     const QString text = QStringLiteral("INSERT INTO %1 (name, %2) VALUES (?, ?)")
                              .arg(levelTable(type), levelParentColumn(type));
-    return executeStatement(SqlStatement(text, { textValue(name), idValue(parentId) }));
+    return executeStatement(SqlStatement(text, { sqlTextValue(name), sqlIdValue(parentId) }));
 }
 
 bool DataBaseConnector::deleteEntity(EntityType type, const QString &id)
@@ -44,7 +26,7 @@ bool DataBaseConnector::deleteEntity(EntityType type, const QString &id)
         return false;
     const QString text = QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                              .arg(levelTable(type), levelIdColumn(type));
-    return executeStatement(SqlStatement(text, { idValue(id) }));
+    return executeStatement(SqlStatement(text, { sqlIdValue(id) }));
 }
 
 QString DataBaseConnector::entityId(EntityType type, const QString &nameOrAddress,
@@ -55,14 +37,14 @@ QString DataBaseConnector::entityId(EntityType type, const QString &nameOrAddres
 
     const QString idColumn = levelIdColumn(type);
     QString text;
-    QVariantList values { textValue(nameOrAddress) };
+    QVariantList values { sqlTextValue(nameOrAddress) };
     if (type == Organization) {
         text = QStringLiteral("SELECT id_organization AS id FROM organization WHERE name = ?");
     } else {
         const QString keyColumn = type == Device ? QStringLiteral("address") : QStringLiteral("name");
         text = QStringLiteral("SELECT %1 AS id FROM %2 WHERE %3 = ? AND %4 = ?")
                    .arg(idColumn, levelTable(type), keyColumn, levelParentColumn(type));
-        values << idValue(parentId);
+        values << sqlIdValue(parentId);
     }
 
     QSqlQuery query;
