@@ -36,6 +36,14 @@ FtpClient::~FtpClient()
 
 // --- queue -------------------------------------------------------------------------------
 
+int FtpClient::addCommand(Command type, const QString &argument)
+{
+    PendingCommand command;
+    command.type = type;
+    command.argument = argument;
+    return addCommand(command);
+}
+
 int FtpClient::addCommand(PendingCommand command)
 {
     command.id = ++m_lastId;
@@ -68,25 +76,17 @@ int FtpClient::login(const QString& user, const QString& password)
 
 int FtpClient::close()
 {
-    PendingCommand c;
-    c.type = Close;
-    return addCommand(c);
+    return addCommand(Close, QString());
 }
 
 int FtpClient::list(const QString& dir)
 {
-    PendingCommand c;
-    c.type = List;
-    c.argument = dir;
-    return addCommand(c);
+    return addCommand(List, dir);
 }
 
 int FtpClient::cd(const QString& dir)
 {
-    PendingCommand c;
-    c.type = Cd;
-    c.argument = dir;
-    return addCommand(c);
+    return addCommand(Cd, dir);
 }
 
 int FtpClient::get(const QString& file, QIODevice* device)
@@ -109,26 +109,17 @@ int FtpClient::put(const QByteArray& data, const QString& file)
 
 int FtpClient::remove(const QString& file)
 {
-    PendingCommand c;
-    c.type = Remove;
-    c.argument = file;
-    return addCommand(c);
+    return addCommand(Remove, file);
 }
 
 int FtpClient::mkdir(const QString& dir)
 {
-    PendingCommand c;
-    c.type = Mkdir;
-    c.argument = dir;
-    return addCommand(c);
+    return addCommand(Mkdir, dir);
 }
 
 int FtpClient::rmdir(const QString& dir)
 {
-    PendingCommand c;
-    c.type = Rmdir;
-    c.argument = dir;
-    return addCommand(c);
+    return addCommand(Rmdir, dir);
 }
 
 qint64 FtpClient::bytesAvailable() const

@@ -144,6 +144,7 @@ private:
     };
 
     int addCommand(PendingCommand command);
+    int addCommand(Command type, const QString &argument);
     void finishCommand(bool failed, const QString& text = QString(), Error code = UnknownError);
     void setState(State state);
     void sendLine(const QByteArray& line);
