@@ -104,7 +104,8 @@ bool DataManager::statusRecord(const QByteArray &line, DeviceInfo *record)
     // "a.b.c": the byte holds b in its high and c in its low four bits.
     const QStringList version = fields.at(6).split(QLatin1Char('.'), Qt::KeepEmptyParts);
     if (version.size() == 3) {
-        const int value = integerField(version.at(1)) * 16 + integerField(version.at(2));
+        // In 64 bits: any two int parts fit, and the low byte is the value modulo 256.
+        const qint64 value = qint64(integerField(version.at(1))) * 16 + integerField(version.at(2));
         record->setSoftwareVersion(static_cast<quint8>(value & 0xFF));
     }
     return true;

@@ -149,6 +149,8 @@ private slots:
                                                << 2 << 0;
         QTest::newRow("firmware byte wraps") << QByteArray("1\tn\t50%\t20C\t5dB\t\t0.16.1\n") << true << 25
                                              << -88 << 2 << 1;
+        QTest::newRow("firmware parts beyond the int range of the byte sum")
+            << QByteArray("1\tn\t50%\t20C\t5dB\t\t0.2147483647.2147483647\n") << true << 25 << -88 << 2 << 0xEF;
         QTest::newRow("no numbers") << QByteArray("1\tn\tx%\tyC\tzdB\t\ta.b.c\n") << true << 19 << -128 << -1 << 0;
         QTest::newRow("six fields") << QByteArray("1\tn\t50%\t20C\t5dB\tOK\n") << false << 0 << 0 << 0 << 0;
         QTest::newRow("eight fields") << QByteArray("1\tn\t50%\t20C\t5dB\tOK\t1.1.1\tx\n") << false << 0 << 0 << 0
