@@ -118,7 +118,9 @@ bool DataManager::createDirectories(QString dirPath)
 
 void DataManager::cancelOperation()
 {
+    // Own flag first: a wait that the FTP cancel ends must already see the stop, or the run
+    // would send one more command and wait out its whole time-out.
+    m_stopRequested.store(true, std::memory_order_release);
     m_ftpConnector->cancel();
     m_dataBaseConnector->cancel();
-    m_stopRequested.store(true, std::memory_order_release);
 }
