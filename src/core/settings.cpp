@@ -23,7 +23,7 @@ enum class DefaultKind { Constant, BeginDate, Today, DatabaseName, ReportPath, E
 
 enum class KeyFlag { None, ReadOnly };
 
-struct KeySpec
+struct KeyEntry
 {
     Settings::Field field;
     const char *group;
@@ -35,9 +35,9 @@ struct KeySpec
 };
 
 // Every stored setting, group by group in the order load and save visit them.
-const std::vector<KeySpec> &keyTable()
+const std::vector<KeyEntry> &keyTable()
 {
-    static const std::vector<KeySpec> table = {
+    static const std::vector<KeyEntry> table = {
         {Settings::Field::FtpHost, "/FTP", "/Host", ValueKind::String, DefaultKind::Constant, QVariant(QString()), KeyFlag::None},
         {Settings::Field::FtpPort, "/FTP", "/Port", ValueKind::String, DefaultKind::Constant, QVariant(QStringLiteral("21")), KeyFlag::None},
         {Settings::Field::FtpPassword, "/FTP", "/Password", ValueKind::String, DefaultKind::Constant, QVariant(QString()), KeyFlag::None},
@@ -185,11 +185,11 @@ QVariant emptyValue(ValueKind kind)
     return converted(QVariant(), kind);
 }
 
-const KeySpec *specOf(Settings::Field field)
+const KeyEntry *specOf(Settings::Field field)
 {
-    for (const KeySpec &spec : keyTable()) {
-        if (spec.field == field)
-            return &spec;
+    for (const KeyEntry &entry : keyTable()) {
+        if (entry.field == field)
+            return &entry;
     }
     return nullptr;
 }
@@ -210,8 +210,8 @@ Settings::Settings()
 {
     // Texts, dates and lists start null or empty; numbers and flags get their values at the
     // first load.
-    for (const KeySpec &spec : keyTable())
-        m_values[int(spec.field)] = emptyValue(spec.kind);
+    for (const KeyEntry &entry : keyTable())
+        m_values[int(entry.field)] = emptyValue(entry.kind);
     m_values[int(Field::CsvDateFrom)] = QDateTime();
     m_values[int(Field::CsvDateTo)] = QDateTime();
 }
@@ -232,13 +232,13 @@ void Settings::load()
     const QDate today = QDate::currentDate();
     const QDate beginDate = today.addDays(1 - span);
 
-    for (const KeySpec &spec : keyTable()) {
-        const int index = int(spec.field);
+    for (const KeyEntry &entry : keyTable()) {
+        const int index = int(entry.field);
         if (m_loaded && m_changed.test(size_t(index)))
             continue;   // changed in memory and not saved yet: the record's value wins
         QVariant fallback;
-        switch (spec.defaultKind) {
-        case DefaultKind::Constant: fallback = spec.defaultValue; break;
+        switch (entry.defaultKind) {
+        case DefaultKind::Constant: fallback = entry.defaultValue; break;
         case DefaultKind::BeginDate: fallback = beginDate; break;
         case DefaultKind::Today: fallback = today; break;
         case DefaultKind::DatabaseName: fallback = SettingsPlatform::defaultDatabaseName(); break;
@@ -246,8 +246,8 @@ void Settings::load()
         case DefaultKind::ExportPath: fallback = SettingsPlatform::defaultExportPath(); break;
         case DefaultKind::ViewImageDir: fallback = SettingsPlatform::defaultViewImageDir(); break;
         }
-        const QString key = QLatin1String(spec.group) + QLatin1Char('/') + QLatin1String(spec.key);
-        m_values[index] = converted(store.value(key, fallback), spec.kind);
+        const QString key = QLatin1String(entry.group) + QLatin1Char('/') + QLatin1String(entry.key);
+        m_values[index] = converted(store.value(key, fallback), entry.kind);
     }
     if (!m_loaded) {
         m_changed.reset();
@@ -261,11 +261,11 @@ void Settings::save()
     const QString path = storeFileName();
     SettingsPlatform::secureStoreFile(path);
     QSettings store(path, QSettings::IniFormat);
-    for (const KeySpec &spec : keyTable()) {
-        if (spec.flag == KeyFlag::ReadOnly)
+    for (const KeyEntry &entry : keyTable()) {
+        if (entry.flag == KeyFlag::ReadOnly)
             continue;
-        const QString key = QLatin1String(spec.group) + QLatin1Char('/') + QLatin1String(spec.key);
-        store.setValue(key, m_values[int(spec.field)]);
+        const QString key = QLatin1String(entry.group) + QLatin1Char('/') + QLatin1String(entry.key);
+        store.setValue(key, m_values[int(entry.field)]);
     }
     store.sync();
     SettingsPlatform::secureStoreFile(path);
@@ -295,13 +295,13 @@ void Settings::setValueAndStore(Field field, const QVariant &value)
 {
     QMutexLocker locker(&m_mutex);
     m_values[int(field)] = value;
-    const KeySpec *spec = specOf(field);
-    if (!spec)
+    const KeyEntry *entry = specOf(field);
+    if (!entry)
         return;
     const QString path = storeFileName();
     SettingsPlatform::secureStoreFile(path);
     QSettings store(path, QSettings::IniFormat);
-    store.setValue(QLatin1String(spec->group) + QLatin1Char('/') + QLatin1String(spec->key), value);
+    store.setValue(QLatin1String(entry->group) + QLatin1Char('/') + QLatin1String(entry->key), value);
     store.sync();
     SettingsPlatform::secureStoreFile(path);
     if (store.status() == QSettings::NoError)

@@ -154,9 +154,9 @@ public:
     // ---- Periods and time keys ---------------------------------------------------------------
 
     // Periods are stepped and counted on wall-clock values (date and time of day as read,
-    // held in a UTC time spec), so that a day has every one of its periods exactly once, also
+    // held in a UTC time zone setting), so that a day has every one of its periods exactly once, also
     // when the clocks change. Walks over a range should run on wallClock() values; results of
-    // the helpers below keep the time spec of the date handed in.
+    // the helpers below keep the time zone setting of the date handed in.
     static QDateTime wallClock(const QDateTime &date);
     static bool isValidDateFormat(int format) { return format >= TenMinutes && format <= Year; }
     // Table of stored totals of a period ("logs", "allHour", ...); empty for Days, Week, 0.

@@ -4,8 +4,8 @@
 #include <QTimeZone>
 
 // Periods are stepped, aligned and counted on wall-clock values: the date and time of day as
-// the user reads them, held with a UTC time spec so that no daylight-saving change adds,
-// drops or repeats a period. Results come back in the time spec of the date handed in.
+// the user reads them, held with a UTC time zone setting so that no daylight-saving change adds,
+// drops or repeats a period. Results come back with the time zone setting of the date handed in.
 
 namespace {
 
@@ -14,7 +14,7 @@ QDateTime toWallClock(const QDateTime &date)
     return DataBaseConnector::wallClock(date);
 }
 
-// The wall-clock value in the time spec of `like`. A time that does not exist there (it lies
+// The wall-clock value with the time zone setting of `like`. A time that does not exist there (it lies
 // in the gap of a change to summer time) becomes the time it reads after the clocks moved on.
 QDateTime fromWallClock(const QDateTime &wall, const QDateTime &like)
 {

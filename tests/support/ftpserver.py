@@ -45,8 +45,8 @@ def main():
     logging.basicConfig(level=logging.ERROR)
     root = os.path.realpath(args.root)
     authorizer = Authorizer()
-    for spec in args.user:
-        parts = spec.split(":")
+    for user_entry in args.user:
+        parts = user_entry.split(":")
         name, password, perms = parts[0], parts[1], parts[2]
         home = os.path.join(root, parts[3]) if len(parts) > 3 and parts[3] else root
         os.makedirs(home, exist_ok=True)
