@@ -4,6 +4,7 @@
 #include "entityinfo.h"
 #include "language.h"
 #include "mainwindow.h"
+#include "metatypes.h"
 #include "orderentityinfo.h"
 #include "resourceinit.h"
 #include "settings.h"
@@ -22,6 +23,7 @@ int main(int argc, char *argv[])
     qRegisterMetaType<DataBaseConnector::EntityType>("DataBaseConnector::EntityType");
     qRegisterMetaType<QList<OrderEntityInfo>>("QList<OrderEntityInfo>");
     qRegisterMetaType<DataManager::ViewMessage>("DataManager::ViewMessage");
+    registerCoreMetaTypes();
 
     initVistrellaResources();
     SingleApplication app(argc, argv);

@@ -4,6 +4,7 @@
 #include "counterseries.h"
 #include "deviceinfo.h"
 #include "entityinfo.h"
+#include "settings.h"
 
 #include <QList>
 #include <QVector>
@@ -18,4 +19,5 @@ void registerCoreMetaTypes()
     qRegisterMetaType<QVector<CounterSeries>>("QVector<CounterSeries>");
     qRegisterMetaType<CorrectionEmployeeData>("CorrectionEmployeeData");
     qRegisterMetaType<QList<CorrectionEmployeeData>>("QList<CorrectionEmployeeData>");
+    qRegisterMetaType<Settings::GraphType>("Settings::GraphType");
 }

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QMutex>
 #include <QString>
+#include <QMetaType>
 #include <QStringList>
 #include <QTime>
 #include <QVariant>
@@ -467,3 +468,6 @@ private:
     std::bitset<kFieldCount> m_changed;   // set in memory since the last successful save
     bool m_loaded = false;
 };
+
+// Carried by the control panels' graph-type signal.
+Q_DECLARE_METATYPE(Settings::GraphType)
