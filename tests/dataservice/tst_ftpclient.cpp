@@ -1,6 +1,7 @@
 #include "fakeftpservers.h"
 #include "ftpclient.h"
 #include "ftptestserver.h"
+#include "testenv.h"
 
 #include <QBuffer>
 #include <QTcpServer>
@@ -38,22 +39,7 @@ bool waitDone(FtpClient& ftp, int ms = 15000)
     return spy.wait(ms);
 }
 
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
-}
 
-QByteArray allByteValues()
-{
-    QByteArray bytes;
-    for (int i = 0; i < 256; ++i)
-        bytes.append(static_cast<char>(i));
-    return bytes;
-}
 
 } // namespace
 
@@ -126,7 +112,7 @@ void TestFtpClient::connectionAndLoginFailures_data()
                                     << "Login failed:\nLogin or password incorrect!" << int(FtpClient::UnknownError) << 2;
     QTest::newRow("unknown user") << "127.0.0.1" << 0 << "nobody" << FtpTestServer::password()
                                   << "Login failed:\nLogin or password incorrect!" << int(FtpClient::UnknownError) << 2;
-    QTest::newRow("refused, login dropped") << "127.0.0.1" << int(closedPort()) << FtpTestServer::fullUser()
+    QTest::newRow("refused, login dropped") << "127.0.0.1" << int(TestEnv::closedPort()) << FtpTestServer::fullUser()
                                             << FtpTestServer::password() << refused << int(FtpClient::ConnectionRefused) << 1;
     QTest::newRow("empty host") << QString() << 0 << FtpTestServer::fullUser() << FtpTestServer::password()
                                 << "Connecting to host failed:\nHost  not found" << int(FtpClient::HostNotFound) << 1;
@@ -159,7 +145,7 @@ void TestFtpClient::connectionAndLoginFailures()
 
 void TestFtpClient::fileCommandsChangeTheServer()
 {
-    const QByteArray bytes = allByteValues();
+    const QByteArray bytes = TestEnv::allByteValues();
     FtpClient ftp;
     Recorder rec(&ftp);
     QBuffer download;

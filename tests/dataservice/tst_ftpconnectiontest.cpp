@@ -10,6 +10,7 @@
 #include "fakeftpservers.h"
 #include "ftpconnector.h"
 #include "ftptestserver.h"
+#include "testenv.h"
 #include "resourceinit.h"
 #include "settings.h"
 
@@ -213,9 +214,9 @@ private slots:
         QFETCH(QString, response);
         QString port = m_server->portText();
         if (closedPort) {
-            QTcpServer probe; // a port that was free a moment ago
-            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-            port = QString::number(probe.serverPort());
+            const quint16 unused = TestEnv::closedPort();
+            QVERIFY(unused != 0);
+            port = QString::number(unused);
         }
         const QStringList before = tree(m_server->rootPath());
         Messages messages(m_manager.get());

@@ -1,6 +1,7 @@
 #include "fakeftpservers.h"
 #include "ftpconnector.h"
 #include "ftptestserver.h"
+#include "testenv.h"
 
 #include <QElapsedTimer>
 #include <QSemaphore>
@@ -19,13 +20,6 @@ QList<int> states(const QSignalSpy& spy)
     return values;
 }
 
-QByteArray allByteValues()
-{
-    QByteArray bytes;
-    for (int i = 0; i < 256; ++i)
-        bytes.append(static_cast<char>(i));
-    return bytes;
-}
 
 } // namespace
 
@@ -80,7 +74,7 @@ void TestFtpConnector::commandsSucceed()
     QCOMPARE(ftp.serverResponse(), QStringLiteral("all_right"));
     QCOMPARE(states(spy), QList<int>({0, 1}));
 
-    const QByteArray bytes = allByteValues();
+    const QByteArray bytes = TestEnv::allByteValues();
     QVERIFY(ftp.mkdir(QStringLiteral("sync test")));
     QVERIFY(ftp.cd(QStringLiteral("sync test")));
     QVERIFY(ftp.put(bytes, QStringLiteral("two  blanks.bin")));

@@ -2,6 +2,7 @@
 #include "fakeftpservers.h"
 #include "ftpconnector.h"
 #include "ftptestserver.h"
+#include "testenv.h"
 #include "settings.h"
 #include "synctestutil.h"
 #include "textcodec.h"
@@ -20,15 +21,6 @@ namespace {
 
 const char *const kLevelFiles[] = { "organization", "country", "region", "city", "object", "subject" };
 
-// A port on 127.0.0.1 on which nothing listens.
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
-}
 
 // Names of the entries of the current directory of the manager's connection.
 QStringList currentEntries(DataManager &manager)
@@ -204,7 +196,7 @@ private slots:
             QVERIFY(scripted.start());
             useServer(scripted.portText(), QStringLiteral("user"), QStringLiteral("pw"));
         } else if (kind == QLatin1String("closed port")) {
-            useServer(QString::number(closedPort()), QStringLiteral("user"), QStringLiteral("pw"));
+            useServer(QString::number(TestEnv::closedPort()), QStringLiteral("user"), QStringLiteral("pw"));
         } else {
             QVERIFY(silent.start());
             useServer(silent.portText(), QStringLiteral("user"), QStringLiteral("pw"));
@@ -223,7 +215,7 @@ private slots:
 
     void stopDuringPauseEndsAtOnce()
     {
-        useServer(QString::number(closedPort()), QStringLiteral("user"), QStringLiteral("pw"));
+        useServer(QString::number(TestEnv::closedPort()), QStringLiteral("user"), QStringLiteral("pw"));
         m_manager->setConnectPauseStep(10000);
         FtpStates states(m_manager.get());
         QTimer::singleShot(100, m_manager.get(), &DataManager::cancelOperation);

@@ -7,6 +7,7 @@
 
 #include "datamanager.h"
 #include "httptestserver.h"
+#include "testenv.h"
 #include "resourceinit.h"
 #include "settings.h"
 
@@ -214,9 +215,9 @@ private slots:
         QUrl url = m_server->url(QStringLiteral("/update/test.log"));
         if (serverDown) {
             m_server.reset();
-            QTcpServer probe; // a port that was free a moment ago
-            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-            url.setPort(probe.serverPort());
+            const quint16 unused = TestEnv::closedPort();
+            QVERIFY(unused != 0);
+            url.setPort(unused);
         }
         m_manager->setUpdateListUrl(url);
         Notices notices(m_manager.get());
