@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "databaseconnector.h"
+#include "schemadb.h"
 #include "settings.h"
 
 class CountTestDb
@@ -21,10 +22,7 @@ public:
     CountTestDb()
     {
         const QString path = m_dir.filePath(QStringLiteral("counts.vsdb"));
-        Settings::instance()->setDatabaseName(path);
-        m_connector.reset(new DataBaseConnector);
-        m_connector->setDatabaseName(path);
-        m_connector->setConnectionName(QStringLiteral("countTest_%1").arg(++serial()));
+        m_connector = SchemaDb::connector(path, QStringLiteral("countTest"));
         m_connector->createTables();
     }
 
@@ -83,11 +81,6 @@ public:
     }
 
 private:
-    static int &serial()
-    {
-        static int value = 0;
-        return value;
-    }
 
     QTemporaryDir m_dir;
     std::unique_ptr<DataBaseConnector> m_connector;

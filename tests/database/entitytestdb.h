@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "databaseconnector.h"
+#include "schemadb.h"
 #include "settings.h"
 
 class EntityTestDb
@@ -20,11 +21,7 @@ public:
     explicit EntityTestDb(const QStringList &prepare = {})
     {
         path = dir.filePath(QStringLiteral("entities.vsdb"));
-        Settings::instance()->setDatabaseName(path);
-        connector.reset(new DataBaseConnector);
-        connector->setDatabaseName(path);
-        static int serial = 0;
-        connector->setConnectionName(QStringLiteral("entityTest_%1").arg(++serial));
+        connector = SchemaDb::connector(path, QStringLiteral("entityTest"));
         for (const QString &statement : prepare)
             exec(statement);
         connector->createTables();
@@ -55,9 +52,7 @@ public:
     // Adds an entity of levels 0..5 and returns its id (empty when the insert failed).
     QString add(DataBaseConnector::EntityType type, const QString &name, const QString &parent = {})
     {
-        if (!connector->insertEntity(type, name, parent, QString()))
-            return QString();
-        return connector->entityId(type, name, parent);
+        return SchemaDb::addEntity(*connector, type, name, parent);
     }
 
     // Organization, country, region and city, each named after its level plus `suffix`; the
@@ -76,9 +71,7 @@ public:
     QString addDevice(const QString &subobjectId, const QString &address,
                       const QString &name = QStringLiteral("sensor"))
     {
-        if (!connector->insertDevice(subobjectId, address, name, 25, 40, 3, 0x12))
-            return QString();
-        return connector->entityId(DataBaseConnector::Device, address, subobjectId);
+        return SchemaDb::addSensor(*connector, subobjectId, address, name);
     }
 
     static QStringList sorted(QStringList list)

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "databaseconnector.h"
+#include "schemadb.h"
 #include "settings.h"
 
 class RetailTestDb
@@ -19,10 +20,7 @@ public:
     RetailTestDb()
     {
         const QString path = dir.filePath(QStringLiteral("test.vsdb"));
-        Settings::instance()->setDatabaseName(path);
-        connector.reset(new DataBaseConnector);
-        connector->setDatabaseName(path);
-        connector->setConnectionName(QStringLiteral("retailTest_%1").arg(++serial()));
+        connector = SchemaDb::connector(path, QStringLiteral("retailTest"));
         connector->createTables();
     }
 
@@ -80,11 +78,6 @@ public:
     }
 
 private:
-    static int &serial()
-    {
-        static int value = 0;
-        return value;
-    }
 
     QTemporaryDir dir;
     std::unique_ptr<DataBaseConnector> connector;

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "datamanager.h"
+#include "schemadb.h"
 #include "settings.h"
 
 class CountsFixture
@@ -55,16 +56,12 @@ public:
 
     QString add(DataBaseConnector::EntityType type, const QString &name, const QString &parent)
     {
-        if (!db->insertEntity(type, name, parent, QString()))
-            return QString();
-        return db->entityId(type, name, parent);
+        return SchemaDb::addEntity(*db, type, name, parent);
     }
 
     QString addDevice(const QString &subobject, const QString &address)
     {
-        if (!db->insertDevice(subobject, address, address, 25, 40, 3, 0x12))
-            return QString();
-        return db->entityId(DataBaseConnector::Device, address, subobject);
+        return SchemaDb::addSensor(*db, subobject, address, address);
     }
 
     // One 10-minute record at noon carries the whole day's counts of the counter.

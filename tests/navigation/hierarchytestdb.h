@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "databaseconnector.h"
+#include "schemadb.h"
 #include "metatypes.h"
 #include "settings.h"
 
@@ -29,11 +30,7 @@ public:
         qRegisterMetaType<DataBaseConnector::DateFormat>("DataBaseConnector::DateFormat");
 
         path = dir.filePath(QStringLiteral("hierarchy.vsdb"));
-        Settings::instance()->setDatabaseName(path);
-        static int serial = 0;
-        connector.reset(new DataBaseConnector);
-        connector->setConnectionName(QStringLiteral("hierarchyTest_%1").arg(++serial));
-        connector->setDatabaseName(path);
+        connector = SchemaDb::connector(path, QStringLiteral("hierarchyTest"));
         connector->createTables();
 
         alpha = add(DataBaseConnector::Organization, QStringLiteral("Alpha"));
@@ -47,24 +44,20 @@ public:
         add(DataBaseConnector::MainObject, QStringLiteral("Shop"), town);
         entranceA = add(DataBaseConnector::Object, QStringLiteral("Entrance A"), mall);
         add(DataBaseConnector::Object, QStringLiteral("Entrance B"), mall);
-        connector->insertDevice(entranceA, QStringLiteral("001"), QStringLiteral("Door 1"), 25,
-                                40, 3, 0x12);
-        connector->insertDevice(entranceA, QStringLiteral("002"), QStringLiteral("Door 2"), 25,
-                                40, 3, 0x12);
         connector->setEntityColor(DataBaseConnector::Device,
-                                  connector->entityId(DataBaseConnector::Device, QStringLiteral("001"), entranceA),
+                                  SchemaDb::addSensor(*connector, entranceA, QStringLiteral("001"),
+                                                      QStringLiteral("Door 1")),
                                   QStringLiteral("#1f77b4"));
         connector->setEntityColor(DataBaseConnector::Device,
-                                  connector->entityId(DataBaseConnector::Device, QStringLiteral("002"), entranceA),
+                                  SchemaDb::addSensor(*connector, entranceA, QStringLiteral("002"),
+                                                      QStringLiteral("Door 2")),
                                   QStringLiteral("#d62728"));
     }
 
     QString add(DataBaseConnector::EntityType type, const QString &name,
                 const QString &parent = QString())
     {
-        if (!connector->insertEntity(type, name, parent, QString()))
-            return QString();
-        return connector->entityId(type, name, parent);
+        return SchemaDb::addEntity(*connector, type, name, parent);
     }
 
     bool isValid() const { return dir.isValid() && !alpha.isEmpty() && !entranceA.isEmpty(); }
