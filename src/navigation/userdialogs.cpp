@@ -1,6 +1,8 @@
 #include "userdialogs.h"
 
 #include <QColorDialog>
+#include <QDesktopServices>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QPointer>
 
@@ -55,6 +57,29 @@ bool UserDialogs::getDouble(QWidget *parent, const QString &title, const QString
     if (ok && result)
         *result = chosen;
     return ok;
+}
+
+QString UserDialogs::getOpenFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                     const QString &filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+QString UserDialogs::getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                     const QString &filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+QString UserDialogs::getExistingDirectory(QWidget *parent, const QString &caption,
+                                          const QString &dir)
+{
+    return QFileDialog::getExistingDirectory(parent, caption, dir);
+}
+
+bool UserDialogs::openUrl(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
 }
 
 UserDialogs *UserDialogs::instance()

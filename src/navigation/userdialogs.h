@@ -3,11 +3,12 @@
 #include <QColor>
 #include <QMessageBox>
 #include <QString>
+#include <QUrl>
 
 class QWidget;
 
-// The blocking dialogs that navigation widgets open: colour choice, message boxes and number
-// input. The default implementation opens the real dialogs; tests install their own answers
+// The blocking dialogs that the program's widgets open: colour choice, message boxes, number
+// input, file and directory choosers, and the browser. The default implementation opens the real dialogs; tests install their own answers
 // with setInstance().
 class UserDialogs
 {
@@ -31,6 +32,17 @@ public:
     virtual bool getDouble(QWidget *parent, const QString &title, const QString &label,
                            double value, double minimum, double maximum, int decimals,
                            double *result);
+
+    // File and directory choosers; an empty text when the dialog was cancelled.
+    virtual QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                    const QString &filter);
+    virtual QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                    const QString &filter);
+    virtual QString getExistingDirectory(QWidget *parent, const QString &caption,
+                                         const QString &dir);
+
+    // Opens an address in the desktop's browser; false when nothing could open it.
+    virtual bool openUrl(const QUrl &url);
 
     // The dialogs in use; never null.
     static UserDialogs *instance();
