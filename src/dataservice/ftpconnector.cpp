@@ -165,6 +165,15 @@ QStringList FtpConnector::list(const QString& dir)
     return m_listing;
 }
 
+bool FtpConnector::finishPending()
+{
+    if (!m_ftp)
+        return false;
+    if (!m_done)
+        waitForDone(m_timeout);
+    return m_done && !m_error;
+}
+
 void FtpConnector::cancel()
 {
     m_cancel.storeRelease(1);
