@@ -87,6 +87,7 @@ bool FtpConnector::beginCommand()
         // Nothing to send the command on: fail at once, without waiting or signals.
         m_status = QStringLiteral("Not connected");
         m_error = true;
+        m_done = false; // no answer came
         return false;
     }
     m_done = false;
