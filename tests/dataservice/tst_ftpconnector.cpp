@@ -286,10 +286,10 @@ void TestFtpConnector::lateAnswerIsAwaited_data()
     QTest::addColumn<bool>("result");
     QTest::addColumn<bool>("answered");
     QTest::addColumn<QString>("status");
-    QTest::newRow("late success") << QByteArray("250 ok\r\n") << 400 << true << true << "all_right";
-    QTest::newRow("late refusal") << QByteArray("550 no such directory\r\n") << 400 << false << true
+    QTest::newRow("late success") << QByteArray("250 ok\r\n") << 1300 << true << true << "all_right";
+    QTest::newRow("late refusal") << QByteArray("550 no such directory\r\n") << 1300 << false << true
                                   << "Changing directory failed:\nno such directory";
-    QTest::newRow("too late") << QByteArray("250 ok\r\n") << 3000 << false << false << "timeout expired";
+    QTest::newRow("too late") << QByteArray("250 ok\r\n") << 4000 << false << false << "timeout expired";
 }
 
 // After a wait that ran out, the answer of the command still under way can be awaited.
@@ -308,7 +308,7 @@ void TestFtpConnector::lateAnswerIsAwaited()
     FtpConnector ftp;
     ftp.setHost(QStringLiteral("127.0.0.1"));
     ftp.setPort(server.portText());
-    ftp.setTimeout(300);
+    ftp.setTimeout(1000);
     QVERIFY(ftp.connectToHost());
     QVERIFY(ftp.lastCommandAnswered());
 

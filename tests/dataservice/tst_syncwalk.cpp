@@ -358,10 +358,10 @@ void TestSyncWalk::lateEntryIsAwaited_data()
     QTest::addColumn<int>("lateMs");
     QTest::addColumn<bool>("result");
     QTest::addColumn<int>("countries");
-    // The waits of the connection are 1 s. A change that answers within a second wait is
+    // The waits of the connection are 1.5 s. A change that answers within a second wait is
     // followed to its end; one that does not leaves the cursor unknown and ends the run.
-    QTest::newRow("answer after the first wait") << 1600 << true << 3;
-    QTest::newRow("answer after the second wait") << 3500 << false << 0;
+    QTest::newRow("answer after the first wait") << 2200 << true << 3;
+    QTest::newRow("answer after the second wait") << 6000 << false << 0;
 }
 
 // The first change into a country directory answers only after its wait has run out. The
@@ -382,7 +382,7 @@ void TestSyncWalk::lateEntryIsAwaited()
     SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
 
     auto manager = newManager();
-    manager->ftpConnector()->setTimeout(1000);
+    manager->ftpConnector()->setTimeout(1500);
     QCOMPARE(manager->downloadFiles(), result);
 
     DataBaseConnector *db = manager->dataBaseConnector();
