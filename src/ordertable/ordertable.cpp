@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 
 namespace {
@@ -136,4 +137,38 @@ void OrderTable::mouseMoveEvent(QMouseEvent *event)
 {
     const QModelIndex index = indexAt(event->pos());
     setToolTip(index.isValid() ? index.data(Qt::DisplayRole).toString() : QString());
+}
+
+int OrderTable::characterWidth()
+{
+    QLabel label(QStringLiteral("X"));
+    return label.sizeHint().width();
+}
+
+void OrderTable::setColumnWidthInCharacters(int column, int characters)
+{
+    const int title = m_orderModel->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().length();
+    setColumnWidth(column, (qMax(characters, title) + 2) * characterWidth());
+}
+
+void OrderTable::setColumnWidths(int longestNameLength)
+{
+    QString pattern;
+    switch (m_orderModel->dateFormat()) {
+    case DataBaseConnector::TenMinutes:
+    case DataBaseConnector::Hour:
+        pattern = QStringLiteral("dd.MM.yy ddd/hh:mm_");
+        break;
+    case DataBaseConnector::Month:
+    case DataBaseConnector::Year:
+        pattern = QStringLiteral("MMM.yyyy_");
+        break;
+    default:
+        pattern = QStringLiteral("dd.MM.yy ddd_");
+        break;
+    }
+    setColumnWidthInCharacters(OrderTableModel::DateColumn, pattern.length());
+    setColumnWidthInCharacters(OrderTableModel::NameColumn, longestNameLength);
+    for (int column = OrderTableModel::InputColumn; column <= OrderTableModel::EffectMarketingColumn; ++column)
+        setColumnWidthInCharacters(column, 0);
 }

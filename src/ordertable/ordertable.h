@@ -36,6 +36,15 @@ public:
     // only; any other index changes nothing.
     void recalculateRow(const QModelIndex &index);
 
+    // Makes a column (max(characters, length of its title) + 2) widths of "X" wide.
+    void setColumnWidthInCharacters(int column, int characters);
+    // Widths after a table has been filled: the date column by the period's date pattern, the
+    // name column by the longest entity name of the table's level, columns 2 to 18 by their
+    // titles. The comment column stretches.
+    void setColumnWidths(int longestNameLength);
+    // Width in pixels of one "X" as a label shows it.
+    static int characterWidth();
+
 signals:
     void newComment(QString id, QDateTime dateTime, QString comments);
     void newCash(QString name, QDateTime dateTime, double cash);
