@@ -2,7 +2,11 @@
 
 #include <QFont>
 
+#include <QTranslator>
+
 #include "ordertablemodel.h"
+#include "reportsaver.h"
+#include "resourceinit.h"
 #include "settings.h"
 
 namespace {
@@ -210,6 +214,34 @@ private slots:
         QVERIFY(!model.headerData(2, Qt::Horizontal, Qt::ToolTipRole).isValid());
         QCOMPARE(model.headerData(4, Qt::Horizontal, Qt::ToolTipRole).toString(),
                  QStringLiteral("Среднее значение между входом и выходом"));
+    }
+
+    // The program's translations: English titles and tooltips; the Russian table turns the
+    // report's Latin "C" into the Cyrillic letter.
+    void translations()
+    {
+        initVistrellaResources();
+        OrderTableModel model;
+        model.setDateFormat(DataBaseConnector::Month);
+        model.setDisplayDateFormat(DataBaseConnector::Month);
+        {
+            QTranslator english;
+            QVERIFY(english.load(QStringLiteral(":/qt_en.qm")));
+            QVERIFY(QCoreApplication::installTranslator(&english));
+            QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Date"));
+            QCOMPARE(model.headerData(18, Qt::Horizontal).toString(), QStringLiteral("Marketing Perfomance"));
+            QCOMPARE(model.headerData(17, Qt::Horizontal).toString(), QStringLiteral("M/B"));
+            QCOMPARE(model.headerData(19, Qt::Horizontal).toString(), QStringLiteral("Comments for month"));
+            QCOMPARE(model.headerData(3, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("Month out"));
+            QCOMPARE(ReportSaver::tr("Невозможно сохранить файл"), QStringLiteral("Unable to save file"));
+            QCoreApplication::removeTranslator(&english);
+        }
+        QTranslator russian;
+        QVERIFY(russian.load(QStringLiteral(":/qt_ru.qm")));
+        QVERIFY(QCoreApplication::installTranslator(&russian));
+        QCOMPARE(ReportSaver::tr("C"), QStringLiteral("\u0421"));
+        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Дата"));
+        QCoreApplication::removeTranslator(&russian);
     }
 
     void entriesAreSignalled()
