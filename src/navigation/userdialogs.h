@@ -38,6 +38,10 @@ public:
                                     const QString &filter);
     virtual QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
                                     const QString &filter);
+    // The same with a suffix that the dialog appends to a name typed without one (as the
+    // Windows dialog does by the chosen filter).
+    virtual QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                    const QString &filter, const QString &defaultSuffix);
     virtual QString getExistingDirectory(QWidget *parent, const QString &caption,
                                          const QString &dir);
 
