@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTabWidget>
 
 #include "csvmanagerwidget.h"
@@ -474,7 +475,13 @@ void tst_SettingsWidget::saveServiceFields()
     QVERIFY(s->configFilesEnable());
     QCOMPARE(s->downloadRange(), 13);
     QCOMPARE(s->displayDataFor(), 21);
+    // The autorun box writes the log-on entry at once.
+    const QString entry = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                          + QStringLiteral("/autostart/") + QCoreApplication::applicationName()
+                          + QStringLiteral(".desktop");
+    QVERIFY(QFile::exists(entry));
     s->setAutorun(false);
+    QVERIFY(!QFile::exists(entry));
 }
 
 void tst_SettingsWidget::saveImageDirectory()
