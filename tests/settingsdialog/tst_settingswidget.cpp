@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 
+#include "../dataservice/imagetreefixture.h"
 #include "csvmanagerwidget.h"
 #include "language.h"
 #include "scripteddialogs.h"
@@ -486,7 +487,16 @@ void tst_SettingsWidget::saveServiceFields()
 
 void tst_SettingsWidget::saveImageDirectory()
 {
+    // One camera directory below the new image root: organization down to subject, each with
+    // its level name file, a devices file that lists a camera, and one picture.
     QTemporaryDir images;
+    const QString root = images.path() + QLatin1Char('/');
+    const QString subject = ImageTreeTest::writeChain(
+        root, {"org", "cty", "reg", "town", "obj", "subj"}, {"O", "C", "R", "T", "B", "S"});
+    QVERIFY(!subject.isEmpty());
+    QVERIFY(ImageTreeTest::writeRaw(root + subject + "/devices", ImageTreeTest::signedFile("0101 cam\n")));
+    QVERIFY(ImageTreeTest::writeRaw(root + subject + "/DN_01_160922_1200.jpg", "jpeg"));
+
     Settings *s = Settings::instance();
     s->setDirList({QStringLiteral("/old/a")});
     s->setPathList({QStringLiteral("a")});
@@ -494,17 +504,20 @@ void tst_SettingsWidget::saveImageDirectory()
     SettingsWidget dialog;
     QObject context;
     QStringList *names = recordSignals(dialog, &context);
+    QSignalSpy paths(&dialog, &SettingsWidget::sendPath);
     ScriptedDialogs dialogs;
     dialogs.paths << images.path();
     QTest::mouseClick(child<QPushButton>(dialog, "viewImageBrowseButton"), Qt::LeftButton);
     QVERIFY(dialog.isViewImageDirChanged());
     save(dialog);
-    QCOMPARE(names->first(), QStringLiteral("clearAll"));
+    QCOMPARE(names->mid(0, 2), QStringList({"clearAll", "sendPath"}));
+    QCOMPARE(paths.count(), 1);
     QVERIFY(!dialog.isViewImageDirChanged());
     QCOMPARE(s->viewImageDir(), QDir::toNativeSeparators(images.path()) + QDir::separator());
-    // The register of the old directory is gone.
+    // The register holds the new tree only.
     QVERIFY(!s->dirList().contains(QStringLiteral("/old/a")));
-    QVERIFY(s->lastDir().isEmpty());
+    QCOMPARE(s->pathList().size(), 1);
+    QCOMPARE(s->pathList().first(), paths.at(0).at(0).toString());
 }
 
 void tst_SettingsWidget::cancelAfterEditsOnEveryPage()
