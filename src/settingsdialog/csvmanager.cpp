@@ -126,7 +126,12 @@ CSVManager::CSVManager(Settings *settings, QObject *parent)
     resetTimer();
 }
 
-CSVManager::~CSVManager() = default;
+CSVManager::~CSVManager()
+{
+    // A run still under way would outlive its object; it stops at its next step.
+    stopExport();
+    wait();
+}
 
 void CSVManager::setClock(Clock value)
 {
@@ -395,7 +400,10 @@ void CSVManager::exportLevel(int level)
     if (!first.isValid() || !dateTo.isValid())
         return;
 
+    // A level switched on while the run was under way has no directory of this run yet.
     const QString directory = joinPath(settings->exportPath(), levelDirName(level));
+    if (!QFileInfo(QDir::toNativeSeparators(directory)).isDir() && !makeDirectory(levelDirName(level)))
+        return;
     const auto entityType = static_cast<DataBaseConnector::EntityType>(level);
     const auto format = static_cast<DataBaseConnector::DateFormat>(code);
 

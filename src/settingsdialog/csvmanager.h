@@ -36,6 +36,7 @@ public:
     using Clock = std::function<QDateTime()>;
 
     CSVManager(Settings *settings, QObject *parent = nullptr);
+    // Asks a run still under way to stop and waits for it.
     ~CSVManager() override;
 
     void setClock(Clock clock);

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -114,6 +115,8 @@ private slots:
     void stopInSecondPeriod();
     void stopWhileIdleThenTick();
     void tickDuringRun();
+    void levelSwitchedOnDuringRun();
+    void destroyedDuringRun();
     void noLevelSwitchedOn();
     void unwritableExportPath();
     void fileThatCannotBeWritten();
@@ -570,6 +573,49 @@ void tst_CsvManager::tickDuringRun()
     QCOMPARE(finished.count(), 1);
     QVERIFY(exportedFiles(f.t.exportDir()).isEmpty());
     QVERIFY(!m.isRunning());
+}
+
+void tst_CsvManager::levelSwitchedOnDuringRun()
+{
+    NorthFixture f;
+    QVERIFY(f.ok);
+    ExportTestDb::setLevel(0, true);
+    CSVManager m(Settings::instance());
+    m.setClock([]() { return at(2016, 9, 21, 13, 0); });
+    // The country level is switched on while the company level is being exported.
+    connect(&m, &CSVManager::currentProgress, &m, [](int value) {
+        if (value == 1)
+            ExportTestDb::setLevel(1, true);
+    }, Qt::DirectConnection);
+    QSignalSpy messages(&m, &CSVManager::serviceMessage);
+    runExport(m, false);
+    QCOMPARE(messages.count(), 0);
+    QCOMPARE(exportedFiles(f.t.exportDir()),
+             QStringList({"Company/2016-09-20.csv", "Company/2016-09-21.csv",
+                          "Country/2016-09-20.csv", "Country/2016-09-21.csv"}));
+}
+
+void tst_CsvManager::destroyedDuringRun()
+{
+    NorthFixture f;
+    QVERIFY(f.ok);
+    ExportTestDb::setLevel(1, true);
+    Settings::instance()->setCsvDateFrom(at(2016, 1, 1));
+    Settings::instance()->setCsvDateTo(at(2016, 12, 31));
+    int finishes = 0;
+    {
+        CSVManager m(Settings::instance());
+        QSemaphore started;
+        connect(&m, &CSVManager::currentProgress, &m, [&started](int value) {
+            if (value == 1)
+                started.release();
+        }, Qt::DirectConnection);
+        connect(&m, &CSVManager::finishExport, &m, [&finishes]() { ++finishes; }, Qt::DirectConnection);
+        m.startManualExport();
+        started.acquire();
+    }   // destroyed while the run is under way
+    QCOMPARE(finishes, 1);
+    QVERIFY(exportedFiles(f.t.exportDir()).size() < 366);
 }
 
 void tst_CsvManager::noLevelSwitchedOn()
