@@ -90,6 +90,13 @@ QString UserDialogs::getExistingDirectory(QWidget *parent, const QString &captio
     return QFileDialog::getExistingDirectory(parent, caption, dir);
 }
 
+QString UserDialogs::getSaveFileNameNoOverwritePrompt(QWidget *parent, const QString &caption,
+                                                     const QString &dir, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
 bool UserDialogs::openUrl(const QUrl &url)
 {
     return QDesktopServices::openUrl(url);

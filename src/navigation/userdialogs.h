@@ -44,6 +44,9 @@ public:
                                     const QString &filter, const QString &defaultSuffix);
     virtual QString getExistingDirectory(QWidget *parent, const QString &caption,
                                          const QString &dir);
+    // A file to write that may exist already: the chooser asks no question about replacing it.
+    virtual QString getSaveFileNameNoOverwritePrompt(QWidget *parent, const QString &caption,
+                                                     const QString &dir, const QString &filter);
 
     // Opens an address in the desktop's browser; false when nothing could open it.
     virtual bool openUrl(const QUrl &url);
