@@ -45,15 +45,4 @@ qint64 timestampKey(const QDate &date, const QTime &time)
     return date.toJulianDay() * 86400000LL + time.msecsSinceStartOfDay();
 }
 
-QString localDir(const QString &registeredDir)
-{
-#ifdef Q_OS_WIN
-    return registeredDir;
-#else
-    QString dir = registeredDir;
-    dir.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return dir;
-#endif
-}
-
 } // namespace ImageName

@@ -28,8 +28,4 @@ QTime time(const QString &name);
 // valid only when both date() and time() are valid.
 qint64 timestampKey(const QDate &date, const QTime &time);
 
-// The local path of a registered image directory. The register stores directories with
-// backslashes; where the platform separates with slashes they are turned back.
-QString localDir(const QString &registeredDir);
-
 } // namespace ImageName

@@ -879,7 +879,7 @@ void ViewImageControlPanel::disableAll()
     bool filtersUsable = false;
     if (m_settings->lastPath().isEmpty() || lastDir.isEmpty()) {
         showListStatus(tr("No data"));
-    } else if (!QDir(ImageName::localDir(lastDir)).exists()) {
+    } else if (!QDir(lastDir).exists()) {
         showListStatus(tr("This directory does not exist"));
     } else if (hasNoEntries(m_settings->pathList())) {
         showListStatus(tr("No data"));

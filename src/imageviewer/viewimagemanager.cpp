@@ -126,7 +126,7 @@ void ViewImageManager::setFileList(QString dir, QDate beginDateFilter, QDate end
     }
 
     m_fileList.clear();
-    const QString localDir = ImageName::localDir(dir);
+    const QString localDir = dir;
     if (dir.isEmpty() || !QDir(localDir).exists()) {
         emit dirIsNotExists();
         emit loading(false);
@@ -174,7 +174,7 @@ void ViewImageManager::buildCameraList()
     }
 
     // The schedule files are looked up in the directory the viewer keeps as its last one.
-    const QString scheduleDir = ImageName::localDir(m_settings->lastDir());
+    const QString scheduleDir = m_settings->lastDir();
     QStringList entries;
     entries.reserve(numbers.size());
     for (const QString &number : qAsConst(numbers)) {

@@ -182,4 +182,35 @@ Reset datetime filter: Ctrl+R</translation>
         <translation>Type:</translation>
     </message>
 </context>
+<context>
+    <name>ViewImageTab</name>
+    <message>
+        <source>Filter:</source>
+        <translation>Filter:</translation>
+    </message>
+    <message>
+        <source>Filter: Ctrl+F</source>
+        <translation>Filter: Ctrl+F</translation>
+    </message>
+    <message>
+        <source>Data:</source>
+        <translation>Data:</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Delete?</source>
+        <translation>Delete?</translation>
+    </message>
+    <message>
+        <source>Are you sure that want to delete this path?</source>
+        <translation>Are you sure that want to delete this path?</translation>
+    </message>
+</context>
 </TS>

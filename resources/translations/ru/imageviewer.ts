@@ -182,4 +182,35 @@ Reset datetime filter: Ctrl+R</source>
         <translation>Тип:</translation>
     </message>
 </context>
+<context>
+    <name>ViewImageTab</name>
+    <message>
+        <source>Filter:</source>
+        <translation>Фильтр:</translation>
+    </message>
+    <message>
+        <source>Filter: Ctrl+F</source>
+        <translation>Фильтр: Ctrl+F</translation>
+    </message>
+    <message>
+        <source>Data:</source>
+        <translation>Данные:</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Загружать</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Delete?</source>
+        <translation>Удалить?</translation>
+    </message>
+    <message>
+        <source>Are you sure that want to delete this path?</source>
+        <translation>Вы уверены, что хотите удалить этот путь?</translation>
+    </message>
+</context>
 </TS>
