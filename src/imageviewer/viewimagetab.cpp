@@ -249,9 +249,22 @@ void ViewImageTab::appendRow(const QString &path, const QString &dir)
     m_rowPaths.append(path);
     if (m_pathButton->text().isEmpty())
         m_pathButton->setText(path);
-    m_tableView->setRowHeight(m_rowPaths.size() - 1, rowHeight());
+    setLastRowHeight();
     sizeTable();
     m_tableView->setColumnWidth(0, width());
+}
+
+void ViewImageTab::setLastRowHeight()
+{
+    // New rows take the header's default height; sizing each row on its own costs a pass
+    // over all rows, so it is done only where a row's height differs.
+    const int h = rowHeight();
+    QHeaderView *rows = m_tableView->verticalHeader();
+    if (rows->defaultSectionSize() != h)
+        rows->setDefaultSectionSize(h);
+    const int last = m_rowPaths.size() - 1;
+    if (last >= 0 && m_tableView->rowHeight(last) != h)
+        m_tableView->setRowHeight(last, h);
 }
 
 void ViewImageTab::fillTable(QString path, QString dir)
@@ -283,8 +296,7 @@ void ViewImageTab::removeRow(int row)
         m_model->removeRow(row);
         m_rowPaths.removeAt(row);
     }
-    if (!m_rowPaths.isEmpty())
-        m_tableView->setRowHeight(m_rowPaths.size() - 1, rowHeight());
+    setLastRowHeight();
     sizeTable();
     m_tableView->setColumnWidth(0, width());
 }

@@ -88,6 +88,7 @@ public slots:
 private:
     void appendRow(const QString &path, const QString &dir);
     void sizeTable();
+    void setLastRowHeight();
     void recolourRows();
     int currentRow() const;
     int rowHeight() const;

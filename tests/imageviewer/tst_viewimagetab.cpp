@@ -288,6 +288,8 @@ void tst_ViewImageTab::twelveRowsTenHigh()
     tab.showHideTableView();
     QCOMPARE(tab.rowCount(), 12);
     QCOMPARE(table(tab)->height(), 10 * button(tab)->sizeHint().height());
+    for (int row = 0; row < 12; ++row)
+        QCOMPARE(table(tab)->rowHeight(row), button(tab)->sizeHint().height());
 }
 
 void tst_ViewImageTab::removeRowOutOfRange()
