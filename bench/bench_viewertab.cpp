@@ -68,7 +68,7 @@ int main(int argc, char *argv[])
         auto *tab = new ViewImageTab;
         constructMs.push_back(timer.nsecsElapsed() / 1e6);
         rows = tab->rowCount();
-        tab->resize(1000, 700);
+        tab->QWidget::resize(1000, 700);
 
         // "Organization 1" matches a seventh of the paths (and those of 10 to 19 ...).
         auto *search = tab->findChild<QLineEdit *>(QStringLiteral("searchLineEdit"));

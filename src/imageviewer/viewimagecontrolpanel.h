@@ -62,8 +62,8 @@ signals:
     void sendIndex(int index);
     void pressed();
     void pressed(int);
-    void pressed(QDate);
-    void pressed(QModelIndex);
+    void pressed(const QDate &);
+    void pressed(const QModelIndex &);
 
 public slots:
     // Filters, dates and hours

@@ -321,12 +321,12 @@ void ViewImageTab::hideTableView(int)
     hideTableView();
 }
 
-void ViewImageTab::hideTableView(QDate)
+void ViewImageTab::hideTableView(const QDate &)
 {
     hideTableView();
 }
 
-void ViewImageTab::hideTableView(QModelIndex)
+void ViewImageTab::hideTableView(const QModelIndex &)
 {
     hideTableView();
 }

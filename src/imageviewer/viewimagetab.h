@@ -40,10 +40,8 @@ public:
     explicit ViewImageTab(QWidget *parent = nullptr);
     ~ViewImageTab() override;
 
-    // The names of QWidget's own members that the slots below share.
-    using QWidget::resize;
-    using QWidget::setDisabled;
-    using QWidget::setEnabled;
+    // The slots resize(int), setDisabled() and setEnabled() below hide QWidget's members of
+    // those names: reach them through QWidget (e.g. QWidget::resize(w, h)).
 
     // Background of the picture view: a vertical gradient from `color` at the top to white at
     // the bottom of the view's present height.
@@ -70,8 +68,8 @@ public slots:
     void showHideTableView();
     void hideTableView();
     void hideTableView(int);
-    void hideTableView(QDate);
-    void hideTableView(QModelIndex);
+    void hideTableView(const QDate &);
+    void hideTableView(const QModelIndex &);
     void setPath(QModelIndex index);
     void addPath(QString path);
     void slotCustomMenuRequested(QPoint pos);

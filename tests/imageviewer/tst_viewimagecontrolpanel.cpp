@@ -69,8 +69,8 @@ struct Order : QObject
     {
         connect(p, qOverload<>(&ViewImageControlPanel::pressed), this, [this] { events << QStringLiteral("pressed"); });
         connect(p, qOverload<int>(&ViewImageControlPanel::pressed), this, [this](int) { events << QStringLiteral("pressed(int)"); });
-        connect(p, qOverload<QDate>(&ViewImageControlPanel::pressed), this, [this](QDate) { events << QStringLiteral("pressed(QDate)"); });
-        connect(p, qOverload<QModelIndex>(&ViewImageControlPanel::pressed), this, [this](QModelIndex) { events << QStringLiteral("pressed(QModelIndex)"); });
+        connect(p, qOverload<const QDate &>(&ViewImageControlPanel::pressed), this, [this](QDate) { events << QStringLiteral("pressed(QDate)"); });
+        connect(p, qOverload<const QModelIndex &>(&ViewImageControlPanel::pressed), this, [this](QModelIndex) { events << QStringLiteral("pressed(QModelIndex)"); });
         connect(p, &ViewImageControlPanel::setFileList, this, [this] { events << QStringLiteral("request"); });
         connect(p, &ViewImageControlPanel::loopSwitched, this, [this] { events << QStringLiteral("loop"); });
         connect(p, &ViewImageControlPanel::prevImage, this, [this] { events << QStringLiteral("prev"); });

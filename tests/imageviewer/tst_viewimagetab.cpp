@@ -388,7 +388,7 @@ void tst_ViewImageTab::pictureStretched()
 {
     registerFour();
     ViewImageTab tab;
-    tab.resize(1200, 900);
+    tab.QWidget::resize(1200, 900);
     tab.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tab));
     auto *view = part<QGraphicsView>(tab, "graphicsView");
@@ -775,7 +775,7 @@ void tst_ViewImageTab::screenshots()
 
     setRegister({}, {});
     ViewImageTab empty;
-    empty.resize(760, 560);
+    empty.QWidget::resize(760, 560);
     empty.show();
     QVERIFY(QTest::qWaitForWindowExposed(&empty));
     QVERIFY(empty.grab().save(dir + QStringLiteral("/viewimagetab-empty.png")));
@@ -783,7 +783,7 @@ void tst_ViewImageTab::screenshots()
     setRegister(FourPaths, m_dirs, FourPaths.at(0), m_dirs.at(0), {FourPaths.at(1), FourPaths.at(3)},
                 {m_dirs.at(1), m_dirs.at(3)});
     ViewImageTab tab;
-    tab.resize(760, 560);
+    tab.QWidget::resize(760, 560);
     tab.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tab));
     QImage picture(320, 240, QImage::Format_RGB32);
