@@ -329,8 +329,9 @@ void MainWindow::createTabs()
         for (int p = 0; p < pages.size(); ++p) {
             if (pages[p].second != i)
                 continue;
-            m_tabWidget->insertTab(i, pages[p].first, titles[p]);
-            m_tabWidget->setTabTextColor(i, QColor("#000000"));
+            // An index past the last tab appends: colour the tab where the page went.
+            const int index = m_tabWidget->insertTab(i, pages[p].first, titles[p]);
+            m_tabWidget->setTabTextColor(index, QColor("#000000"));
         }
     }
 
