@@ -10,6 +10,8 @@
 #include <QSqlDatabase>
 #include <QSettings>
 #include <QTabBar>
+#include <QStandardPaths>
+#include <QTranslator>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTableView>
@@ -28,6 +30,8 @@
 #include "plotspectogram.h"
 #include "plotvisitors.h"
 #include "programrestart.h"
+#include "resourceinit.h"
+#include "viewimagemanager.h"
 #include "schemadb.h"
 #include "settings.h"
 #include "settingsplatform.h"
@@ -200,6 +204,11 @@ private slots:
     void loadAllLastDataInTabOrder();
     void databaseChange();
     void languageSwitchRestartsAfterExit();
+    void englishTexts();
+    void startUpEffects_data();
+    void startUpEffects();
+    void childEventsReachTheViewer();
+    void ftpConnectionTestShowsWaitBarUntilItsMessage();
     void grabWindow();
 
 private:
@@ -999,6 +1008,111 @@ void tst_MainWindow::grabWindow()
     window->showCurrentProgressBar(window->progressBars().at(4));
     QTest::qWait(50);
     QVERIFY(window->grab().save(dir + QStringLiteral("/mainwindow_spectrogram.png")));
+}
+
+void tst_MainWindow::englishTexts()
+{
+    initVistrellaResources();
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/qt_en.qm")));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    auto window = makeWindow();
+    QCoreApplication::removeTranslator(&translator);
+
+    QCOMPARE(window->windowTitle(), QStringLiteral("VISTRELLA Statistics"));
+    QCOMPARE(tabTitles(*window), (QStringList{"Graphs", "Bar charts", "Tables", "Analytics", "Heat map",
+                                              "Pie Charts", "Videoanalytics"}));
+    QCOMPARE(actionTexts(window->mainMenu()),
+             (QStringList{"Synchronization", "Monitoring", "Settings", "Help", "About", "Language", "Exit"}));
+    QCOMPARE(actionTexts(window->trayMenu()), (QStringList{"Restore", "|", "Exit"}));
+    QCOMPARE(window->trayIcon()->toolTip(), QStringLiteral("VISTRELLA Statistics"));
+    QCOMPARE(window->synchronizationAction()->statusTip(), QStringLiteral("Upload data from FTP"));
+}
+
+void tst_MainWindow::startUpEffects_data()
+{
+    QTest::addColumn<bool>("autorun");
+    QTest::addColumn<QString>("lastDir");
+    QTest::newRow("autorun, no directory") << true << QString();
+    QTest::newRow("no autorun, a directory") << false << QStringLiteral("/images/org");
+}
+
+void tst_MainWindow::startUpEffects()
+{
+    QFETCH(bool, autorun);
+    QFETCH(QString, lastDir);
+    const QString entry = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                          + QStringLiteral("/autostart/VISTRELLA Statistics.desktop");
+    Settings::instance()->setAutorun(autorun);
+    Settings::instance()->setLastDir(lastDir);
+    Settings::instance()->save();
+    // The disk says the opposite; every start writes or removes the entry as the store says.
+    QVERIFY(SettingsPlatform::setAutorunEntry(QCoreApplication::applicationName(),
+                                              QCoreApplication::applicationFilePath(), !autorun));
+    QCOMPARE(QFile::exists(entry), !autorun);
+
+    auto window = makeWindow();
+    QCOMPARE(QFile::exists(entry), autorun);
+    // The last viewed image directory is loaded only when one is stored.
+    QCOMPARE(window->viewImageManager()->loadCount(), lastDir.isEmpty() ? 0 : 1);
+    Settings::instance()->setAutorun(false);
+    Settings::instance()->setLastDir(QString());
+}
+
+void tst_MainWindow::childEventsReachTheViewer()
+{
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    SignalOrder order(window.get());
+    const int stops = window->viewImageControlPanel()->slideShowStops();
+    const int hides = window->viewImageTab()->tableHides();
+
+    // A press on a direct child (the status bar) closes the directory list only.
+    QTest::mousePress(window->statusBar(), Qt::LeftButton);
+    QCOMPARE(order.names, QStringList{"pressed"});
+    QCOMPARE(window->viewImageTab()->tableHides(), hides + 1);
+    QCOMPARE(window->viewImageControlPanel()->slideShowStops(), stops);
+
+    // A child hidden (the window goes): the slide show stops too.
+    order.names.clear();
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(window->menuBar(), &deactivate);
+    QCOMPARE(order.names, (QStringList{"toStop", "pressed"}));
+    QVERIFY(window->viewImageControlPanel()->slideShowStops() > stops);
+
+    // A move of the window.
+    order.names.clear();
+    window->move(window->pos() + QPoint(5, 5));
+    QTRY_VERIFY(order.names.contains("pressed"));
+}
+
+void tst_MainWindow::ftpConnectionTestShowsWaitBarUntilItsMessage()
+{
+    FtpTestServer server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    bool barShownDuringTest = false;
+    QSize barSize;
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, [&] {
+        if (window->waitProgressBar()->isVisible()) {
+            barShownDuringTest = true;
+            barSize = window->waitProgressBar()->size();
+        }
+    });
+    probe.start(1);
+    emit window->settingsWidget()->testFtpConnection(server.host(), server.portText(), FtpTestServer::fullUser(),
+                                                     FtpTestServer::password());
+    probe.stop();
+    QVERIFY(barShownDuringTest);
+    QCOMPARE(barSize, QSize(200, 15));
+    QVERIFY(window->waitProgressBar()->isHidden());
+    QVERIFY(window->messageBox()->isVisible());
+    QCOMPARE(window->messageBox()->windowTitle(), QStringLiteral("Сообщение"));
+    QCOMPARE(window->messageBox()->text(), QStringLiteral("Успешное подключение"));
 }
 
 QTEST_MAIN(tst_MainWindow)
