@@ -5,6 +5,14 @@ PlotPieChart::PlotPieChart(QWidget *parent)
 {
 }
 
+void PlotPieChart::detachPie(const QString &)
+{
+}
+
+void PlotPieChart::setColorPie(const QString &, const QColor &)
+{
+}
+
 void PlotPieChart::deleteAllPie()
 {
     detachItems(QwtPlotItem::Rtti_PlotUserItem, true);

@@ -14,6 +14,8 @@ public:
     void setBackgroundColor(const QColor &color) { m_background = color; }
     QColor backgroundColor() const { return m_background; }
     void deleteAllPie();
+    void detachPie(const QString &name);
+    void setColorPie(const QString &name, const QColor &color);
 
 private:
     QColor m_background = QColor(99, 137, 174);

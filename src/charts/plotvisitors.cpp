@@ -23,6 +23,22 @@ void PlotVisitors::clearGraph()
     detachItems(QwtPlotItem::Rtti_PlotCurve, true);
 }
 
+void PlotVisitors::setColorGraph(QString, QColor)
+{
+}
+
+void PlotVisitors::setColorHistogram(QString, QColor)
+{
+}
+
+void PlotVisitors::detachGraph(QString, int)
+{
+}
+
+void PlotVisitors::detachHistogram(QString)
+{
+}
+
 void PlotVisitors::clearHistogram()
 {
     detachItems(QwtPlotItem::Rtti_PlotHistogram, true);

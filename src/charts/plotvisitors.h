@@ -27,6 +27,10 @@ public:
     void setDateRange(const QDateTime &from, const QDateTime &to);
     void clearGraph();
     void clearHistogram();
+    void setColorGraph(QString graphName, QColor color);
+    void setColorHistogram(QString histogramName, QColor color);
+    void detachGraph(QString graphName, int line);
+    void detachHistogram(QString histogramName);
 
 signals:
     void scaleClicked(DataBaseConnector::DateFormat dateFormat, const QDateTime &dateFrom,

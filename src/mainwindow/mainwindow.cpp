@@ -101,6 +101,7 @@ MainWindow::MainWindow(QWidget *parent)
     fillDayMonthLists();
 
     connect(m_synchronizationFTP, &SynchronizationFTP::newStateFTP, this, &MainWindow::showStateFTP);
+    connect(m_synchronizationFTP, &SynchronizationFTP::newEntityAdd, this, &MainWindow::addnewEntity);
 
     m_csvManager = new CSVManager(m_settings, this);
     connectConstructorSignals();
@@ -247,6 +248,7 @@ void MainWindow::connectConstructorSignals()
     connect(exportPage, &CSVManagerWidget::settingsSaved, m_csvManager, &CSVManager::resetTimer);
     connect(m_settingsWidget, &SettingsWidget::testFtpConnection, this, &MainWindow::testFtpConnection);
     connect(m_settingsWidget, &SettingsWidget::databaseNameChange, this, &MainWindow::changeDatabaseName);
+    connect(m_settingsWidget, &SettingsWidget::noticeDeviceChanged, this, &MainWindow::setDeviceNotice);
 
     connect(m_dataExtractor, &DataExtractor::initProgressBar, m_tableProgressBar, &QProgressBar::setRange);
     connect(m_dataExtractor, &DataExtractor::currentProgress, this, &MainWindow::updateProgreeBarTable);
@@ -516,13 +518,22 @@ void MainWindow::connectViews()
     connect(m_settingsWidget, &SettingsWidget::modeEnterChange, m_tablePanel,
             &ControlPanel::slotPrepareDataQuery);
     connect(m_settingsWidget, &SettingsWidget::ftpUseChange, this, &MainWindow::resetFtpSynchronization);
+    connect(m_settingsWidget, &SettingsWidget::needUpdateBackgroundColor, this,
+            &MainWindow::slotUpdateBackgroundColor);
     connect(m_pieChartPanel, &ControlPanel::statisticSButtonClick, m_pieChartPanel,
             &ControlPanel::slotPrepareDataQuery);
     connect(m_plotGraph, &PlotVisitors::scaleClicked, m_graphPanel, &ControlPanel::slotDataQuery);
     connect(m_plotHistogram, &PlotVisitors::scaleClicked, m_histogramPanel, &ControlPanel::slotDataQuery);
     connect(m_tablePanel, &ControlPanel::orderButtonClck, this, &MainWindow::slotCreateReport);
-    for (ControlPanel *panel : qAsConst(m_controlPanels))
-        connect(panel->toolBox(), &ToolBox::message, this, &MainWindow::slotMessenger);
+    for (ControlPanel *panel : qAsConst(m_controlPanels)) {
+        ToolBox *box = panel->toolBox();
+        connect(box, &ToolBox::entityDeleted, this, &MainWindow::slotDeleteDataFromObjectTable);
+        connect(box,
+                QOverload<DataBaseConnector::EntityType, int, const QString &, const QColor &>::of(
+                    &ToolBox::changeColor),
+                this, &MainWindow::slotChangeColor);
+        connect(box, &ToolBox::message, this, &MainWindow::slotMessenger);
+    }
 }
 
 void MainWindow::fillDayMonthLists()

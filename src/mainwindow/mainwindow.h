@@ -195,6 +195,15 @@ public slots:
     void resetFtpSynchronization();
     void customSynchronization();
 
+    // Entity changes across the tool boxes and views.
+    void addnewEntity(const QString &parentId, const EntityInfo &entity,
+                      DataBaseConnector::EntityType type);
+    void slotDeleteDataFromObjectTable(DataBaseConnector::EntityType type, int row, const QString &id);
+    void slotChangeColor(DataBaseConnector::EntityType type, int row, const QString &id,
+                         const QColor &color);
+    void slotUpdateBackgroundColor();
+    void setDeviceNotice(bool enable);
+
 private slots:
     void monitorDevices();
 
@@ -212,6 +221,9 @@ public:
     void showCurrentProgressBar(QProgressBar *bar);
     void showControlPanel(ControlPanel *panel);
     void showTrayBalloon(const QString &title, const QString &text, int kind);
+    // The number of series a list asks for: its ticked in, out and average columns, and two
+    // block series per entity when `blocks` is set.
+    static int countSeries(const QList<EntityInfo> &list, bool blocks);
 
 private:
     void setupWindow();
@@ -227,6 +239,10 @@ private:
     // The request the graph tab issues at start and after a synchronisation while hidden.
     void firstGraphQuery();
     void setLampColor(const QColor &color);
+    // Puts a sensor that a synchronisation has just added into the open monitoring window.
+    void addDeviceToMonitor(const QString &deviceId);
+    // Whether the panel's tool box currently shows the level.
+    static bool showsLevel(const ControlPanel *panel, DataBaseConnector::EntityType type);
     QString lampResultTip(const QDateTime &time, bool success) const;
     // Stops the table, export and synchronisation threads and waits for them.
     void stopWorkers();

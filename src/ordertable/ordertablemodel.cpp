@@ -21,6 +21,17 @@ void OrderTableModel::addEntityInfo(const QList<OrderEntityInfo> &rows)
     endInsertRows();
 }
 
+void OrderTableModel::removeObject(QString id)
+{
+    for (int row = m_rows.size() - 1; row >= 0; --row) {
+        if (m_rows[row].id() == id) {
+            beginRemoveRows(QModelIndex(), row, row);
+            m_rows.removeAt(row);
+            endRemoveRows();
+        }
+    }
+}
+
 int OrderTableModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : m_rows.size();

@@ -16,6 +16,7 @@ public:
 
     void clear();
     void addEntityInfo(const QList<OrderEntityInfo> &rows);
+    void removeObject(QString id);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -23,6 +23,9 @@
 #include "csvmanager.h"
 #include "dataextractor.h"
 #include "devicemonitordialog.h"
+#include "devicetablemodel.h"
+#include "objecttable.h"
+#include "objecttablemodel.h"
 #include "daymonthanalyticmodel.h"
 #include "ftptestserver.h"
 #include "mainwindow.h"
@@ -209,6 +212,11 @@ private slots:
     void startUpEffects();
     void childEventsReachTheViewer();
     void ftpConnectionTestShowsWaitBarUntilItsMessage();
+    void newEntityReachesToolBoxesAndMonitor();
+    void deletionReachesEveryToolBox();
+    void colourReachesEveryToolBox();
+    void backgroundAndDeviceNotice();
+    void countSeries();
     void grabWindow();
 
 private:
@@ -216,6 +224,8 @@ private:
     // A database with one organization, country, region, city, object, subobject and a
     // wired sensor without counts (a sensor that needs diagnostics).
     void fillHierarchy(const QString &path);
+    // Ids of the hierarchy that fillHierarchy made, organization first, the sensor last.
+    QStringList m_ids;
 
     std::unique_ptr<QTemporaryDir> m_dir;
     RecordingDialogs m_dialogs;
@@ -318,7 +328,9 @@ void tst_MainWindow::fillHierarchy(const QString &path)
     const QString object = SchemaDb::addEntity(*db, DataBaseConnector::MainObject, QStringLiteral("Shop"), city);
     const QString subobject = SchemaDb::addEntity(*db, DataBaseConnector::Object, QStringLiteral("Door"), object);
     QVERIFY(!subobject.isEmpty());
-    QVERIFY(!SchemaDb::addSensor(*db, subobject, QStringLiteral("12"), QStringLiteral("Sensor")).isEmpty());
+    const QString sensor = SchemaDb::addSensor(*db, subobject, QStringLiteral("12"), QStringLiteral("Sensor"));
+    QVERIFY(!sensor.isEmpty());
+    m_ids = QStringList{org, country, region, city, object, subobject, sensor};
 }
 
 void tst_MainWindow::tabOrder_data()
@@ -1113,6 +1125,118 @@ void tst_MainWindow::ftpConnectionTestShowsWaitBarUntilItsMessage()
     QVERIFY(window->messageBox()->isVisible());
     QCOMPARE(window->messageBox()->windowTitle(), QStringLiteral("Сообщение"));
     QCOMPARE(window->messageBox()->text(), QStringLiteral("Успешное подключение"));
+}
+
+void tst_MainWindow::newEntityReachesToolBoxesAndMonitor()
+{
+    fillHierarchy(Settings::instance()->databaseName());
+    Settings *s = Settings::instance();
+    // The graph tool box opens the path down to the sensors, the pie tool box to the cities.
+    s->setOrganization("Org"); s->setCountry("Land"); s->setRegion("Region"); s->setCity("Town");
+    s->setObject("Shop"); s->setSubobject("Door");
+    s->setOrganizationPieChart("Org"); s->setCountryPieChart("Land"); s->setRegionPieChart("Region");
+    auto window = makeWindow();
+    ObjectTable *graphSensors = window->graphPanel()->toolBox()->tableByEntityType(DataBaseConnector::Device);
+    QVERIFY(graphSensors);
+    QCOMPARE(graphSensors->model()->rowCount(), 1);
+
+    // A new organization reaches all six tool boxes.
+    auto db = SchemaDb::connector(s->databaseName(), QStringLiteral("mainwindow_new"));
+    const QString org2 = SchemaDb::addEntity(*db, DataBaseConnector::Organization, QStringLiteral("Org 2"));
+    EntityInfo organization;
+    organization.setId(org2);
+    organization.setName(QStringLiteral("Org 2"));
+    organization.setColor(QStringLiteral("#123456"));
+    emit window->synchronizationFTP()->newEntityAdd(QString(), organization, DataBaseConnector::Organization);
+    QTRY_COMPARE(window->pieChartPanel()->toolBox()->tableByEntityType(DataBaseConnector::Organization)->model()->rowCount(), 2);
+    for (ControlPanel *panel : window->controlPanels())
+        QCOMPARE(panel->toolBox()->tableByEntityType(DataBaseConnector::Organization)->model()->rowCount(), 2);
+
+    // A new sensor while the monitoring window is open: the graph tool box (its parent is
+    // open there) and the wired table of the monitoring window.
+    window->showMonitoringDevices();
+    QTRY_VERIFY(window->deviceMonitorDialog()->isVisible());
+    const int wired = window->deviceMonitorDialog()->wiredModel()->rowCount();
+    const QString sensorId = SchemaDb::addSensor(*db, m_ids[5], QStringLiteral("34"), QStringLiteral("New"));
+    EntityInfo sensor;
+    sensor.setId(sensorId);
+    sensor.setName(QStringLiteral("New"));
+    sensor.setAddress(QStringLiteral("34"));
+    emit window->synchronizationFTP()->newEntityAdd(m_ids[5], sensor, DataBaseConnector::Device);
+    QTRY_COMPARE(graphSensors->model()->rowCount(), 2);
+    QCOMPARE(window->deviceMonitorDialog()->wiredModel()->rowCount(), wired + 1);
+
+    // With the monitoring window closed only the tool boxes change.
+    window->deviceMonitorDialog()->hide();
+    const QString wireless = SchemaDb::addSensor(*db, m_ids[5], QStringLiteral("123456789"), QStringLiteral("Radio"));
+    sensor.setId(wireless);
+    sensor.setAddress(QStringLiteral("123456789"));
+    window->addnewEntity(m_ids[5], sensor, DataBaseConnector::Device);
+    QCOMPARE(graphSensors->model()->rowCount(), 3);
+    QCOMPARE(window->deviceMonitorDialog()->wirelessModel()->rowCount(), 0);
+}
+
+void tst_MainWindow::deletionReachesEveryToolBox()
+{
+    fillHierarchy(Settings::instance()->databaseName());
+    auto window = makeWindow();
+    for (ControlPanel *panel : window->controlPanels())
+        QCOMPARE(panel->toolBox()->tableByEntityType(DataBaseConnector::Organization)->model()->rowCount(), 1);
+    // The table tab's tool box deleted the organization (from the database, then this signal).
+    emit window->tablePanel()->toolBox()->entityDeleted(DataBaseConnector::Organization, 0, m_ids[0]);
+    for (ControlPanel *panel : window->controlPanels())
+        QCOMPARE(panel->toolBox()->tableByEntityType(DataBaseConnector::Organization)->model()->rowCount(), 0);
+}
+
+void tst_MainWindow::colourReachesEveryToolBox()
+{
+    fillHierarchy(Settings::instance()->databaseName());
+    auto window = makeWindow();
+    emit window->histogramPanel()->toolBox()->changeColor(DataBaseConnector::Organization, 0, m_ids[0],
+                                                           QColor("#ff0000"));
+    for (ControlPanel *panel : window->controlPanels()) {
+        const EntityInfo row = panel->toolBox()->tableByEntityType(DataBaseConnector::Organization)->model()->object(0);
+        QCOMPARE(QColor(row.color()).name(), QStringLiteral("#ff0000"));
+    }
+    // A row that holds another entity keeps its colour.
+    window->slotChangeColor(DataBaseConnector::Organization, 0, QStringLiteral("999"), QColor("#00ff00"));
+    QCOMPARE(QColor(window->pieChartPanel()->toolBox()->tableByEntityType(DataBaseConnector::Organization)
+                        ->model()->object(0).color()).name(),
+             QStringLiteral("#ff0000"));
+}
+
+void tst_MainWindow::backgroundAndDeviceNotice()
+{
+    fillHierarchy(Settings::instance()->databaseName());
+    auto window = makeWindow();
+    Settings::instance()->setBackgroundColor(QStringLiteral("#102030"));
+    emit window->settingsWidget()->needUpdateBackgroundColor();
+    QCOMPARE(window->plotGraph()->backgroundColor().name(), QStringLiteral("#102030"));
+    QCOMPARE(window->plotHistogram()->backgroundColor().name(), QStringLiteral("#102030"));
+    // An unreadable colour gives the default.
+    Settings::instance()->setBackgroundColor(QStringLiteral("no colour"));
+    emit window->settingsWidget()->needUpdateBackgroundColor();
+    QCOMPARE(window->plotGraph()->backgroundColor().name(), QStringLiteral("#6389ae"));
+
+    // Device notices off: every counter's flag, also one set in the monitoring window.
+    QVERIFY(window->mainDataManager()->setDeviceMonitoring(m_ids[6], true));
+    emit window->settingsWidget()->noticeDeviceChanged(false);
+    const QList<DeviceInfo> wired = window->mainDataManager()->monitorDevices(1);
+    QCOMPARE(wired.size(), 1);
+    QVERIFY(!wired.first().isNotify());
+    emit window->settingsWidget()->noticeDeviceChanged(true);
+    QVERIFY(window->mainDataManager()->monitorDevices(1).first().isNotify());
+}
+
+void tst_MainWindow::countSeries()
+{
+    EntityInfo a;
+    a.setInCheck(1);
+    a.setAverageCheck(2);
+    EntityInfo b;
+    QCOMPARE(MainWindow::countSeries({}, true), 0);
+    QCOMPARE(MainWindow::countSeries({a, b}, false), 2);
+    QCOMPARE(MainWindow::countSeries({a, b}, true), 6);
 }
 
 QTEST_MAIN(tst_MainWindow)
