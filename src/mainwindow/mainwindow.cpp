@@ -520,6 +520,8 @@ void MainWindow::connectViews()
     connect(m_settingsWidget, &SettingsWidget::ftpUseChange, this, &MainWindow::resetFtpSynchronization);
     connect(m_settingsWidget, &SettingsWidget::needUpdateBackgroundColor, this,
             &MainWindow::slotUpdateBackgroundColor);
+    connect(m_pieChartPanel, &ControlPanel::showButtonClicked, this, &MainWindow::slotPieChartRange);
+    connect(m_pieChartPanel, &ControlPanel::clickedCheckBox, this, &MainWindow::slotShowHidePieChart);
     connect(m_pieChartPanel, &ControlPanel::statisticSButtonClick, m_pieChartPanel,
             &ControlPanel::slotPrepareDataQuery);
     connect(m_plotGraph, &PlotVisitors::scaleClicked, m_graphPanel, &ControlPanel::slotDataQuery);

@@ -204,6 +204,14 @@ public slots:
     void slotUpdateBackgroundColor();
     void setDeviceNotice(bool enable);
 
+    // The pie chart tab.
+    void slotPieChartRange(DataBaseConnector::EntityType type, const QList<EntityInfo> &list,
+                           DataBaseConnector::DateFormat format, const QDateTime &from,
+                           const QDateTime &to);
+    void slotShowHidePieChart(DataBaseConnector::EntityType type, const QList<EntityInfo> &list,
+                              DataBaseConnector::DateFormat format, const QDateTime &from,
+                              const QDateTime &to, bool show);
+
 private slots:
     void monitorDevices();
 
@@ -224,6 +232,9 @@ public:
     // The number of series a list asks for: its ticked in, out and average columns, and two
     // block series per entity when `blocks` is set.
     static int countSeries(const QList<EntityInfo> &list, bool blocks);
+    // Title of an entity's chart items: "[" + address, or the position from 1 when there is
+    // none, + "] " + name.
+    static QString entityTitle(const EntityInfo &entity, int position);
 
 private:
     void setupWindow();
@@ -243,6 +254,13 @@ private:
     void addDeviceToMonitor(const QString &deviceId);
     // Whether the panel's tool box currently shows the level.
     static bool showsLevel(const ControlPanel *panel, DataBaseConnector::EntityType type);
+    // Adds the sectors of the listed entities the pie does not show yet. `request` is the
+    // number of the pie request the fill belongs to: a newer request that begins while the
+    // fill lets events run ends it quietly.
+    void fillPieChart(DataBaseConnector::EntityType type, const QList<EntityInfo> &list,
+                      DataBaseConnector::DateFormat format, const QDateTime &from,
+                      const QDateTime &to, quint64 request);
+
     QString lampResultTip(const QDateTime &time, bool success) const;
     // Stops the table, export and synchronisation threads and waits for them.
     void stopWorkers();
@@ -260,6 +278,8 @@ private:
     bool m_restartRequested = false;
     int m_lampState = -1;
     int m_trayBalloonKind = -1;
+    // Numbers of the requests that rebuilt each view.
+    quint64 m_pieRequest = 0;
 
     DataExtractor *m_dataExtractor = nullptr;
     DataManager *m_mainDataManager = nullptr;
