@@ -128,8 +128,8 @@ MainWindow::MainWindow(QWidget *parent)
             &ViewImageControlPanel::enableAll);
     connect(m_viewImageManager, &ViewImageManager::sendIndex, m_viewImageControlPanel,
             &ViewImageControlPanel::setIndex);
-    connect(m_viewImageManager, &ViewImageManager::setNext, m_viewImageControlPanel,
-            &ViewImageControlPanel::setNext);
+    // The manager steps its own slide show (incIndex), so its position reaches the panel
+    // through sendIndex; there is no separate "next" relay.
     connect(m_viewImageManager, &ViewImageManager::slideShowStop, m_viewImageControlPanel,
             QOverload<>::of(&ViewImageControlPanel::stopSlideShow));
     connect(m_viewImageManager, &ViewImageManager::sendPixmap, m_viewImageTab, &ViewImageTab::setPixmap);
@@ -398,7 +398,7 @@ void MainWindow::createTabs()
     tableLayout->addWidget(m_orderTable);
 
     m_settingsWidget = new SettingsWidget(this);
-    m_reportSaver = new ReportSaver(m_mainDataManager, this);
+    m_reportSaver = new ReportSaver(this);
     m_selectTableColumnWidget = new SelectTableColumnWidget(this);
 
     connectViews();
