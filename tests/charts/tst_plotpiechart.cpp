@@ -94,6 +94,32 @@ void TestPlotPieChart::orderSharesAndAngles()
     QCOMPARE(p[0]->plot(), &chart);
     QVERIFY(chart.containsPie(QStringLiteral("c")));
     QCOMPARE(chart.pie(QStringLiteral("c")), p[1]);
+
+    // Hit ranges [0, 52), [52, 154) and [154, 359) degrees: the gap the truncated spans leave
+    // below 12 o'clock belongs to no sector.
+    chart.resize(400, 400);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    int cx = 0, cy = 0, radius = 0;
+    QVERIFY(p[0]->canvasCircle(&cx, &cy, &radius));
+    QVERIFY(radius > 100);
+    auto hit = [&](double degrees) {
+        const double a = degrees * M_PI / 180.0;
+        const QPoint at(qRound(cx + 100 * std::sin(a)), qRound(cy - 100 * std::cos(a)));
+        for (int i = 0; i < p.size(); ++i) {
+            int where = 2;
+            if (p[i]->contains(at, &where))
+                return i;
+        }
+        return -1;
+    };
+    QCOMPARE(hit(1), 0);
+    QCOMPARE(hit(51), 0);
+    QCOMPARE(hit(53), 1);
+    QCOMPARE(hit(153), 1);
+    QCOMPARE(hit(155), 2);
+    QCOMPARE(hit(358), 2);
+    QCOMPARE(hit(359.5), -1);
     QVERIFY(!chart.containsPie(QStringLiteral("d")));
     QVERIFY(!chart.pie(QStringLiteral("d")));
 }
