@@ -38,11 +38,21 @@ public:
                                     const QString &filter);
     virtual QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
                                     const QString &filter);
+    // The same with a suffix that the dialog appends to a name typed without one (as the
+    // Windows dialog does by the chosen filter).
+    virtual QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                    const QString &filter, const QString &defaultSuffix);
     virtual QString getExistingDirectory(QWidget *parent, const QString &caption,
                                          const QString &dir);
+    // A file to write that may exist already: the chooser asks no question about replacing it.
+    virtual QString getSaveFileNameNoOverwritePrompt(QWidget *parent, const QString &caption,
+                                                     const QString &dir, const QString &filter);
 
     // Opens an address in the desktop's browser; false when nothing could open it.
     virtual bool openUrl(const QUrl &url);
+
+    // The modal "about" box with a rich text.
+    virtual void about(QWidget *parent, const QString &title, const QString &text);
 
     // The dialogs in use; never null.
     static UserDialogs *instance();
