@@ -7,7 +7,8 @@ PERMS are the server library's permission letters ("elradfmwMT" full, "elr" read
 "elrm" read and make directories). HOME is a folder below DIR (DIR itself when left out).
 The server binds a free port, prints "PORT <n>" on its standard output and runs until its
 standard input closes or it is killed. A refused login is answered with
-"530 Login or password incorrect!" at once, without the usual delay. Names are passed
+"530 Login or password incorrect!" at once, without the usual delay; a download of a file
+that does not exist with "550 File not found.". Names are passed
 through byte for byte, so files may carry names in any code page.
 """
 
@@ -34,6 +35,12 @@ class Handler(FTPHandler):
     auth_failed_timeout = 0
     unicode_errors = "surrogateescape"
     banner = "test server ready."
+
+    def ftp_RETR(self, file):
+        if not self.fs.lexists(file):
+            self.respond("550 File not found.")
+            return None
+        return super().ftp_RETR(file)
 
 
 def main():
