@@ -1,4 +1,5 @@
 #include "fakeftpservers.h"
+#include "ftpclient.h"
 #include "ftptestserver.h"
 #include "imagetreefixture.h"
 #include "settings.h"
@@ -105,6 +106,7 @@ private slots:
     void silentServerEndsWalkAfterFourTimeouts();
     void abortBeforeWalkIsKept();
     void abortedWaitEmitsOnlyTwo();
+    void clientErrorTextBeforeAnyFailure();
 
 private:
     std::unique_ptr<FtpTestServer> startServer();
@@ -729,6 +731,24 @@ void TestViewImageDownloader::abortedWaitEmitsOnlyTwo()
     d->abortAll();
     QVERIFY(!d->waitForDone());
     QCOMPARE(states(spy), QList<int>({ 2 }));
+}
+
+void TestViewImageDownloader::clientErrorTextBeforeAnyFailure()
+{
+    // The walk treats a failure report without a text of its own as fatal: the client's text
+    // is "Unknown error" until one of its commands fails.
+    auto server = startServer();
+    FtpClient client;
+    QCOMPARE(client.errorString(), QString("Unknown error"));
+    QSignalSpy done(&client, &FtpClient::done);
+    client.connectToHost(server->host(), server->port());
+    client.login(FtpTestServer::readOnlyUser(), FtpTestServer::password());
+    QVERIFY(done.wait(10000));
+    QCOMPARE(done.at(0).at(0).toBool(), false);
+    QCOMPARE(client.errorString(), QString("Unknown error"));
+    client.get("missing");
+    QVERIFY(done.wait(10000));
+    QCOMPARE(client.errorString(), QString("Downloading file failed:\nFile not found."));
 }
 
 QTEST_GUILESS_MAIN(TestViewImageDownloader)
