@@ -3,6 +3,8 @@
 #include "databaseconnector.h"
 #include "datamanager.h"
 #include "entityinfo.h"
+#include "objecttable.h"
+#include "settings.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -204,6 +206,23 @@ public slots:
     void slotUpdateBackgroundColor();
     void setDeviceNotice(bool enable);
 
+    // The line graph and histogram tabs.
+    void slotCustomRange(DataBaseConnector::EntityType entityType, const QList<EntityInfo> &entityList,
+                         DataBaseConnector::DateFormat dateFormat, const QDateTime &dateFrom,
+                         const QDateTime &dateTo);
+    void slotShowHideGraph(DataBaseConnector::EntityType entityType, const QList<EntityInfo> &entityList,
+                           DataBaseConnector::DateFormat dateFormat, const QDateTime &dateFrom,
+                           const QDateTime &dateTo, bool checked);
+    void slotHistogramRange(DataBaseConnector::EntityType entityType, const QList<EntityInfo> &entityList,
+                            DataBaseConnector::DateFormat dateFormat, const QDateTime &dateFrom,
+                            const QDateTime &dateTo);
+    void slotShowHideHistogram(DataBaseConnector::EntityType entityType,
+                               const QList<EntityInfo> &entityList,
+                               DataBaseConnector::DateFormat dateFormat, const QDateTime &dateFrom,
+                               const QDateTime &dateTo, bool checked);
+    void showHistogram(ObjectTable::CheckBoxType type);
+    void changeTypeLineGraph(Settings::GraphType graphType);
+
     // The pie chart tab.
     void slotPieChartRange(DataBaseConnector::EntityType type, const QList<EntityInfo> &list,
                            DataBaseConnector::DateFormat format, const QDateTime &from,
@@ -257,6 +276,14 @@ private:
     // Adds the sectors of the listed entities the pie does not show yet. `request` is the
     // number of the pie request the fill belongs to: a newer request that begins while the
     // fill lets events run ends it quietly.
+    // Add the curves (and block markers) or bars of every listed entity without clearing; a
+    // newer request for the view ends them quietly, as the pie's fill.
+    void fillLineGraph(DataBaseConnector::EntityType entityType, const QList<EntityInfo> &entityList,
+                       bool showBlocks, DataBaseConnector::DateFormat dateFormat,
+                       const QDateTime &dateFrom, const QDateTime &dateTo, quint64 request);
+    void fillHistogram(DataBaseConnector::EntityType entityType, const QList<EntityInfo> &entityList,
+                       DataBaseConnector::DateFormat dateFormat, const QDateTime &dateFrom,
+                       const QDateTime &dateTo, quint64 request);
     void fillPieChart(DataBaseConnector::EntityType type, const QList<EntityInfo> &list,
                       DataBaseConnector::DateFormat format, const QDateTime &from,
                       const QDateTime &to, quint64 request);
@@ -280,6 +307,8 @@ private:
     int m_trayBalloonKind = -1;
     // Numbers of the requests that rebuilt each view.
     quint64 m_pieRequest = 0;
+    quint64 m_graphRequest = 0;
+    quint64 m_histogramRequest = 0;
 
     DataExtractor *m_dataExtractor = nullptr;
     DataManager *m_mainDataManager = nullptr;
