@@ -6,8 +6,10 @@
 #include "objecttable.h"
 #include "settings.h"
 
+#include <QColor>
 #include <QList>
 #include <QMainWindow>
+#include <QModelIndex>
 #include <QProgressBar>
 #include <QString>
 #include <QStringList>
@@ -223,6 +225,14 @@ public slots:
     void showHistogram(ObjectTable::CheckBoxType type);
     void changeTypeLineGraph(Settings::GraphType graphType);
 
+    // The analytics tab and the day/month lists over the analytics and spectrogram plots.
+    void slotAnalyticRange(DataBaseConnector::EntityType type, const QList<EntityInfo> &list,
+                           DataBaseConnector::DateFormat format, const QDateTime &from,
+                           const QDateTime &to);
+    void showHideGraphAnalytics(int row, int column, bool checked);
+    void slotShowHideDayMounthTable();
+    void changeColorDayMonthTable(const QModelIndex &index);
+
     // The pie chart tab.
     void slotPieChartRange(DataBaseConnector::EntityType type, const QList<EntityInfo> &list,
                            DataBaseConnector::DateFormat format, const QDateTime &from,
@@ -254,6 +264,12 @@ public:
     // Title of an entity's chart items: "[" + address, or the position from 1 when there is
     // none, + "] " + name.
     static QString entityTitle(const EntityInfo &entity, int position);
+    // Sets the end of the period that begins at periodStart and, when the list has the
+    // period's row, its name, colour and check state; true when the period is to be drawn.
+    static bool prepareAnalyticRange(DataBaseConnector::DateFormat format,
+                                     const DayMonthAnalyticModel *model, QString &name,
+                                     QColor &color, bool &shown, const QDateTime &periodStart,
+                                     const QDateTime &rangeEnd, QDateTime &periodEnd);
 
 private:
     void setupWindow();
@@ -284,6 +300,9 @@ private:
     void fillHistogram(DataBaseConnector::EntityType entityType, const QList<EntityInfo> &entityList,
                        DataBaseConnector::DateFormat dateFormat, const QDateTime &dateFrom,
                        const QDateTime &dateTo, quint64 request);
+    // Shows the list of `format` in the view (the year list rebuilt for the range) and sizes it.
+    void fillDayMonthTable(DataBaseConnector::DateFormat format, QTableView *view,
+                           DayMonthAnalyticModel *model, const QDateTime &from, const QDateTime &to);
     void fillPieChart(DataBaseConnector::EntityType type, const QList<EntityInfo> &list,
                       DataBaseConnector::DateFormat format, const QDateTime &from,
                       const QDateTime &to, quint64 request);
@@ -308,6 +327,7 @@ private:
     // Numbers of the requests that rebuilt each view.
     quint64 m_pieRequest = 0;
     quint64 m_graphRequest = 0;
+    quint64 m_analyticsRequest = 0;
     quint64 m_histogramRequest = 0;
 
     DataExtractor *m_dataExtractor = nullptr;
