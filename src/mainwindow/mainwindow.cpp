@@ -512,18 +512,38 @@ void MainWindow::createControlPanels()
 
 void MainWindow::connectViews()
 {
-    // Rows in the order they are made; the show, check-box, blink, colour and deletion rows
-    // join with their slots.
+    // In the order the connections are numbered; the analytics, spectrogram, table entry and
+    // blink rows join with their slots.
+    connect(m_dayMonthTableAnalytics, &QTableView::doubleClicked, this, &MainWindow::changeColorDayMonthTable);
+    connect(static_cast<CheckBoxDelegate *>(m_dayMonthTableAnalytics->itemDelegateForColumn(1)),
+            &CheckBoxDelegate::clicked, this, &MainWindow::showHideGraphAnalytics);
     connect(m_tabWidget, &QTabWidget::currentChanged, this, &MainWindow::hideButton);
     connect(m_settingsWidget, &SettingsWidget::modeEnterChange, m_tablePanel,
             &ControlPanel::slotPrepareDataQuery);
     connect(m_settingsWidget, &SettingsWidget::ftpUseChange, this, &MainWindow::resetFtpSynchronization);
     connect(m_settingsWidget, &SettingsWidget::needUpdateBackgroundColor, this,
             &MainWindow::slotUpdateBackgroundColor);
+    connect(m_graphPanel, &ControlPanel::showButtonClicked, this, &MainWindow::slotCustomRange);
+    connect(m_histogramPanel, &ControlPanel::showButtonClicked, this, &MainWindow::slotHistogramRange);
+    connect(m_analyticsPanel, &ControlPanel::showButtonClicked, this, &MainWindow::slotAnalyticRange);
     connect(m_pieChartPanel, &ControlPanel::showButtonClicked, this, &MainWindow::slotPieChartRange);
+    connect(m_graphPanel, &ControlPanel::clickedCheckBox, this, &MainWindow::slotShowHideGraph);
+    connect(m_histogramPanel, &ControlPanel::clickedCheckBox, this, &MainWindow::slotShowHideHistogram);
     connect(m_pieChartPanel, &ControlPanel::clickedCheckBox, this, &MainWindow::slotShowHidePieChart);
+    // The trailing check state is not passed: the view is redrawn from the panel's request.
+    connect(m_analyticsPanel, &ControlPanel::clickedCheckBox, this,
+            [this](DataBaseConnector::EntityType type, const QList<EntityInfo> &list,
+                   DataBaseConnector::DateFormat format, const QDateTime &from, const QDateTime &to,
+                   bool) { slotAnalyticRange(type, list, format, from, to); });
+    connect(m_histogramPanel, &ControlPanel::statisticSButtonClick, this, &MainWindow::showHistogram);
     connect(m_pieChartPanel, &ControlPanel::statisticSButtonClick, m_pieChartPanel,
             &ControlPanel::slotPrepareDataQuery);
+    connect(m_graphPanel, &ControlPanel::chageTypeGraph, this, &MainWindow::changeTypeLineGraph);
+    connect(m_analyticsPanel, &ControlPanel::chageTypeGraph, this, &MainWindow::changeTypeLineGraph);
+    connect(m_analyticsPanel, &ControlPanel::displayOptionsButtonClick, this,
+            &MainWindow::slotShowHideDayMounthTable);
+    connect(m_spectogramPanel, &ControlPanel::displayOptionsButtonClick, this,
+            &MainWindow::slotShowHideDayMounthTable);
     connect(m_plotGraph, &PlotVisitors::scaleClicked, m_graphPanel, &ControlPanel::slotDataQuery);
     connect(m_plotHistogram, &PlotVisitors::scaleClicked, m_histogramPanel, &ControlPanel::slotDataQuery);
     connect(m_tablePanel, &ControlPanel::orderButtonClck, this, &MainWindow::slotCreateReport);
