@@ -22,6 +22,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "databaseconnector.h"
@@ -89,6 +90,17 @@ bool prefill(QSqlDatabase &db, int sensors, int days, bool totals)
 
 struct FileRef { int sensor; int dayIndex; };
 
+// Processor time of this process: on a machine shared with other work it swings less than the
+// elapsed time.
+double cpuSeconds()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+struct Timing { double wall = -1; double cpu = -1; };
+
 // The files imported: day after day from the first day not stored, every sensor of a day.
 std::vector<FileRef> fileList(int files, int sensors, int storedDays)
 {
@@ -113,8 +125,8 @@ bool withConnection(const QString &path, const QString &name, Work &&work)
     return ok;
 }
 
-double importSeconds(const QString &path, int sensors, int storedDays, const std::vector<FileRef> &files,
-                     int *failed)
+Timing importTiming(const QString &path, int sensors, int storedDays, const std::vector<FileRef> &files,
+                   int *failed)
 {
     Settings::instance()->setDatabaseName(path);
     DataBaseConnector connector;
@@ -123,8 +135,10 @@ double importSeconds(const QString &path, int sensors, int storedDays, const std
     connector.createTables();
     if (!withConnection(path, QStringLiteral("fill"),
                         [&](QSqlDatabase &db) { return prefill(db, sensors, storedDays, true); }))
-        return -1;
+        return Timing();
 
+    if (qEnvironmentVariableIsSet("BENCH_PRAGMA"))
+        connector.executeStatement(SqlStatement(QString::fromLocal8Bit(qgetenv("BENCH_PRAGMA"))));
     // The logs are built beforehand: only the import is timed.
     std::vector<QByteArray> logs;
     std::vector<QString> days;
@@ -134,16 +148,20 @@ double importSeconds(const QString &path, int sensors, int storedDays, const std
     }
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = cpuSeconds();
     for (size_t i = 0; i < files.size(); ++i) {
         if (!connector.importLogFile(QString::number(files[i].sensor), days[i], logs[i]))
             ++*failed;
     }
-    return timer.nsecsElapsed() / 1e9;
+    Timing t;
+    t.cpu = cpuSeconds() - cpuStart;
+    t.wall = timer.nsecsElapsed() / 1e9;
+    return t;
 }
 
-double rawSeconds(const QString &path, int sensors, int storedDays, const std::vector<FileRef> &files)
+Timing rawTiming(const QString &path, int sensors, int storedDays, const std::vector<FileRef> &files)
 {
-    double seconds = -1;
+    Timing t;
     withConnection(path, QStringLiteral("raw"), [&](QSqlDatabase &db) {
         QSqlQuery schema(db);
         schema.exec(QStringLiteral("CREATE TABLE logs (id_log INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
@@ -155,6 +173,7 @@ double rawSeconds(const QString &path, int sensors, int storedDays, const std::v
             return false;
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = cpuSeconds();
         db.transaction();
         QSqlQuery insert(db);
         insert.prepare(QStringLiteral("INSERT OR IGNORE INTO logs (id_device, dateAndTime, inCounter, "
@@ -174,10 +193,11 @@ double rawSeconds(const QString &path, int sensors, int storedDays, const std::v
         }
         insert.clear();
         db.commit();
-        seconds = timer.nsecsElapsed() / 1e9;
+        t.cpu = cpuSeconds() - cpuStart;
+        t.wall = timer.nsecsElapsed() / 1e9;
         return true;
     });
-    return seconds;
+    return t;
 }
 
 } // namespace
@@ -202,19 +222,21 @@ int main(int argc, char **argv)
     std::printf("cores: %d\n", QThread::idealThreadCount());
     std::printf("%d day files of 144 records per sensor count; %d days of every sensor stored before\n\n",
                 files, storedDays);
-    std::printf("| sensors | import with roll-ups, ms per file | raw limit, ms per file | ratio |\n");
-    std::printf("|---|---|---|---|\n");
+    std::printf("| sensors | import with roll-ups, ms per file | raw limit, ms per file | ratio "
+                "| import, processor ms per file | raw limit, processor ms per file | ratio |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
     int failed = 0;
     for (int sensors : sweep) {
         const std::vector<FileRef> list = fileList(files, sensors, storedDays);
         const QString dbPath = tmp.filePath(QStringLiteral("import_%1.vsdb").arg(sensors));
         const QString rawPath = tmp.filePath(QStringLiteral("raw_%1.vsdb").arg(sensors));
-        const double import = importSeconds(dbPath, sensors, storedDays, list, &failed);
-        const double raw = rawSeconds(rawPath, sensors, storedDays, list);
+        const Timing import = importTiming(dbPath, sensors, storedDays, list, &failed);
+        const Timing raw = rawTiming(rawPath, sensors, storedDays, list);
         QFile::remove(dbPath);
         QFile::remove(rawPath);
-        std::printf("| %d | %.3f | %.3f | %.2f |\n", sensors, import * 1000 / files, raw * 1000 / files,
-                    import / raw);
+        std::printf("| %d | %.3f | %.3f | %.2f | %.3f | %.3f | %.2f |\n", sensors, import.wall * 1000 / files,
+                    raw.wall * 1000 / files, import.wall / raw.wall, import.cpu * 1000 / files,
+                    raw.cpu * 1000 / files, import.cpu / raw.cpu);
         std::fflush(stdout);
     }
     if (failed)

@@ -39,6 +39,13 @@ void fillDay(CountTestDb &t, const QString &day)
         { day }));
 }
 
+// SQLite's plan of a statement, one line per step.
+QStringList queryPlan(CountTestDb &t, const SqlStatement &statement)
+{
+    return t.rows(QStringLiteral("EXPLAIN QUERY PLAN ") + statement.text, statement.values)
+        .split(QLatin1Char('|'), Qt::SkipEmptyParts);
+}
+
 } // namespace
 
 class tst_CountQueries : public QObject
@@ -301,6 +308,50 @@ private slots:
                  (QVector<double> { 7, 0, 10 }));
         QCOMPARE(t.db()->counterValues(DB::Average, DB::Month, { "3" }, from, from, false),
                  QVector<double> { 12 });
+    }
+
+    // The statement of a few sensors reads their own rows through the index on sensor and time,
+    // not the rows of every sensor in the range.
+    void statementsOfFewSensorsUseTheSensorIndex_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<QString>("index");
+        const QStringList one { "7" };
+        QTest::newRow("hour") << int(DB::Input) << int(DB::Hour) << one << "indexHourDevice";
+        QTest::newRow("day") << int(DB::Output) << int(DB::Day) << one << "indexDayDevice";
+        QTest::newRow("month") << int(DB::Average) << int(DB::Month) << one << "indexMonthDevice";
+        QTest::newRow("year") << int(DB::Input) << int(DB::Year) << one << "indexYearDevice";
+        QTest::newRow("blocks by day") << int(DB::BlockOff) << int(DB::Day) << one << "indexBlocksDevice";
+        QTest::newRow("three sensors, hour") << int(DB::Input) << int(DB::Hour) << QStringList { "7", "8", "9" }
+                                             << "indexHourDevice";
+    }
+
+    void statementsOfFewSensorsUseTheSensorIndex()
+    {
+        QFETCH(int, type);
+        QFETCH(int, format);
+        QFETCH(QStringList, ids);
+        QFETCH(QString, index);
+        CountTestDb t;
+        // Other sensors' rows in the same range.
+        for (int device = 1; device <= 20; ++device) {
+            t.addTotal(QStringLiteral("allHour"), device, QStringLiteral("2016-05-01T10"), device, 1);
+            t.addBlock(device, QStringLiteral("2016-05-01T10:05:00"), QStringLiteral("@"));
+        }
+        const QDateTime from = at(QStringLiteral("2016-01-01 00:00"));
+        const QDateTime to = at(QStringLiteral("2016-12-31 23:00"));
+        const auto counterType = static_cast<DB::CounterType>(type);
+        const auto dateFormat = static_cast<DB::DateFormat>(format);
+        const SqlStatement statement = counterType >= DB::BlockOff
+            ? t.db()->blocksQuery(counterType, dateFormat, ids, from, to)
+            : t.db()->counterQuery(counterType, dateFormat, ids, from, to);
+        const QStringList plan = queryPlan(t, statement);
+        QVERIFY2(!plan.isEmpty(), qPrintable(statement.text));
+        QVERIFY2(plan.filter(QStringLiteral("USING INDEX ") + index + QLatin1Char(' ')).size() == 1,
+                 qPrintable(plan.join(QLatin1Char('\n'))));
+        QVERIFY2(plan.filter(QStringLiteral("SCAN")).isEmpty(), qPrintable(plan.join(QLatin1Char('\n'))));
     }
 };
 
