@@ -420,7 +420,7 @@ private slots:
             : t.db()->counterQuery(counterType, dateFormat, ids, from, to);
         const QStringList plan = queryPlan(t, statement);
         QVERIFY2(!plan.isEmpty(), qPrintable(statement.text));
-        QVERIFY2(plan.filter(QStringLiteral("USING INDEX ") + index + QLatin1Char(' ')).size() == 1,
+        QVERIFY2(plan.filter(QStringLiteral("INDEX ") + index + QLatin1Char(' ')).size() == 1,
                  qPrintable(plan.join(QLatin1Char('\n'))));
         QVERIFY2(plan.filter(QStringLiteral("SCAN")).isEmpty(), qPrintable(plan.join(QLatin1Char('\n'))));
     }

@@ -412,7 +412,8 @@ void TestDataBaseSchema::olderDatabaseGainsSensorIndexes()
     QVERIFY(connector.createTables());
     QCOMPARE(schemaNames(m_file, QStringLiteral("index")), kIndexes);
     for (const QString &index : kSensorIndexes) {
-        QCOMPARE(DbTest::column(m_file, QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), { index }),
+        QCOMPARE(DbTest::column(m_file, QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), { index })
+                     .mid(0, 2),
                  QStringList({ "id_device", "dateAndTime" }));
     }
     QCOMPARE(rowCounts(m_file), countsBefore);

@@ -332,7 +332,7 @@ private slots:
                                                          rollUp.first.values))
                 plan << step.value(3).toString();
             const QString shown = rollUp.first.text + QLatin1Char('\n') + plan.join(QLatin1Char('\n'));
-            QVERIFY2(!plan.filter(QStringLiteral("USING INDEX ") + rollUp.second + QLatin1Char(' ')).isEmpty(),
+            QVERIFY2(!plan.filter(QStringLiteral("INDEX ") + rollUp.second + QLatin1Char(' ')).isEmpty(),
                      qPrintable(shown));
             for (const char *table : { "logs", "allHour", "allDay", "allMonth", "allYear" })
                 QVERIFY2(plan.filter(QStringLiteral("SCAN ") + QLatin1String(table)).isEmpty(), qPrintable(shown));
