@@ -39,3 +39,20 @@ function(vistrella_add_test name)
         TIMEOUT ${ARG_TIMEOUT}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;LC_ALL=C.UTF-8;VISTRELLA_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};VISTRELLA_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
+
+# vistrella_add_zone_run(<name> <zone>)
+# Runs the test case <name> (made by vistrella_add_test) once more with the local time zone
+# <zone>, as the CTest entry <name>_<last part of zone>, e.g. tst_comments_Asuncion.
+function(vistrella_add_zone_run name zone)
+    if(NOT TARGET ${name})
+        return()
+    endif()
+    string(REGEX REPLACE "^.*/" "" _suffix "${zone}")
+    string(REGEX REPLACE "[^A-Za-z0-9]" "_" _suffix "${_suffix}")
+    add_test(NAME ${name}_${_suffix}
+        COMMAND ${CMAKE_SOURCE_DIR}/tests/run-test.sh $<TARGET_FILE:${name}>)
+    get_test_property(${name} TIMEOUT _timeout)
+    set_tests_properties(${name}_${_suffix} PROPERTIES
+        TIMEOUT ${_timeout}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=${zone};LC_ALL=C.UTF-8;VISTRELLA_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};VISTRELLA_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()

@@ -258,6 +258,11 @@ void Settings::load()
 void Settings::save()
 {
     QMutexLocker locker(&m_mutex);
+    saveLocked();
+}
+
+void Settings::saveLocked()
+{
     const QString path = storeFileName();
     SettingsPlatform::secureStoreFile(path);
     QSettings store(path, QSettings::IniFormat);
@@ -273,6 +278,37 @@ void Settings::save()
     // next load would replace them with the old stored ones.
     if (store.status() == QSettings::NoError)
         m_changed.reset();
+}
+
+bool Settings::updateImageRegister(const std::function<bool(ImageRegister &)> &change, bool saveStore)
+{
+    QMutexLocker locker(&m_mutex);
+    ImageRegister reg;
+    reg.lastDir = m_values[int(Field::LastDir)].toString();
+    reg.lastPath = m_values[int(Field::LastPath)].toString();
+    reg.dirList = m_values[int(Field::DirList)].toStringList();
+    reg.pathList = m_values[int(Field::PathList)].toStringList();
+    reg.exceptionDirList = m_values[int(Field::ExceptionDirList)].toStringList();
+    reg.exceptionPathList = m_values[int(Field::ExceptionPathList)].toStringList();
+    if (!change(reg))
+        return false;
+
+    const auto store = [this](Field field, const QVariant &value) {
+        QVariant &current = m_values[int(field)];
+        if (current == value && current.isNull() == value.isNull())
+            return;
+        current = value;
+        m_changed.set(size_t(field));
+    };
+    store(Field::LastDir, reg.lastDir);
+    store(Field::LastPath, reg.lastPath);
+    store(Field::DirList, reg.dirList);
+    store(Field::PathList, reg.pathList);
+    store(Field::ExceptionDirList, reg.exceptionDirList);
+    store(Field::ExceptionPathList, reg.exceptionPathList);
+    if (saveStore)
+        saveLocked();
+    return true;
 }
 
 QVariant Settings::fieldValue(Field field) const

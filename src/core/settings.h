@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <bitset>
+#include <functional>
 
 // The program's one settings record, shared by every thread for the whole run.
 //
@@ -160,6 +161,18 @@ public:
         Count
     };
 
+    // The register of local image directories: the "/ViewImage" keys that the image mirror,
+    // the register rebuild, the settings dialog and the viewer tab read and change together.
+    struct ImageRegister
+    {
+        QString lastDir;
+        QString lastPath;
+        QStringList dirList;
+        QStringList pathList;
+        QStringList exceptionDirList;
+        QStringList exceptionPathList;
+    };
+
     static Settings *instance();
 
     Settings(const Settings &) = delete;
@@ -170,6 +183,15 @@ public:
     void load();
     // Writes every stored field to the store (the date and name column flags are only read).
     void save();
+
+    // One read-modify-write of the image directory register under the record's lock: `change`
+    // gets a copy of the register; when it returns true, the copy replaces the register and,
+    // when `saveStore` is set, the whole record is written to the store before the lock is
+    // released. No other thread reads or writes any setting meanwhile, so two writers of the
+    // register (the mirror in the synchronisation thread, the rebuild or the viewer in the GUI
+    // thread) never interleave. `change` must not call back into Settings, and signals that
+    // reach other code are emitted after this call returns. Returns what `change` returned.
+    bool updateImageRegister(const std::function<bool(ImageRegister &)> &change, bool saveStore = true);
 
     // Directory part of databaseName(): the text before its last native separator, or an
     // empty text when there is no separator after the first character.
@@ -460,6 +482,8 @@ private:
     void setValue(Field field, const QVariant &value);
     // For the synchronisation state: sets the field and writes its key to the store at once.
     void setValueAndStore(Field field, const QVariant &value);
+    // save() with m_mutex already held.
+    void saveLocked();
 
     static constexpr int kFieldCount = int(Field::Count);
 

@@ -118,10 +118,13 @@ QMap<QString, QString> DataBaseConnector::comments(EntityType type, DateFormat f
     const int textIndex = record.indexOf(QStringLiteral("comments"));
     const int dateIndex = record.indexOf(QStringLiteral("dateAndTime"));
     while (query.next()) {
-        const QDateTime day(
-            QDate::fromString(query.value(dateIndex).toString(), dayPattern), QTime(0, 0));
+        // The key is read off the stored day key itself: a date made from it would fall into
+        // the clock change on a day that has no midnight in this zone, and come out invalid.
+        const QString key = query.value(dateIndex).toString().left(keyLength);
+        if (key.size() != keyLength)
+            continue;
         // Rows come in date order, so the latest comment of a period wins.
-        result.insert(commentKey(format, day), query.value(textIndex).toString());
+        result.insert(key, query.value(textIndex).toString());
     }
     query.clear();
     return result;

@@ -1,8 +1,11 @@
 #include "databaseconnector.h"
 
 #include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 #include "settings.h"
 
@@ -23,6 +26,38 @@ bool isLockError(const QSqlError &error)
         return false;
     const int primary = code & 0xff;
     return primary == 5 || primary == 6;
+}
+
+// Errors after which SQLite may have rolled the whole transaction back by itself: SQLITE_NOMEM
+// (7), SQLITE_INTERRUPT (9), SQLITE_IOERR (10), SQLITE_CORRUPT (11), SQLITE_FULL (13) and
+// SQLITE_NOTADB (26), also in their extended forms. The statements after such an error would run
+// outside any transaction and stay, while the batch reports failure.
+bool isTransactionError(const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    if (!ok)
+        return false;
+    const int primary = code & 0xff;
+    return primary == 7 || primary == 9 || primary == 10 || primary == 11 || primary == 13
+        || primary == 26;
+}
+
+// True when the connection no longer holds an open transaction (SQLite rolled it back).
+bool transactionLost(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.data());
+    return connection && sqlite3_get_autocommit(connection) != 0;
+}
+
+// A failed statement ends the batch when it failed because of another connection or when the
+// transaction it ran in is gone.
+bool endsBatch(const QSqlError &error, const QSqlDatabase &db)
+{
+    return isLockError(error) || isTransactionError(error) || transactionLost(db);
 }
 
 } // namespace
@@ -142,7 +177,7 @@ bool DataBaseConnector::executeQueries(const SqlStatementList &statements, QSqlQ
         if (it == prepared.end()) {
             QSqlQuery fresh(db);
             if (!fresh.prepare(statement.text)) {
-                if (isLockError(fresh.lastError())) {
+                if (endsBatch(fresh.lastError(), db)) {
                     aborted = true;
                     break;
                 }
@@ -166,9 +201,9 @@ bool DataBaseConnector::executeQueries(const SqlStatementList &statements, QSqlQ
                 current.finish();
             }
         } else {
-            const bool locked = isLockError(current.lastError());
+            const bool fatal = endsBatch(current.lastError(), db);
             current.finish();
-            if (locked) {
+            if (fatal) {
                 aborted = true;
                 break;
             }

@@ -5,6 +5,9 @@
 
 #include <QSqlRecord>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 const QString dayPattern = QStringLiteral("yyyy-MM-dd");
@@ -255,6 +258,19 @@ QVariant aggregate(DataBaseConnector *connector, const QString &expression, cons
     return total;
 }
 
+// A sum as a whole number, truncated toward zero and held to the int range: the checks of many
+// objects over a year can pass it, and a cast would wrap them into a negative figure.
+int clampedToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (value <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
 } // namespace
 
 double DataBaseConnector::cashSum(QStringList ids, QDateTime date, int mode, DateFormat format)
@@ -280,7 +296,7 @@ int DataBaseConnector::sumCheckSum(QStringList ids, QDateTime date, int mode, Da
                                      daily ? QStringLiteral("sumcheckday")
                                            : QStringLiteral("sumcheckmonth"),
                                      mainObjectCondition(ids), key);
-    return total.isNull() ? -1 : static_cast<int>(total.toDouble());
+    return total.isNull() ? -1 : clampedToInt(total.toDouble());
 }
 
 double DataBaseConnector::marketingSum(QStringList ids, QDateTime date, DateFormat format)
@@ -312,5 +328,5 @@ int DataBaseConnector::employeeSum(QStringList ids)
         return 0;
     const QVariant total = aggregate(this, QStringLiteral("SUM(countEmployee)"),
                                      QStringLiteral("countEmployee"), mainObjectCondition(ids));
-    return total.isNull() ? 0 : static_cast<int>(total.toLongLong());
+    return total.isNull() ? 0 : clampedToInt(total.toDouble());
 }

@@ -219,9 +219,19 @@ public:
     // false unless it holds exactly seven tab-separated fields.
     static bool statusRecord(const QByteArray &line, DeviceInfo *record);
 
+    // True once a change of directory of a synchronisation step ended without the server's
+    // answer, so that the current directory of the connection is no longer known; the walk
+    // then cannot go on. Lowered at the start of every run.
+    bool isCursorLost() const { return m_cursorLost; }
+
 private:
     bool pauseBeforeNextAttempt(int ms);
+    // Changes the directory of the connection and tells whether it changed. A change whose wait
+    // runs out is still carried out by the server later, so its own answer is awaited once more;
+    // when that does not come either, the cursor is lost (isCursorLost()).
+    bool changeDirectory(const QString &dir);
     int m_connectPauseStep = 10000;
+    bool m_cursorLost = false;
 
 public slots:
 

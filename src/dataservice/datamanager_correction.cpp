@@ -34,9 +34,12 @@ double reduction(const QVector<double> &original, const QVector<double> &correct
     return sum;
 }
 
+// The start of a day as a wall-clock value (the connector's rule for keys and walks). A local
+// midnight would be invalid on a day whose clocks jump at midnight, and that day's month or
+// year would then read no counts at all.
 QDateTime startOfDay(const QDate &date)
 {
-    return QDateTime(date, QTime(0, 0));
+    return QDateTime(date, QTime(0, 0), Qt::UTC);
 }
 
 } // namespace

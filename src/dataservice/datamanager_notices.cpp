@@ -11,6 +11,8 @@
 namespace {
 
 const QString kLastLogFormat = QStringLiteral("dd.MM.yyyy/hh:mm");
+const QString kLastLogDayFormat = QStringLiteral("dd.MM.yyyy");
+const QString kLastLogTimeFormat = QStringLiteral("hh:mm");
 const QString kOkStatusFormat = QStringLiteral("dd.MM.yy_hh:mm");
 
 // Below this battery charge (in percent) a wireless counter is reported.
@@ -47,9 +49,13 @@ DeviceInfo DataManager::checkDeviceState(const QString &deviceId)
     const int lostDays = m_settings->amountLostDay();
     int days = lostDays;
     if (!lastLog.isEmpty()) {
-        const QDateTime lastTime = QDateTime::fromString(lastLog, kLastLogFormat);
-        if (lastTime.isValid()) {
-            days = static_cast<int>(lastTime.daysTo(QDateTime::currentDateTime()));
+        // Read on the wall clock, as the counter wrote it: a last count in the hour that the
+        // clocks skip at midnight is no local time, but it is still the time of that count.
+        const QDate lastDay = QDate::fromString(lastLog.left(10), kLastLogDayFormat);
+        const QTime lastClock = QTime::fromString(lastLog.mid(11), kLastLogTimeFormat);
+        const QDateTime lastTime(lastDay, lastClock, Qt::UTC);
+        if (lastLog.size() == kLastLogFormat.size() && lastTime.isValid()) {
+            days = static_cast<int>(lastDay.daysTo(QDate::currentDate()));
             if (!info.hasNineCharAddress())
                 info.setStatus(QStringLiteral("OK_") + lastTime.toString(kOkStatusFormat));
         }

@@ -114,6 +114,10 @@ bool DataManager::statusRecord(const QByteArray &line, DeviceInfo *record)
 QList<DeviceInfo> DataManager::loadDeviceStates(QStringList listing)
 {
     QList<DeviceInfo> records;
+    // A stop is looked at before every download: the cancel of the FTP client ends only the
+    // command that waits when it comes, and the next one would wait out its whole time.
+    if (isCancelled())
+        return records;
 
     bool timedOut = false;
     QByteArray list = m_ftpConnector->get(kDeviceListFile, &timedOut);
@@ -128,6 +132,8 @@ QList<DeviceInfo> DataManager::loadDeviceStates(QStringList listing)
     for (const QString &entry : qAsConst(listing)) {
         if (!entry.startsWith(kStatusFilePrefix))
             continue;
+        if (isCancelled())
+            return records;
         QByteArray content = m_ftpConnector->get(entryName(entry));
         if (content.isEmpty() || !checkFile(content)) {
             if (isCancelled())

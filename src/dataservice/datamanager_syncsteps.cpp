@@ -29,6 +29,9 @@ const char *const kFinalConnectErrors[] = {
     "Login failed:\nLogin or password incorrect!",
 };
 
+// Status of a wait that ran out.
+const char kTimeoutStatus[] = "timeout expired";
+
 // Level file of each level 0..5; the server's "object" is level 4, its "subject" level 5.
 const char *const kLevelFiles[] = { "organization", "country", "region", "city", "object", "subject" };
 
@@ -136,6 +139,24 @@ QString DataManager::randomColorName()
     return QStringLiteral("#%1%2%3").arg(pair(third), pair(second), pair(first));
 }
 
+bool DataManager::changeDirectory(const QString &dir)
+{
+    if (m_ftpConnector->cd(dir))
+        return true;
+    if (m_ftpConnector->lastCommandAnswered())
+        return false; // refused: the cursor stays where it was
+    // The wait ran out or was stopped while the change is still queued: the server carries it
+    // out later, and every later command would land one level off. Wait for its own answer.
+    if (!isCancelled() && m_ftpConnector->serverResponse() == QLatin1String(kTimeoutStatus)) {
+        if (m_ftpConnector->finishPending())
+            return true;
+        if (m_ftpConnector->lastCommandAnswered())
+            return false;
+    }
+    m_cursorLost = true;
+    return false;
+}
+
 QStringList DataManager::listEntityFiles(QString levelFileName)
 {
     QStringList names = entryNames(m_ftpConnector->list());
@@ -144,14 +165,21 @@ QStringList DataManager::listEntityFiles(QString levelFileName)
 
     QStringList result = names;
     for (const QString &name : qAsConst(names)) {
-        if (!m_ftpConnector->cd(name)) {
+        if (isCancelled() || m_cursorLost)
+            return QStringList();
+        if (!changeDirectory(name)) {
             result.removeOne(name);
+            if (m_cursorLost)
+                return QStringList();
             continue;
         }
         if (!entryNames(m_ftpConnector->list()).contains(levelFileName))
             result.removeOne(name);
-        if (!m_ftpConnector->cd(QStringLiteral("..")))
+        if (!changeDirectory(QStringLiteral(".."))) {
+            // Still inside `name`, or nobody knows where: the walk cannot go on from here.
+            m_cursorLost = true;
             return QStringList();
+        }
     }
     return result;
 }
@@ -164,7 +192,7 @@ bool DataManager::loadEntityFiles(int level, QString directoryName, QString &id,
         return false;
     const auto type = static_cast<DataBaseConnector::EntityType>(level);
 
-    if (!m_ftpConnector->cd(directoryName))
+    if (!changeDirectory(directoryName))
         return false;
     // A download that failed or timed out yields nothing, which the digest check refuses.
     QByteArray content = m_ftpConnector->get(QString::fromLatin1(kLevelFiles[level]));

@@ -22,6 +22,7 @@ const char kRefusedCdStatus[] = "Changing directory failed:";
 
 bool DataManager::downloadFiles()
 {
+    m_cursorLost = false;
     if (!connectFtp())
         return false;
     if (!m_ftpConnector->cd(QStringLiteral("/"))) {
@@ -43,16 +44,20 @@ bool DataManager::walkLevel(int level, const QString &parentId)
         return false;
 
     const QStringList names = listEntityFiles(QString::fromLatin1(kWalkLevelFiles[level]));
+    // A probe that lost track of the current directory ends the run: every later command
+    // would land in the wrong place.
+    if (isCursorLost())
+        return false;
     for (const QString &name : names) {
         if (isCancelled())
             return false;
 
         QString id;
         const bool imported = loadEntityFiles(level, name, id, parentId);
-        if (isCancelled())
+        if (isCancelled() || isCursorLost())
             return false;
-        // Only a refused change leaves the cursor where it was; a change that timed out still
-        // runs on the server, so the walk goes back after it too.
+        // Only a refused change leaves the cursor where it was; a change that timed out was
+        // awaited to its end, so any other failure came after the directory was entered.
         const bool entered = imported
             || !m_ftpConnector->serverResponse().startsWith(QLatin1String(kRefusedCdStatus));
 
@@ -62,10 +67,13 @@ bool DataManager::walkLevel(int level, const QString &parentId)
                     return false;
             } else {
                 importSubobject(id);
+                // A stop during the sensor steps ends the run here, without the way back.
+                if (isCancelled())
+                    return false;
             }
         }
 
-        if (entered && !m_ftpConnector->cd(QStringLiteral("..")))
+        if (entered && !changeDirectory(QStringLiteral("..")))
             return false;
     }
     return true;
@@ -73,11 +81,15 @@ bool DataManager::walkLevel(int level, const QString &parentId)
 
 void DataManager::importSubobject(const QString &subobjectId)
 {
+    if (isCancelled())
+        return;
     const QStringList listing = m_ftpConnector->list();
-    if (listing.isEmpty())
+    if (listing.isEmpty() || isCancelled())
         return;
     // The sensors are stored before their logs, so that a new sensor has its identifier.
     const QList<DeviceInfo> devices = loadDeviceStates(listing);
+    if (isCancelled())
+        return;
     for (const DeviceInfo &device : devices)
         storeDevice(subobjectId, device);
     downloadDeviceData(subobjectId, listing);

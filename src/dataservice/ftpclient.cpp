@@ -646,7 +646,8 @@ void FtpClient::dataConnected()
 
 void FtpClient::readDataSocket()
 {
-    if (!m_data || !m_running)
+    // After abort() nothing more of the transfer is handed out.
+    if (!m_data || !m_running || m_aborted)
         return;
     const QByteArray bytes = m_data->readAll();
     if (bytes.isEmpty())
@@ -667,7 +668,7 @@ void FtpClient::readDataSocket()
         m_buffer += bytes;
         emit readyRead();
     }
-    if (guard)
+    if (guard && !m_aborted)
         emit dataTransferProgress(m_transferred, 0);
 }
 
@@ -683,12 +684,12 @@ void FtpClient::parseListLines(bool flushAll)
         start = end + 1;
         if (info.isValid()) {
             emit listInfo(info);
-            if (!guard || !m_running)
+            if (!guard || !m_running || m_aborted)
                 return;
         }
     }
     m_listBuffer.remove(0, start);
-    if (flushAll && !m_listBuffer.isEmpty()) {
+    if (flushAll && !m_listBuffer.isEmpty() && !m_aborted) {
         const FtpUrlInfo info = FtpListParser::parseLine(m_listBuffer);
         m_listBuffer.clear();
         if (info.isValid())
@@ -715,11 +716,13 @@ void FtpClient::dataDisconnected()
         return;
     QPointer<FtpClient> guard(this);
     readDataSocket();
-    if (!guard || !m_running)
+    if (!guard || !m_running || m_aborted)
         return;
     if (m_queue.first().type == List)
         parseListLines(true);
-    if (!guard || !m_running)
+    // A handler of the last entry may have aborted: the command then ends with its abort
+    // error, not as a finished transfer.
+    if (!guard || !m_running || m_aborted)
         return;
     m_dataDone = true;
     transferFinishedIfComplete();
@@ -750,7 +753,7 @@ void FtpClient::dataError()
 
 void FtpClient::transferFinishedIfComplete()
 {
-    if (!m_replyDone || !m_dataDone)
+    if (!m_replyDone || !m_dataDone || m_aborted)
         return;
     closeDataSocket();
     if (m_dataErrorText.isEmpty())

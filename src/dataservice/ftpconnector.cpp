@@ -87,6 +87,7 @@ bool FtpConnector::beginCommand()
         // Nothing to send the command on: fail at once, without waiting or signals.
         m_status = QStringLiteral("Not connected");
         m_error = true;
+        m_done = false; // no answer came
         return false;
     }
     m_done = false;
@@ -163,6 +164,15 @@ QStringList FtpConnector::list(const QString& dir)
     m_listId = m_ftp->list(dir);
     waitForDone(m_timeout);
     return m_listing;
+}
+
+bool FtpConnector::finishPending()
+{
+    if (!m_ftp)
+        return false;
+    if (!m_done)
+        waitForDone(m_timeout);
+    return m_done && !m_error;
 }
 
 void FtpConnector::cancel()

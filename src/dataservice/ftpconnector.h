@@ -76,6 +76,13 @@ public:
     // The wait shared by every command: true when it ran out.
     bool waitForDone(int timeoutMs);
 
+    // After a command whose wait ran out: waits once more, as long as a command may take, for
+    // the answer of what is still under way. True when it then ended without error; false when
+    // it failed (serverResponse() tells why), the wait ran out again or was cancelled.
+    bool finishPending();
+    // True when the last wait ended because the connection reported its commands done.
+    bool lastCommandAnswered() const { return m_done; }
+
     // True while a connection object exists (made by connectToHost, gone after close).
     bool hasConnection() const { return m_ftp != nullptr; }
 

@@ -53,7 +53,8 @@ QDateTime unixTime(int month, int day, const QString& timeOrYear, const QDateTim
         return QDateTime();
     }
     const QDate date(timeOrYear.toInt(), month, day);
-    return date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();
+    // The day's first moment: where the clocks jump at midnight, 00:00 does not exist.
+    return date.isValid() ? date.startOfDay() : QDateTime();
 }
 
 bool parseUnix(const QString& line, const QDateTime& now, FtpUrlInfo* info)

@@ -190,8 +190,6 @@ void SynchronizationFTP::run()
 
     const bool dataResult = manager->downloadFiles();
     const bool withImages = imagePartEnabled();
-    if (!withImages)
-        storeOutcome(dataResult);
 
     {
         QMutexLocker locker(&m_lock);
@@ -199,12 +197,9 @@ void SynchronizationFTP::run()
     }
     delete manager;
 
-    if (withImages && !isStopRequested()) {
-        if (downloadImages())
-            storeOutcome(dataResult);
-        else
-            storeOutcome(false);
-    }
+    bool imagesResult = true;
+    if (withImages && !isStopRequested())
+        imagesResult = downloadImages();
 
     const QDateTime now = QDateTime::currentDateTime();
     {
@@ -213,9 +208,13 @@ void SynchronizationFTP::run()
     }
     m_settings->setLastSynchroDateTime(now);
 
+    // The outcome is decided once, when every part is over: a run counts as successful only
+    // when its parts succeeded and no stop was asked for. It is stored and shown once, so the
+    // lamp and the stored status never show a stopped run as a success, not even for a moment.
+    const bool stopped = isStopRequested();
+    storeOutcome(dataResult && (!withImages || imagesResult) && !stopped);
+
     m_ready.store(true, std::memory_order_release);
-    if (!isStopRequested())
+    if (!stopped)
         emit synchroIsFinished();
-    else
-        storeOutcome(false);
 }

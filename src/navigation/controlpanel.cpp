@@ -68,9 +68,10 @@ ControlPanel::ControlPanel(QWidget *parent)
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(QLatin1String(DayFormat));
     }
-    m_dateToEdit->setDateTime(QDateTime(today, QTime(0, 0)));
-    m_dateFromEdit->setDateTime(
-        QDateTime(today.addDays(1 - m_settings->displayDataFor()), QTime(0, 0)));
+    // The first moment of the day: where the clocks jump at midnight, 00:00 does not exist and
+    // the field would keep its own default date.
+    m_dateToEdit->setDateTime(today.startOfDay());
+    m_dateFromEdit->setDateTime(today.addDays(1 - m_settings->displayDataFor()).startOfDay());
 
     // Both date fields start at the same place: the labels share the size of the longer one.
     QLabel *longer = m_dateFromLabel->text().size() > m_dateToLabel->text().size()
@@ -314,7 +315,9 @@ void ControlPanel::slotPrepareDataQuery()
     if (m_autoDayRange) {
         // Ten-minute and hourly requests cover whole days; the last period starts at 23:50.
         if (isDayPeriod(period)) {
-            m_dateFromEdit->setTime(QTime(0, 0));
+            // The day's first moment, not 00:00: on a day that skips midnight the field would
+            // fall back to its earliest date.
+            m_dateFromEdit->setDateTime(m_dateFromEdit->date().startOfDay());
             m_dateToEdit->setTime(QTime(23, 50));
         }
     } else if (isDayPeriod(m_currentDateFormat)

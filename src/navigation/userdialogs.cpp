@@ -71,10 +71,30 @@ QString UserDialogs::getSaveFileName(QWidget *parent, const QString &caption, co
     return QFileDialog::getSaveFileName(parent, caption, dir, filter);
 }
 
+QString UserDialogs::getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                     const QString &filter, const QString &defaultSuffix)
+{
+    if (defaultSuffix.isEmpty())
+        return getSaveFileName(parent, caption, dir, filter);
+    QFileDialog dialog(parent, caption, dir, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
 QString UserDialogs::getExistingDirectory(QWidget *parent, const QString &caption,
                                           const QString &dir)
 {
     return QFileDialog::getExistingDirectory(parent, caption, dir);
+}
+
+QString UserDialogs::getSaveFileNameNoOverwritePrompt(QWidget *parent, const QString &caption,
+                                                     const QString &dir, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 bool UserDialogs::openUrl(const QUrl &url)

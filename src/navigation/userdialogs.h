@@ -38,8 +38,15 @@ public:
                                     const QString &filter);
     virtual QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
                                     const QString &filter);
+    // The same with a suffix that the dialog appends to a name typed without one (as the
+    // Windows dialog does by the chosen filter).
+    virtual QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                    const QString &filter, const QString &defaultSuffix);
     virtual QString getExistingDirectory(QWidget *parent, const QString &caption,
                                          const QString &dir);
+    // A file to write that may exist already: the chooser asks no question about replacing it.
+    virtual QString getSaveFileNameNoOverwritePrompt(QWidget *parent, const QString &caption,
+                                                     const QString &dir, const QString &filter);
 
     // Opens an address in the desktop's browser; false when nothing could open it.
     virtual bool openUrl(const QUrl &url);

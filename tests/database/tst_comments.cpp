@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "retailtestdb.h"
+#include "testenv.h"
 
 using DB = DataBaseConnector;
 using CommentMap = QMap<QString, QString>;
@@ -70,6 +71,34 @@ private slots:
         QCOMPARE(read(DB::Day, at(2016, 9, 2), at(2016, 9, 2, 23)), CommentMap());
         QCOMPARE(read(DB::Year, at(2015, 6, 1), at(2017, 2, 1)), CommentMap({ { "2016", "year" } }));
         QCOMPARE(read(DB::Month, at(2016, 10, 31), at(2016, 8, 1)), CommentMap());
+    }
+
+    // On a day whose midnight the clocks skip, comments keep their keys: each one is found
+    // under its own day, month or year, and two days never share one empty key.
+    void dayWithoutMidnightKeepsItsKeys()
+    {
+        TestEnv::ZoneGuard zone(TestEnv::zoneWithoutMidnight());
+        QVERIFY(!QDateTime(QDate(2017, 10, 1), QTime(0, 0)).isValid());
+
+        RetailTestDb t;
+        const QString city = t.addCityChain().last();
+        const QDateTime gapDay(QDate(2017, 10, 1), QTime(10, 0));
+        const QDateTime nextGapDay(QDate(2018, 10, 7), QTime(10, 0));
+        QVERIFY(t.db()->saveComment(DB::City, DB::Day, city, gapDay, QStringLiteral("october first")));
+        QVERIFY(t.db()->saveComment(DB::City, DB::Day, city, nextGapDay, QStringLiteral("a year on")));
+        QVERIFY(t.db()->saveComment(DB::City, DB::Day, city, at(2017, 9, 30, 12), QStringLiteral("before")));
+        QVERIFY(t.db()->saveComment(DB::City, DB::Month, city, gapDay, QStringLiteral("month")));
+        QVERIFY(t.db()->saveComment(DB::City, DB::Year, city, gapDay, QStringLiteral("year")));
+
+        const QDateTime from(QDate(2017, 9, 1), QTime(12, 0));
+        const QDateTime to(QDate(2018, 12, 31), QTime(12, 0));
+        QCOMPARE(t.db()->comments(DB::City, DB::Day, city, from, to),
+                 CommentMap({ { "2017-09-30", "before" }, { "2017-10-01", "october first" },
+                              { "2018-10-07", "a year on" } }));
+        QCOMPARE(t.db()->comments(DB::City, DB::Month, city, from, to),
+                 CommentMap({ { "2017-10", "month" } }));
+        QCOMPARE(t.db()->comments(DB::City, DB::Year, city, from, to),
+                 CommentMap({ { "2017", "year" } }));
     }
 
     void textIsKeptAsTyped()

@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include "counttestdb.h"
 #include "databaseconnector.h"
 #include "dbtestutil.h"
 
@@ -31,6 +32,20 @@ sqlite3 *sqliteHandle(const DataBaseConnector &connector)
     return *static_cast<sqlite3 *const *>(handle.data());
 }
 
+// Caps the file of the connector's connection at the pages it has now plus `morePages`, so
+// that a batch which needs more runs out of room (SQLITE_FULL) in the middle.
+bool capPages(const DataBaseConnector &connector, int morePages)
+{
+    QSqlQuery pragma(QSqlDatabase::database(connector.connectionName(), false));
+    if (!pragma.exec(QStringLiteral("PRAGMA page_count")) || !pragma.next())
+        return false;
+    const int pages = pragma.value(0).toInt();
+    pragma.finish();
+    if (!pragma.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + morePages)) || !pragma.next())
+        return false;
+    return pragma.value(0).toInt() == pages + morePages;
+}
+
 SqlStatement insertValue(int v)
 {
     return SqlStatement(QStringLiteral("INSERT INTO t (v) VALUES (?)"), { v });
@@ -51,6 +66,8 @@ private slots:
     void failedCommitIsReportedAndRolledBack();
     void failedBeginRunsNothing();
     void lockedDatabaseFailsBatch();
+    void fullDatabaseFailsBatch();
+    void fullDatabaseFailsImport();
     void readerDoesNotBlockWriter();
     void unopenableDatabase_data();
     void unopenableDatabase();
@@ -423,3 +440,58 @@ void TestDataBaseConnector::hierarchyLevels()
 
 QTEST_GUILESS_MAIN(TestDataBaseConnector)
 #include "tst_databaseconnector.moc"
+
+void TestDataBaseConnector::fullDatabaseFailsBatch()
+{
+    DataBaseConnector connector;
+    DbTest::useDatabaseFile(connector, m_file);
+    QVERIFY(connector.executeStatement(insertValue(1)));
+    QVERIFY(capPages(connector, 3));
+
+    // Rows of about a page each: the first fit, then the file is full. What fitted must not
+    // stay behind as half a batch reported as done.
+    SqlStatementList batch;
+    for (int i = 0; i < 12; ++i)
+        batch << SqlStatement(QStringLiteral("INSERT INTO t (v) VALUES (?)"), { QString(3000, QChar('a' + i)) });
+    QVERIFY(!connector.executeQueries(batch));
+    QCOMPARE(DbTest::column(m_file, QStringLiteral("SELECT v FROM t")), QStringList { "1" });
+
+    // The connection is left outside any transaction and works on.
+    QVERIFY(connector.executeStatement(insertValue(2)));
+    QCOMPARE(DbTest::column(m_file, QStringLiteral("SELECT v FROM t ORDER BY v")), (QStringList { "1", "2" }));
+}
+
+void TestDataBaseConnector::fullDatabaseFailsImport()
+{
+    CountTestDb t;
+    const QString device = QStringLiteral("3");
+    QVERIFY(t.db()->importLogFile(device, QStringLiteral("2016-09-21"), "07:20 00012 00003\nEOF"));
+    auto snapshot = [&t]() {
+        QStringList parts;
+        for (const char *table : { "logs", "allHour", "allDay", "allMonth", "allYear" })
+            parts << t.counts(QLatin1String(table));
+        parts << t.rows(QStringLiteral("SELECT id_device, dateAndTime, type FROM blocks ORDER BY 1, 2, 3"));
+        return parts.join(QLatin1Char('\n'));
+    };
+    const QString before = snapshot();
+
+    // A whole day of records with events: more than one spare page holds.
+    QByteArray log;
+    for (int slot = 1; slot < 144; ++slot) {
+        const QTime time = QTime(0, 0).addSecs(slot * 600);
+        log += time.toString(QStringLiteral("hh:mm")).toLatin1() + " 00001 00002\n";
+        log += "@" + time.toString(QStringLiteral("hh:mm")).toLatin1() + "\n";
+    }
+    log += "EOF";
+    QVERIFY(capPages(*t.db(), 1));
+    QVERIFY(!t.db()->importLogFile(device, QStringLiteral("2016-09-22"), log));
+    QCOMPARE(snapshot(), before);
+
+    // With room again the same file is imported whole.
+    QVERIFY(capPages(*t.db(), 1000));
+    QVERIFY(t.db()->importLogFile(device, QStringLiteral("2016-09-22"), log));
+    QCOMPARE(t.rows(QStringLiteral("SELECT COUNT(*) FROM logs WHERE dateAndTime LIKE '2016-09-22%'")),
+             QStringLiteral("143"));
+    QCOMPARE(t.counts(QStringLiteral("allDay")),
+             QStringLiteral("3 2016-09-21 12 3|3 2016-09-22 143 286"));
+}

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <limits>
+
 #include "retailtestdb.h"
 
 using DB = DataBaseConnector;
@@ -155,6 +157,35 @@ private slots:
         // An object with nothing stored has no area and no employees.
         QCOMPARE(t.db()->squareSum({ shopC }), 0.0);
         QCOMPARE(t.db()->employeeSum({ shopA }), 0);
+    }
+
+    // Sums past the int range stay at its end rather than wrapping into negative figures.
+    void largeSumsAreHeldToTheIntRange()
+    {
+        RetailTestDb t;
+        const QStringList chain = t.addCityChain();
+        const QString shopA = t.add(DB::MainObject, QStringLiteral("A"), chain.last());
+        const QString shopB = t.add(DB::MainObject, QStringLiteral("B"), chain.last());
+        const int big = 2000000000;
+        for (const QString &shop : { shopA, shopB }) {
+            QVERIFY(t.db()->setSumCheck(shop, at(2016, 9, 1), big, 1));
+            QVERIFY(t.db()->setSumCheck(shop, at(2016, 9, 2), big, 0));
+            QVERIFY(t.db()->setCountEmployee(shop, big));
+        }
+        const QStringList both { shopA, shopB };
+        const int most = std::numeric_limits<int>::max();
+        QCOMPARE(t.db()->sumCheckSum(both, at(2016, 9, 1), 1, DB::Month), most);
+        QCOMPARE(t.db()->sumCheckSum(both, at(2016, 1, 1), 1, DB::Year), most);
+        QCOMPARE(t.db()->sumCheckSum(both, at(2016, 9, 2), 0, DB::Day), most);
+        QCOMPARE(t.db()->employeeSum(both), most);
+        // Within the range nothing changes.
+        QCOMPARE(t.db()->sumCheckSum({ shopA }, at(2016, 9, 1), 1, DB::Month), big);
+        QCOMPARE(t.db()->employeeSum({ shopB }), big);
+
+        // Negative figures are held at the other end.
+        QVERIFY(t.db()->setSumCheck(shopA, at(2016, 10, 1), -big, 1));
+        QVERIFY(t.db()->setSumCheck(shopB, at(2016, 10, 1), -big, 1));
+        QCOMPARE(t.db()->sumCheckSum(both, at(2016, 10, 1), 1, DB::Month), std::numeric_limits<int>::min());
     }
 
     void employeeCorrections()

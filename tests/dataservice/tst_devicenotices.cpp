@@ -8,6 +8,7 @@
 #include "datamanager.h"
 #include "resourceinit.h"
 #include "settings.h"
+#include "testenv.h"
 
 using DB = DataBaseConnector;
 
@@ -187,6 +188,25 @@ private slots:
             QSKIP("the date changed while the test ran");
         QCOMPARE(info.monitoringMessage(), QStringLiteral("Нет данных за последние 1 день"));
         QVERIFY(!info.isOk());
+    }
+
+    // A last count in the hour that the clocks skip at midnight still dates the counter.
+    void lastCountInTheSkippedHour()
+    {
+        TestEnv::ZoneGuard zone(TestEnv::zoneWithoutMidnight());
+        Settings::instance()->setAmountLostDay(5);
+        NoticeDb t;
+        const QString id = t.addDevice(QStringLiteral("12"));
+        const QDate day(2017, 10, 1);
+        QVERIFY(t.addCount(id, day, QStringLiteral("00:30")));
+
+        const QDate today = QDate::currentDate();
+        const DeviceInfo info = t.manager->checkDeviceState(id);
+        if (QDate::currentDate() != today)
+            QSKIP("the date changed while the test ran");
+        QCOMPARE(info.statusDatabase(), QStringLiteral("01.10.2017/00:30"));
+        QCOMPARE(info.status(), QStringLiteral("OK_01.10.17_00:30"));
+        QCOMPARE(info.monitoringMessage(), DataManager::noDataNotice(int(day.daysTo(today))));
     }
 
     void unknownCounterIsTreatedAsWired()

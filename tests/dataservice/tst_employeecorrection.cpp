@@ -1,5 +1,6 @@
 #include "correctioncache.h"
 #include "countsfixture.h"
+#include "testenv.h"
 
 #include <QtTest>
 
@@ -21,6 +22,7 @@ private slots:
     void cacheCutsEqualQueriesOfTheirOwn_data();
     void cacheCutsEqualQueriesOfTheirOwn();
     void longYearlyRequestReadsEachObjectOnce();
+    void dayWithoutMidnightIsCorrected();
 
 private:
     SharedCountsFixture m_shared;
@@ -307,3 +309,35 @@ void TestEmployeeCorrection::longYearlyRequestReadsEachObjectOnce()
 
 QTEST_GUILESS_MAIN(TestEmployeeCorrection)
 #include "tst_employeecorrection.moc"
+
+// Where the clocks jump at midnight, 1 October 2017 has no 00:00. Its month and its year still
+// lose what the correction takes off their days.
+void TestEmployeeCorrection::dayWithoutMidnightIsCorrected()
+{
+    TestEnv::ZoneGuard zone(TestEnv::zoneWithoutMidnight());
+    QVERIFY(!QDateTime(QDate(2017, 10, 1), QTime(0, 0)).isValid());
+
+    CountsFixture f;
+    QVERIFY(f.isValid());
+    for (QDate day(2017, 9, 1); day <= QDate(2017, 10, 31); day = day.addDays(1))
+        QVERIFY(f.addDay(f.a1, day, 100));
+    QVERIFY(f.addCorrection(f.objectA, 10, QDate(2017, 9, 1), false));
+
+    struct Case { DataBaseConnector::DateFormat format; QDateTime from, to; const char *expected; };
+    const Case cases[] = {
+        { DataBaseConnector::Month, at(2017, 9, 1), at(2017, 10, 31), "2700 2790" },
+        { DataBaseConnector::Month, at(2017, 10, 2), at(2017, 10, 2), "2790" },
+        { DataBaseConnector::Year, at(2017, 1, 1), at(2017, 12, 31), "5490" },
+        { DataBaseConnector::Day, at(2017, 9, 30, 12), at(2017, 10, 2, 12), "90 90 90" },
+    };
+    for (const Case &c : cases) {
+        QCOMPARE(joined(f.manager->counterData(DataBaseConnector::MainObject, f.objectA, c.format,
+                                               DataBaseConnector::Input, c.from, c.to, true)),
+                 QString::fromLatin1(c.expected));
+        QVector<double> values = f.db->counterValues(DataBaseConnector::Input, c.format,
+                                                     f.db->deviceIds(DataBaseConnector::MainObject, f.objectA),
+                                                     c.from, c.to, true);
+        f.manager->correctEmployee(f.objectA, values, c.from, c.to, c.format, DataBaseConnector::Input);
+        QCOMPARE(joined(values), QString::fromLatin1(c.expected));
+    }
+}

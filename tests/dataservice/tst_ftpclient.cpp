@@ -63,6 +63,8 @@ private slots:
     void finalReplyBeforeDataEnds();
     void lineBreakInNameIsRefused();
     void abortStopsTransferAndQueue();
+    void abortFromAHandler_data();
+    void abortFromAHandler();
     void commandWithoutConnectionFails();
 
 private:
@@ -386,6 +388,68 @@ void TestFtpClient::abortStopsTransferAndQueue()
     QCOMPARE(ftp.errorString(), QStringLiteral("Downloading file failed:\nOperation aborted"));
     QCOMPARE(ftp.state(), FtpClient::Unconnected);
     QVERIFY(!server.commands().contains("CWD dropped"));
+}
+
+void TestFtpClient::abortFromAHandler_data()
+{
+    QTest::addColumn<bool>("listing");
+    QTest::addColumn<int>("abortAt");
+    // The final reply comes first, then the data; the listing's last line has no line end, so
+    // it is handed out only when the data connection closes.
+    QTest::newRow("listing, at the first entry") << true << 1;
+    QTest::newRow("listing, at the last entry") << true << 4;
+    QTest::newRow("download, at the first piece") << false << 1;
+}
+
+// A handler that aborts: nothing more of the transfer is handed out, and the command ends with
+// its abort error even when the server had already reported the transfer complete.
+void TestFtpClient::abortFromAHandler()
+{
+    QFETCH(bool, listing);
+    QFETCH(int, abortAt);
+
+    ScriptedFtpServer server;
+    server.setListing("-rw-r--r-- 1 u g 1 Sep 21 12:00 one\r\n-rw-r--r-- 1 u g 2 Sep 21 12:00 two\r\n"
+                      "-rw-r--r-- 1 u g 3 Sep 21 12:00 three\r\n-rw-r--r-- 1 u g 4 Sep 21 12:00 last");
+    server.setFile(QByteArray(400, 'x'));
+    server.setFinalReplyBeforeData(true, listing ? 1 : 4, 40);
+    QVERIFY(server.start());
+
+    FtpClient ftp;
+    ftp.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    ftp.login(QStringLiteral("user"), QStringLiteral("pw"));
+    QVERIFY(waitDone(ftp));
+
+    Recorder rec(&ftp);
+    int pieces = 0;
+    int afterAbort = 0;
+    bool aborted = false;
+    auto handle = [&] {
+        if (aborted) {
+            ++afterAbort;
+            return;
+        }
+        if (++pieces == abortAt) {
+            aborted = true;
+            ftp.abort();
+        }
+    };
+    connect(&ftp, &FtpClient::listInfo, this, handle);
+    connect(&ftp, &FtpClient::readyRead, this, handle);
+    connect(&ftp, &FtpClient::dataTransferProgress, this, [&] {
+        if (aborted)
+            ++afterAbort;
+    });
+
+    const int id = listing ? ftp.list() : ftp.get(QStringLiteral("file"));
+    QVERIFY(waitDone(ftp));
+    QTest::qWait(200); // anything still on its way would arrive now
+    QVERIFY(aborted);
+    QCOMPARE(afterAbort, 0);
+    QCOMPARE(rec.events, QStringList({ QStringLiteral("start %1").arg(id), QStringLiteral("finish %1 error").arg(id),
+                                       QStringLiteral("done error") }));
+    QCOMPARE(ftp.errorString(), listing ? QStringLiteral("Listing directory failed:\nOperation aborted")
+                                        : QStringLiteral("Downloading file failed:\nOperation aborted"));
 }
 
 void TestFtpClient::commandWithoutConnectionFails()

@@ -39,6 +39,8 @@ private slots:
     void silentServerTimesOut();
     void downloadTimesOutAfterFourTimesTheWait();
     void timedOutCommandStaysQueued();
+    void lateAnswerIsAwaited_data();
+    void lateAnswerIsAwaited();
     void newConnectionIgnoresTheOldOne();
     void listingKeepsOutEntriesOfATimedOutOne();
     void cancelBeforeCommand();
@@ -275,6 +277,51 @@ void TestFtpConnector::timedOutCommandStaysQueued()
     const QList<QByteArray> commands = server.commands();
     QVERIFY(commands.indexOf("CWD slow") >= 0);
     QVERIFY(commands.indexOf("MKD next") > commands.indexOf("CWD slow"));
+}
+
+void TestFtpConnector::lateAnswerIsAwaited_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<int>("delay");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("late success") << QByteArray("250 ok\r\n") << 1300 << true << true << "all_right";
+    QTest::newRow("late refusal") << QByteArray("550 no such directory\r\n") << 1300 << false << true
+                                  << "Changing directory failed:\nno such directory";
+    QTest::newRow("too late") << QByteArray("250 ok\r\n") << 4000 << false << false << "timeout expired";
+}
+
+// After a wait that ran out, the answer of the command still under way can be awaited.
+void TestFtpConnector::lateAnswerIsAwaited()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(int, delay);
+    QFETCH(bool, result);
+    QFETCH(bool, answered);
+    QFETCH(QString, status);
+
+    ScriptedFtpServer server;
+    server.setReply("CWD", reply);
+    server.setDelay("CWD", delay);
+    QVERIFY(server.start());
+    FtpConnector ftp;
+    ftp.setHost(QStringLiteral("127.0.0.1"));
+    ftp.setPort(server.portText());
+    ftp.setTimeout(1000);
+    QVERIFY(ftp.connectToHost());
+    QVERIFY(ftp.lastCommandAnswered());
+
+    QVERIFY(!ftp.cd(QStringLiteral("slow")));
+    QVERIFY(!ftp.lastCommandAnswered());
+    QCOMPARE(ftp.serverResponse(), QStringLiteral("timeout expired"));
+
+    QCOMPARE(ftp.finishPending(), result);
+    QCOMPARE(ftp.lastCommandAnswered(), answered);
+    QCOMPARE(ftp.serverResponse(), status);
+    // Once answered, asking again changes nothing and waits for nothing.
+    if (answered)
+        QCOMPARE(ftp.finishPending(), result);
 }
 
 void TestFtpConnector::newConnectionIgnoresTheOldOne()

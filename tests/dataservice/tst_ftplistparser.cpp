@@ -1,4 +1,5 @@
 #include "ftplistparser.h"
+#include "testenv.h"
 
 #include <QtTest>
 
@@ -9,6 +10,7 @@ private slots:
     void parseLine_data();
     void parseLine();
     void unixPermissions();
+    void dayWithoutMidnight();
 };
 
 namespace {
@@ -96,6 +98,17 @@ void TestFtpListParser::unixPermissions()
     QCOMPARE(info.permissions(), 0750);
     QCOMPARE(info.owner(), QStringLiteral("owner"));
     QCOMPARE(info.group(), QStringLiteral("staff"));
+}
+
+
+// An entry dated with a year only, on a day whose clocks skip midnight, keeps its date.
+void TestFtpListParser::dayWithoutMidnight()
+{
+    TestEnv::ZoneGuard zone(TestEnv::zoneWithoutMidnight());
+    const FtpUrlInfo info = FtpListParser::parseLine("drwxr-xr-x 2 u g 4096 Oct 01  2017 camera", kNow);
+    QVERIFY(info.isValid());
+    QVERIFY(info.lastModified().isValid());
+    QCOMPARE(info.lastModified().date(), QDate(2017, 10, 1));
 }
 
 QTEST_GUILESS_MAIN(TestFtpListParser)

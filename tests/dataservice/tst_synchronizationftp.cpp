@@ -29,6 +29,12 @@ QList<int> states(const QSignalSpy &spy)
     return values;
 }
 
+// How many outcomes (4 failed or stopped, 5 succeeded) a run showed on the lamp.
+int outcomeCount(const QList<int> &values)
+{
+    return values.count(4) + values.count(5);
+}
+
 // Organizations "Org 0".."Org n-1", each with one country.
 void writeTree(FtpTestServer &server, int organizations)
 {
@@ -291,6 +297,8 @@ void TestSynchronizationFtp::stopDuringRunEndsItPromptly()
     QCOMPARE(seen.load(), 1);
     QCOMPARE(states(stateSpy).last(), 4);
     QVERIFY(!states(stateSpy).contains(5));
+    // The outcome of the run is decided once and shown once.
+    QCOMPARE(outcomeCount(states(stateSpy)), 1);
     QCOMPARE(finishedSpy.count(), 0);
     QVERIFY(!Settings::instance()->syncStatus());
     QVERIFY(sync.isReady());
@@ -313,6 +321,7 @@ void TestSynchronizationFtp::stopBeforeRunBeginsIsKept()
     QCOMPARE(entitySpy.count(), 0);
     QCOMPARE(states(stateSpy).last(), 4);
     QVERIFY(!states(stateSpy).contains(5));
+    QCOMPARE(outcomeCount(states(stateSpy)), 1);
     QVERIFY(!Settings::instance()->syncStatus());
 }
 

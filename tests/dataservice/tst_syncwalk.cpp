@@ -77,6 +77,9 @@ private slots:
     void refusedEntryKeepsTheCursor();
     void refusedReturnBreaksTheRunOff();
     void cancelledRunStopsWalking();
+    void lateEntryIsAwaited_data();
+    void lateEntryIsAwaited();
+    void stopDuringSensorListEndsTheRun();
 
 private:
     std::unique_ptr<DataManager> newManager();
@@ -348,6 +351,98 @@ void TestSyncWalk::cancelledRunStopsWalking()
     QCOMPARE(newManager()->dataBaseConnector()->organizations().size(), 1);
     QCOMPARE(states.waits(), waitsAtStop); // not a single command after the stop
     QVERIFY(!manager->ftpConnector()->hasConnection());
+}
+
+void TestSyncWalk::lateEntryIsAwaited_data()
+{
+    QTest::addColumn<int>("lateMs");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<int>("countries");
+    // The waits of the connection are 1.5 s. A change that answers within a second wait is
+    // followed to its end; one that does not leaves the cursor unknown and ends the run.
+    QTest::newRow("answer after the first wait") << 2200 << true << 3;
+    QTest::newRow("answer after the second wait") << 6000 << false << 0;
+}
+
+// The first change into a country directory answers only after its wait has run out. The
+// server still carries it out, so the walk must know that it is in that directory.
+void TestSyncWalk::lateEntryIsAwaited()
+{
+    QFETCH(int, lateMs);
+    QFETCH(bool, result);
+    QFETCH(int, countries);
+
+    FtpTestServer server;
+    ServerTree tree { server };
+    tree.entity("o", 0, "Org");
+    for (const char *name : { "a", "b", "c" })
+        tree.entity(QStringLiteral("o/") + QLatin1String(name), 1, QStringLiteral("Country ") + QLatin1String(name));
+    server.addLateCommand(QStringLiteral("CWD"), QStringLiteral("[abc]"), lateMs);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+
+    auto manager = newManager();
+    manager->ftpConnector()->setTimeout(1500);
+    QCOMPARE(manager->downloadFiles(), result);
+
+    DataBaseConnector *db = manager->dataBaseConnector();
+    const QString org = db->entityId(DataBaseConnector::Organization, "Org", QString());
+    QVERIFY(!org.isEmpty());
+    QCOMPARE(db->countries(org).size(), countries);
+}
+
+// A stop while the sensor list "devices" downloads ends the run within that one wait: no
+// status file, no log and no change back are waited for afterwards.
+void TestSyncWalk::stopDuringSensorListEndsTheRun()
+{
+    FtpTestServer server;
+    ServerTree tree { server };
+    const QString sub = tree.chain(QString(), { "Org", "Country", "Region", "City", "Mall", "Entrance" });
+    tree.file(sub + "/devices", "101 Door\n");
+    tree.file(sub + "/rdevice_1", "101\tDoor\t85%\t23C\t20dB\tOK\t3.1.5\n");
+    tree.file(sub + "/rdevice_2", "101\tDoor\t80%\t23C\t20dB\tOK\t3.1.5\n");
+    tree.file(sub + "/101_2016-09-22", dayLog({ 1, 3 }));
+    server.addLateCommand(QStringLiteral("RETR"), QStringLiteral("devices"), 3000);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+
+    auto manager = newManager();
+    manager->ftpConnector()->setTimeout(1000);
+    SyncTest::FtpStates states(manager.get());
+    // The subobject is announced, then its directory is listed (one wait) and the sensor list
+    // is fetched (the next wait): the stop comes as that download starts waiting.
+    int waitsSinceSubobject = -1;
+    int waitsAtStop = -1;
+    connect(manager.get(), &DataManager::newEntityAdd, this,
+            [&](const QString &, const EntityInfo &, DataBaseConnector::EntityType type) {
+                if (type == DataBaseConnector::Object)
+                    waitsSinceSubobject = 0;
+            });
+    connect(manager.get(), &DataManager::stateFTP, this, [&](int state) {
+        if (state != 0 || waitsSinceSubobject < 0)
+            return;
+        if (++waitsSinceSubobject == 2) {
+            manager->cancelOperation();
+            waitsAtStop = states.waits();
+        }
+    });
+
+    QVERIFY(!manager->downloadFiles());
+    QVERIFY(waitsAtStop > 0);
+    QCOMPARE(states.waits(), waitsAtStop);
+    // The stopped manager's connector takes no more statements: look with a fresh one.
+    auto reader = newManager();
+    DataBaseConnector *db = reader->dataBaseConnector();
+    const QString org = db->entityId(DataBaseConnector::Organization, "Org", QString());
+    const QString entrance = child(db, DataBaseConnector::Object,
+        child(db, DataBaseConnector::MainObject,
+              child(db, DataBaseConnector::City,
+                    child(db, DataBaseConnector::Region, child(db, DataBaseConnector::Country, org, "Country"), "Region"),
+                    "City"),
+              "Mall"),
+        "Entrance");
+    QVERIFY(!entrance.isEmpty());
+    QVERIFY(db->devices(entrance).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSyncWalk)

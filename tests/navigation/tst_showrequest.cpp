@@ -7,6 +7,7 @@
 #include "dateedit.h"
 #include "hierarchytestdb.h"
 #include "objecttablemodel.h"
+#include "testenv.h"
 #include "toolbox.h"
 
 namespace {
@@ -66,6 +67,7 @@ private slots:
     void showButtonIsBlockedWhileTheRequestIsDelivered();
     void displayOptionsDisabledForDays();
     void checkMarkChangeCarriesThePanelState();
+    void wholeDayWithoutMidnight();
 
 private:
     void configure(PanelKind kind);
@@ -410,6 +412,27 @@ void TestShowRequest::checkMarkChangeCarriesThePanelState()
     QCOMPARE(args.at(3).toDateTime(), at(4, 6));
     QCOMPARE(args.at(4).toDateTime(), at(20));
     QCOMPARE(args.at(5).toBool(), true);
+}
+
+// A request by 10 minutes for a day whose clocks skip midnight starts at that day's first
+// moment, not at the earliest date the field knows.
+void TestShowRequest::wholeDayWithoutMidnight()
+{
+    TestEnv::ZoneGuard zone(TestEnv::zoneWithoutMidnight());
+    configure(TablePanel);
+    box()->setCurrentIndex(0);
+    const QDate day(2017, 10, 1);
+    fromEdit()->setDateTime(QDateTime(day, QTime(12, 0)));
+    toEdit()->setDateTime(QDateTime(day, QTime(12, 0)));
+
+    QSignalSpy requests(m_panel.get(), &ControlPanel::showButtonClicked);
+    QTest::mouseClick(showButton(), Qt::LeftButton);
+    QCOMPARE(requests.count(), 1);
+    const Request r = requestAt(requests, 0);
+    QCOMPARE(r.period, DataBaseConnector::TenMinutes);
+    QCOMPARE(r.from, day.startOfDay());
+    QCOMPARE(r.from.date(), day);
+    QCOMPARE(r.to, QDateTime(day, QTime(23, 50)));
 }
 
 QTEST_MAIN(TestShowRequest)

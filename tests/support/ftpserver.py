@@ -2,6 +2,7 @@
 """FTP server for the tests: serves a folder on 127.0.0.1 with the given logins.
 
     ftpserver.py --root DIR --user NAME:PASSWORD:PERMS[:HOME] [--user ...]
+                 [--late VERB:PATTERN:MS ...]
 
 PERMS are the server library's permission letters ("elradfmwMT" full, "elr" read-only,
 "elrm" read and make directories). HOME is a folder below DIR (DIR itself when left out).
@@ -9,9 +10,14 @@ The server binds a free port, prints "PORT <n>" on its standard output and runs 
 standard input closes or it is killed. A refused login is answered with
 "530 Login or password incorrect!" at once, without the usual delay. Names are passed
 through byte for byte, so files may carry names in any code page.
+
+--late makes the server slow once: the first command VERB (such as CWD or RETR) whose
+argument's last path component matches PATTERN (shell wildcards) is carried out only after MS
+milliseconds; every other command, and later matches, are answered at once.
 """
 
 import argparse
+import fnmatch
 import logging
 import os
 import sys
@@ -34,12 +40,31 @@ class Handler(FTPHandler):
     auth_failed_timeout = 0
     unicode_errors = "surrogateescape"
     banner = "test server ready."
+    # [verb, pattern, seconds, used] per --late option, shared by every connection.
+    late_rules = []
+
+    def process_command(self, cmd, *args, **kwargs):
+        for rule in Handler.late_rules:
+            verb, pattern, seconds, used = rule
+            if used or cmd != verb or not args:
+                continue
+            name = os.path.basename(str(args[0]).rstrip("/"))
+            if fnmatch.fnmatchcase(name, pattern):
+                rule[3] = True
+                self.ioloop.call_later(seconds, self._process_late, cmd, args, kwargs)
+                return
+        FTPHandler.process_command(self, cmd, *args, **kwargs)
+
+    def _process_late(self, cmd, args, kwargs):
+        if not self._closed:
+            FTPHandler.process_command(self, cmd, *args, **kwargs)
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", required=True)
     parser.add_argument("--user", action="append", default=[])
+    parser.add_argument("--late", action="append", default=[])
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.ERROR)
@@ -53,6 +78,9 @@ def main():
         authorizer.add_user(name, password, home, perm=perms)
 
     Handler.authorizer = authorizer
+    for rule in args.late:
+        verb, pattern, ms = rule.split(":")
+        Handler.late_rules.append([verb.upper(), pattern, int(ms) / 1000.0, False])
     server = FTPServer(("127.0.0.1", 0), Handler)
     server.max_cons = 64
 

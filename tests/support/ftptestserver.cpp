@@ -44,6 +44,11 @@ void FtpTestServer::addUser(const QString& name, const QString& password, const 
     m_users << QStringLiteral("%1:%2:%3:%4").arg(name, password, perms, home);
 }
 
+void FtpTestServer::addLateCommand(const QString& verb, const QString& pattern, int ms)
+{
+    m_lateCommands << QStringLiteral("%1:%2:%3").arg(verb, pattern).arg(ms);
+}
+
 bool FtpTestServer::start()
 {
     if (isRunning())
@@ -57,6 +62,8 @@ bool FtpTestServer::start()
          << QStringLiteral("--root") << m_root.path();
     for (const QString& user : m_users)
         args << QStringLiteral("--user") << user;
+    for (const QString& late : m_lateCommands)
+        args << QStringLiteral("--late") << late;
 
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start(QStringLiteral("/usr/bin/python3"), args);

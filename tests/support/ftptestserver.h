@@ -39,6 +39,11 @@ public:
     void addUser(const QString& name, const QString& password, const QString& perms,
                  const QString& home = QString());
 
+    // Before start(): the first command `verb` ("CWD", "RETR", ...) whose argument's last path
+    // component matches `pattern` (shell wildcards) is carried out only after `ms` milliseconds;
+    // the connection sends nothing meanwhile.
+    void addLateCommand(const QString& verb, const QString& pattern, int ms);
+
     bool start();
     void stop();
     bool isRunning() const;
@@ -72,6 +77,7 @@ private:
     QTemporaryDir m_root;
     QProcess m_process;
     QStringList m_users;
+    QStringList m_lateCommands;
     quint16 m_port = 0;
     QString m_error;
 };

@@ -3,6 +3,8 @@
 #include <QHostAddress>
 #include <QTcpServer>
 
+#include <time.h>
+
 quint16 TestEnv::closedPort()
 {
     QTcpServer probe;
@@ -16,4 +18,21 @@ QByteArray TestEnv::allByteValues()
     for (int i = 0; i < 256; ++i)
         bytes.append(static_cast<char>(i));
     return bytes;
+}
+
+TestEnv::ZoneGuard::ZoneGuard(const QByteArray& zone)
+    : m_previous(qgetenv("TZ"))
+    , m_hadZone(qEnvironmentVariableIsSet("TZ"))
+{
+    qputenv("TZ", zone);
+    tzset();
+}
+
+TestEnv::ZoneGuard::~ZoneGuard()
+{
+    if (m_hadZone)
+        qputenv("TZ", m_previous);
+    else
+        qunsetenv("TZ");
+    tzset();
 }

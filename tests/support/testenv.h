@@ -16,4 +16,22 @@ quint16 closedPort();
 // Every byte value once, 0 to 255: a binary transfer must carry them unchanged.
 QByteArray allByteValues();
 
+// Sets the process's time zone (a TZ value such as "America/Asuncion") for its lifetime and
+// puts back the zone that was set before. Local dates made while it lives follow that zone.
+class ZoneGuard
+{
+public:
+    explicit ZoneGuard(const QByteArray& zone);
+    ~ZoneGuard();
+    ZoneGuard(const ZoneGuard&) = delete;
+    ZoneGuard& operator=(const ZoneGuard&) = delete;
+
+private:
+    QByteArray m_previous;
+    bool m_hadZone;
+};
+
+// A zone whose clocks jump forward at midnight: 2017-10-01 has no 00:00 there.
+inline QByteArray zoneWithoutMidnight() { return QByteArrayLiteral("America/Asuncion"); }
+
 } // namespace TestEnv

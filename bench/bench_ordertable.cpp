@@ -1,0 +1,236 @@
+// The order table over a year of data: one worker pass (extractData to hideProgressBar) and the
+// GUI thread's share (appending the rows that arrive, then the heat-map colouring), for
+//   - a day table of many objects (one sensor each) over the 366 days of 2016, daily cash and
+//     checks entered for every object and day;
+//   - a 10-minute table of ten sensors over January 2016.
+// Beside them, the bare SQL that reads the same totals (one grouped statement per table).
+//
+//   bench_ordertable [objects=100] [directory]
+//
+// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+#include "dataextractor.h"
+#include "datamanager.h"
+#include "metatypes.h"
+#include "ordertable.h"
+#include "ordertablemodel.h"
+#include "settings.h"
+
+namespace {
+
+using DB = DataBaseConnector;
+
+// One subobject with one sensor below each object, a year of 10-minute records per sensor
+// with their hour, day, month and year totals, and daily cash and checks per object.
+bool populate(DB &db, const QString &city, int objects)
+{
+    SqlStatementList statements;
+    for (int i = 1; i <= objects; ++i) {
+        statements << SqlStatement(QStringLiteral("INSERT INTO mainObject (id_mainObject, id_city, name) "
+                                                  "VALUES (?, ?, ?)"),
+                                   { i, city.toLongLong(), QStringLiteral("Object %1").arg(i) })
+                   << SqlStatement(QStringLiteral("INSERT INTO object (id_object, id_mainObject, name) "
+                                                  "VALUES (?, ?, 'Entrance')"),
+                                   { i, i })
+                   << SqlStatement(QStringLiteral("INSERT INTO %1 (id_device, id_object, name, address, "
+                                                  "direction, download_name, battery, temperature, "
+                                                  "radio_power, monitoring, firmware_version, frequence, "
+                                                  "sensitivity, detection_type) "
+                                                  "VALUES (?, ?, ?, ?, 2, 0, 0, 0, 0, 0, 0, 0, 400, 0)")
+                                       .arg(db.deviceTableName()),
+                                   { i, i, QStringLiteral("Door %1").arg(i), QString::number(i) });
+    }
+    statements
+        << SqlStatement(QStringLiteral(
+               "WITH RECURSIVE s(id) AS (SELECT 1 UNION ALL SELECT id + 1 FROM s WHERE id < ?), "
+               "n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 52704) "
+               "INSERT INTO logs (id_device, dateAndTime, inCounter, outCounter) "
+               "SELECT id, strftime('%Y-%m-%dT%H:%M:%S', '2016-01-01', '+' || (i * 600) || ' seconds'), "
+               "(id * 7 + i) % 23, (id * 5 + i) % 19 FROM s, n"),
+                        { objects })
+        << SqlStatement(QStringLiteral(
+               "INSERT INTO allHour (id_device, dateAndTime, inCounter, outCounter) "
+               "SELECT id_device, substr(dateAndTime, 1, 13), SUM(inCounter), SUM(outCounter) FROM logs "
+               "GROUP BY id_device, substr(dateAndTime, 1, 13)"))
+        << SqlStatement(QStringLiteral(
+               "INSERT INTO allDay (id_device, dateAndTime, inCounter, outCounter) "
+               "SELECT id_device, substr(dateAndTime, 1, 10), SUM(inCounter), SUM(outCounter) FROM allHour "
+               "GROUP BY id_device, substr(dateAndTime, 1, 10)"))
+        << SqlStatement(QStringLiteral(
+               "INSERT INTO allMonth (id_device, dateAndTime, inCounter, outCounter) "
+               "SELECT id_device, substr(dateAndTime, 1, 7), SUM(inCounter), SUM(outCounter) FROM allDay "
+               "GROUP BY id_device, substr(dateAndTime, 1, 7)"))
+        << SqlStatement(QStringLiteral(
+               "INSERT INTO allYear (id_device, dateAndTime, inCounter, outCounter) "
+               "SELECT id_device, substr(dateAndTime, 1, 4), SUM(inCounter), SUM(outCounter) FROM allMonth "
+               "GROUP BY id_device, substr(dateAndTime, 1, 4)"))
+        << SqlStatement(QStringLiteral(
+               "INSERT INTO cashday (id_mainobject, dateAndTime, cash) "
+               "SELECT id_device, dateAndTime, inCounter * 37.5 FROM allDay"))
+        << SqlStatement(QStringLiteral(
+               "INSERT INTO sumcheckday (id_mainobject, dateAndTime, sum) "
+               "SELECT id_device, dateAndTime, inCounter / 4 FROM allDay"))
+        << SqlStatement(QStringLiteral("INSERT INTO square (id_mainobject, square) "
+                                       "SELECT id_mainObject, 120 FROM mainObject"))
+        << SqlStatement(QStringLiteral("INSERT INTO countEmployee (id_mainobject, countEmployee) "
+                                       "SELECT id_mainObject, 6 FROM mainObject"));
+    return db.executeQueries(statements);
+}
+
+struct PassFigures
+{
+    double passMs = 0;      // extractData to hideProgressBar
+    double appendMs = 0;    // GUI time spent in addEntityInfo
+    double colourMs = 0;    // updateColors
+    int rows = 0;
+};
+
+PassFigures runTable(DataExtractor &worker, OrderTable &table, DB::EntityType level,
+                     const QList<EntityInfo> &entities, DB::DateFormat format, const QDateTime &from,
+                     const QDateTime &to)
+{
+    PassFigures f;
+    table.clear();
+    table.orderModel()->setEntityType(level);
+    table.orderModel()->setDateFrom(from);
+    table.orderModel()->setDateTo(to);
+    table.orderModel()->setDisplayDateFormat(format);
+    table.orderModel()->setCashMode(0);
+    table.orderModel()->setDateFormat(format);
+
+    QEventLoop loop;
+    QElapsedTimer append;
+    qint64 appendNs = 0;
+    auto rowsConnection = QObject::connect(&worker, &DataExtractor::newDataReady, &table,
+                                           [&](const QList<OrderEntityInfo> &rows) {
+                                               append.start();
+                                               table.addEntityInfo(rows);
+                                               appendNs += append.nsecsElapsed();
+                                           },
+                                           Qt::QueuedConnection);
+    auto endConnection = QObject::connect(&worker, &DataExtractor::hideProgressBar, &loop,
+                                          &QEventLoop::quit, Qt::QueuedConnection);
+    QElapsedTimer pass;
+    pass.start();
+    worker.extractData(level, entities, format, from, to);
+    loop.exec();
+    f.passMs = pass.nsecsElapsed() / 1e6;
+    worker.wait();
+    QObject::disconnect(rowsConnection);
+    QObject::disconnect(endConnection);
+    f.appendMs = appendNs / 1e6;
+
+    QElapsedTimer colour;
+    colour.start();
+    table.orderModel()->updateColors();
+    f.colourMs = colour.nsecsElapsed() / 1e6;
+    f.rows = table.orderModel()->rowCount();
+    return f;
+}
+
+double bareSqlMs(const QString &file, const QString &sql)
+{
+    QElapsedTimer timer;
+    timer.start();
+    int rows = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bare"));
+        db.setDatabaseName(file);
+        db.open();
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        query.exec(sql);
+        while (query.next())
+            ++rows;
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bare"));
+    Q_UNUSED(rows)
+    return timer.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    registerCoreMetaTypes();
+    qRegisterMetaType<QList<OrderEntityInfo>>("QList<OrderEntityInfo>");
+    const QStringList args = app.arguments();
+    const int objects = args.value(1, QStringLiteral("100")).toInt();
+    QTemporaryDir dir(args.size() > 2 ? args.at(2) + QStringLiteral("/bench-XXXXXX") : QString());
+    const QString file = dir.filePath(QStringLiteral("bench.vsdb"));
+    Settings::instance()->load();
+    Settings::instance()->setDatabaseName(file);
+    Settings::instance()->setModeEnter(0);
+
+    DataManager manager;
+    DB *db = manager.dataBaseConnector();
+    db->insertEntity(DB::Organization, QStringLiteral("Org"), QString(), QString());
+    const QString org = db->entityId(DB::Organization, QStringLiteral("Org"), QString());
+    db->insertEntity(DB::Country, QStringLiteral("Country"), org, QString());
+    const QString country = db->entityId(DB::Country, QStringLiteral("Country"), org);
+    db->insertEntity(DB::Region, QStringLiteral("Region"), country, QString());
+    const QString region = db->entityId(DB::Region, QStringLiteral("Region"), country);
+    db->insertEntity(DB::City, QStringLiteral("City"), region, QString());
+    const QString city = db->entityId(DB::City, QStringLiteral("City"), region);
+    QElapsedTimer fill;
+    fill.start();
+    if (!populate(*db, city, objects)) {
+        std::fprintf(stderr, "could not fill the database\n");
+        return 1;
+    }
+    std::printf("%d objects, database filled in %.0f s\n\n", objects, fill.elapsed() / 1000.0);
+
+    QList<EntityInfo> objectList, sensorList;
+    for (int i = 1; i <= objects; ++i) {
+        EntityInfo e;
+        e.setId(QString::number(i));
+        e.setName(QStringLiteral("Object %1").arg(i));
+        e.setColor(QStringLiteral("#%1").arg((i * 2654435761u) & 0xffffff, 6, 16, QLatin1Char('0')));
+        objectList << e;
+        if (i <= 10) {
+            e.setName(QStringLiteral("Door %1").arg(i));
+            sensorList << e;
+        }
+    }
+
+    DataExtractor worker;
+    OrderTable table;
+    table.resize(1400, 800);
+    table.show();
+
+    std::printf("| table | rows | worker pass ms | GUI append ms | GUI colouring ms | bare SQL ms |\n");
+    std::printf("|---|---|---|---|---|---|\n");
+    const PassFigures day = runTable(worker, table, DB::MainObject, objectList, DB::Day,
+                                     QDateTime(QDate(2016, 1, 1), QTime(0, 0)),
+                                     QDateTime(QDate(2016, 12, 31), QTime(0, 0)));
+    const double daySql = bareSqlMs(file, QStringLiteral(
+        "SELECT d.id_device, d.dateAndTime, d.inCounter, d.outCounter, c.cash, s.sum FROM allDay d "
+        "LEFT JOIN cashday c ON c.id_mainobject = d.id_device AND c.dateAndTime = d.dateAndTime "
+        "LEFT JOIN sumcheckday s ON s.id_mainobject = d.id_device AND s.dateAndTime = d.dateAndTime "
+        "ORDER BY d.id_device, d.dateAndTime"));
+    std::printf("| %d objects by day, 2016 | %d | %.0f | %.0f | %.0f | %.0f |\n", objects, day.rows,
+                day.passMs, day.appendMs, day.colourMs, daySql);
+
+    const PassFigures tenMinutes = runTable(worker, table, DB::Device, sensorList, DB::TenMinutes,
+                                            QDateTime(QDate(2016, 1, 1), QTime(0, 0)),
+                                            QDateTime(QDate(2016, 1, 31), QTime(23, 50)));
+    const double tenSql = bareSqlMs(file, QStringLiteral(
+        "SELECT id_device, dateAndTime, inCounter, outCounter FROM logs WHERE id_device <= 10 "
+        "AND dateAndTime BETWEEN '2016-01-01T00:00:00' AND '2016-01-31T23:50:00' "
+        "ORDER BY id_device, dateAndTime"));
+    std::printf("| 10 sensors by 10 minutes, January 2016 | %d | %.0f | %.0f | %.0f | %.0f |\n",
+                tenMinutes.rows, tenMinutes.passMs, tenMinutes.appendMs, tenMinutes.colourMs, tenSql);
+    return 0;
+}

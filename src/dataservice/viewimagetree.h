@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+
+// The local image tree: the mirror of the server's level directories under the image root,
+// its text files and the register of image directories kept in the settings.
+//
+// Layout: the image root (ends with a path separator) followed directly by a relative path
+// whose parts are joined with "/". Each level directory holds a level name file named like its
+// level ("organization" ... "subject"); a subject directory also holds the "devices" file, the
+// schedule files "vdevice_" + camera number, the pictures and the cameras' log files. Text
+// files are code page 1251, read up to their first zero byte, and end with the digest trailer
+// of the server's files (one separator character and 32 hexadecimal digits).
+namespace ViewImageTree {
+
+// "organization", "country", "region", "city", "object", "subject": the directory names of the
+// six levels, from the top.
+const QStringList &structureLevels();
+
+// Length of the digest trailer at the end of every file of the server.
+constexpr int TrailerLength = 33;
+
+// Code page 1251 up to the first zero byte.
+QString decodeText(const QByteArray &bytes);
+// Takes the last TrailerLength characters and removes that text wherever it occurs; a text of
+// TrailerLength characters or fewer becomes empty.
+QString removeTrailer(const QString &text);
+// The whole file decoded; false when it cannot be opened.
+bool readTextFile(const QString &path, QString *text);
+
+// A name from the server (directory, file, camera number, log identifier) that may become
+// part of a local path: not empty, not "." or "..", without "/", "\", zero or control
+// characters (on Windows also without ":").
+bool isSafeName(const QString &name);
+
+// A picture name the mirror counts: "DN_" or "TD_" at the start, ".jpg" at the end (case
+// matters), 21 (scheduled name) or 27 (listing name) characters long.
+bool isImageName(const QString &name);
+
+// The text of a devices line before its first blank (the whole line when it has none).
+QString deviceIdentifier(const QString &line);
+// An identifier of exactly four characters that reads as a decimal number other than 0.
+bool isValidIdentifier(const QString &identifier);
+// First two characters of a devices line.
+inline QString cameraNumber(const QString &line) { return line.mid(0, 2); }
+// First four characters of a devices line.
+inline QString logIdentifier(const QString &line) { return line.mid(0, 4); }
+
+// The mirror's reading of a devices file: the lines that end with a line feed, the first one
+// of each camera number, lines whose camera number or log identifier is unsafe left out.
+// Returns whether one kept line has a valid identifier; the list keeps all kept lines anyway.
+bool readDevicesFile(const QString &filePath, QStringList *deviceList);
+// The rebuild's reading: whether any line (split at every line feed) has a valid identifier.
+bool devicesFileListsCamera(const QString &filePath);
+
+// A camera's recording schedule ("vdevice_" + camera number).
+struct CameraSchedule
+{
+    QString cameraNumber;
+    QTime beginTime;
+    QTime endTime;
+    bool dnEnabled = false;
+    bool tdEnabled = false;
+    int period = 0;
+};
+
+// Reads a schedule file: tab-separated camera name, kind ("videocount" or "stereocount"),
+// begin "hhmm", end "hhmm" and one separator, the DN and TD flags and one separator, the
+// period in minutes (10, 30, 60, 120, 180 or 240) followed by a tab. Returns whether the
+// schedule is usable; fields read before a failing check keep their new values.
+bool readDeviceInfoFile(const QString &filePath, CameraSchedule *schedule);
+
+// The display path of a subject directory: the names of the level name files on the way up,
+// highest level first, joined by " \ ", underscores shown as blanks. A missing level name file
+// adds nothing, and the levels above it are looked for in the same directory.
+QString displayPath(const QString &dir);
+
+// The numeric suffix rule: `path` gets "_1", "_2", ... while `taken` holds it or variants of it
+// (containment tests with `cs`). Stops at the first pass that leaves the path unchanged.
+QString uniqueDisplayPath(const QString &path, const QStringList &taken, Qt::CaseSensitivity cs);
+
+// A register list without entries: empty, or exactly one empty text.
+bool hasNoEntries(const QStringList &list);
+
+// The form in which a directory is stored in the register: native separators.
+QString registerForm(const QString &dir);
+
+// Registers the subject directory `dir` unless the register already holds it (compared with
+// `cs` after turning separators to "/"): appends it and its display path (suffix rule with
+// `cs`), makes it current when nothing is current, and saves the store when `saveStore` is
+// set, all in one locked update of the settings. True when it was added; `displayPath` then
+// holds the stored display path, which the caller announces.
+bool registerImageDir(const QString &dir, Qt::CaseSensitivity cs, QString *displayPath,
+                      bool saveStore = true);
+
+} // namespace ViewImageTree

@@ -1,0 +1,174 @@
+#include "ordertable.h"
+
+#include "editdelegate.h"
+#include "ordertablemodel.h"
+#include "sortfilterproxymodel.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace {
+
+const QString kMissing = QStringLiteral("---");
+
+} // namespace
+
+OrderTable::OrderTable(QWidget *parent)
+    : QTableView(parent)
+{
+    m_orderModel = new OrderTableModel(this);
+    connect(m_orderModel, &OrderTableModel::newComment, this, &OrderTable::newComment);
+    connect(m_orderModel, &OrderTableModel::newCash, this, &OrderTable::newCash);
+    connect(m_orderModel, &OrderTableModel::newSumCheck, this, &OrderTable::newSumCheck);
+    connect(m_orderModel, &OrderTableModel::newMarketing, this, &OrderTable::newMarketing);
+
+    m_proxyModel = new SortFilterProxyModel(this);
+    m_proxyModel->setSourceModel(m_orderModel);
+    setModel(m_proxyModel);
+
+    setAutoScroll(true);
+
+    QHeaderView *header = horizontalHeader();
+    header->setSectionResizeMode(OrderTableModel::DateColumn, QHeaderView::Fixed);
+    header->setSectionResizeMode(OrderTableModel::NameColumn, QHeaderView::Fixed);
+    // Interactive, so that the widths the main window sets after each table show.
+    for (int column = OrderTableModel::InputColumn; column <= OrderTableModel::EffectMarketingColumn; ++column)
+        header->setSectionResizeMode(column, QHeaderView::Interactive);
+    header->setSectionResizeMode(OrderTableModel::CommentColumn, QHeaderView::Stretch);
+    verticalHeader()->hide();
+    header->setStretchLastSection(true);
+
+    setSortingEnabled(true);
+    setAttribute(Qt::WA_MouseTracking);
+    setMouseTracking(true);
+    setColumnWidth(OrderTableModel::CommentColumn, 200);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
+    resizeRowsToContents();
+
+    setItemDelegateForColumn(OrderTableModel::SumCheckColumn,
+                             new EditDelegate(EditDelegate::WholeNumber, this));
+    setItemDelegateForColumn(OrderTableModel::CashColumn,
+                             new EditDelegate(EditDelegate::DecimalNumber, this));
+    setItemDelegateForColumn(OrderTableModel::MarketingColumn,
+                             new EditDelegate(EditDelegate::DecimalNumber, this));
+}
+
+void OrderTable::clear()
+{
+    m_orderModel->clear();
+}
+
+void OrderTable::addEntityInfo(const QList<OrderEntityInfo> &list)
+{
+    if (list.isEmpty())
+        return;
+    const int first = m_orderModel->rowCount();
+    m_orderModel->addObjectList(list);
+    const int last = m_orderModel->rowCount();
+    if (!list.first().isShown()) {
+        for (int row = first; row < last; ++row)
+            hideRow(row);
+    }
+}
+
+QString OrderTable::cellText(const QModelIndex &index) const
+{
+    return m_orderModel->data(index, Qt::DisplayRole).toString();
+}
+
+void OrderTable::setEntityInfo(QList<OrderEntityInfo> list)
+{
+    m_orderModel->addObjectList(list);
+}
+
+void OrderTable::setObjectColor(QString id, QColor newColor)
+{
+    m_orderModel->setObjectColor(id, newColor);
+}
+
+void OrderTable::recalculateRow(const QModelIndex &index)
+{
+    if (!index.isValid() || index.model() != m_proxyModel || index.row() >= m_proxyModel->rowCount())
+        return;
+    const int column = index.column();
+    if (column != OrderTableModel::CashColumn && column != OrderTableModel::SumCheckColumn
+        && column != OrderTableModel::MarketingColumn)
+        return;
+
+    const int row = index.row();
+    auto text = [&](int c) { return m_proxyModel->index(row, c).data(Qt::DisplayRole).toString(); };
+    auto ratio = [&](int numerator, int divisor, double factor) {
+        const QString n = text(numerator);
+        const QString d = text(divisor);
+        if (n == kMissing || d == kMissing || d.toDouble() == 0.0)
+            return kMissing;
+        return QString::number(n.toDouble() / d.toDouble() * factor, 'f', 2);
+    };
+    struct Target { int column, numerator, divisor; double factor; };
+    const Target targets[] = {
+        {OrderTableModel::PercentBuyersColumn, OrderTableModel::SumCheckColumn, OrderTableModel::InputColumn, 100.0},
+        {OrderTableModel::MVisitorsColumn, OrderTableModel::MarketingColumn, OrderTableModel::InputColumn, 1.0},
+        {OrderTableModel::AvgCheckColumn, OrderTableModel::CashColumn, OrderTableModel::SumCheckColumn, 1.0},
+        {OrderTableModel::MBuyersColumn, OrderTableModel::MarketingColumn, OrderTableModel::SumCheckColumn, 1.0},
+        {OrderTableModel::EffectMarketingColumn, OrderTableModel::MarketingColumn, OrderTableModel::CashColumn, 1.0},
+    };
+    for (const Target &t : targets)
+        m_proxyModel->setData(m_proxyModel->index(row, t.column),
+                              ratio(t.numerator, t.divisor, t.factor), Qt::DisplayRole);
+}
+
+void OrderTable::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    recalculateRow(current);
+    if (current.row() < m_orderModel->rowCount() - 1)
+        setCurrentIndex(current.sibling(current.row() + 1, current.column()));
+}
+
+void OrderTable::mouseMoveEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->pos());
+    setToolTip(index.isValid() ? index.data(Qt::DisplayRole).toString() : QString());
+}
+
+int OrderTable::characterWidth()
+{
+    QLabel label(QStringLiteral("X"));
+    return label.sizeHint().width();
+}
+
+void OrderTable::setColumnWidthInCharacters(int column, int characters)
+{
+    const int title = m_orderModel->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().length();
+    setColumnWidth(column, (qMax(characters, title) + 2) * characterWidth());
+}
+
+void OrderTable::setColumnWidths(int longestNameLength)
+{
+    QString pattern;
+    switch (m_orderModel->dateFormat()) {
+    case DataBaseConnector::TenMinutes:
+    case DataBaseConnector::Hour:
+        pattern = QStringLiteral("dd.MM.yy ddd/hh:mm_");
+        break;
+    case DataBaseConnector::Month:
+    case DataBaseConnector::Year:
+        pattern = QStringLiteral("MMM.yyyy_");
+        break;
+    default:
+        pattern = QStringLiteral("dd.MM.yy ddd_");
+        break;
+    }
+    setColumnWidthInCharacters(OrderTableModel::DateColumn, pattern.length());
+    setColumnWidthInCharacters(OrderTableModel::NameColumn, longestNameLength);
+    for (int column = OrderTableModel::InputColumn; column <= OrderTableModel::EffectMarketingColumn; ++column)
+        setColumnWidthInCharacters(column, 0);
+}

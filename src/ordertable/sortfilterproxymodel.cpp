@@ -1,0 +1,34 @@
+#include "sortfilterproxymodel.h"
+
+#include "ordertablemodel.h"
+
+namespace {
+
+double sortKey(const QModelIndex &index)
+{
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text == QLatin1String("---"))
+        return -1000000000.0;
+    return text.toDouble();
+}
+
+} // namespace
+
+SortFilterProxyModel::SortFilterProxyModel(QObject *parent)
+    : QSortFilterProxyModel(parent)
+{
+    // Rows added to the source keep their place at the end until the next header click.
+    setDynamicSortFilter(false);
+}
+
+bool SortFilterProxyModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    const int column = left.column();
+    if (column >= OrderTableModel::InputColumn && column <= OrderTableModel::EffectMarketingColumn)
+        return sortKey(left) < sortKey(right);
+    if (column == OrderTableModel::DateColumn) {
+        if (const auto *table = qobject_cast<const OrderTableModel *>(left.model()))
+            return table->object(left.row()).dateTime() < table->object(right.row()).dateTime();
+    }
+    return QSortFilterProxyModel::lessThan(left, right);
+}

@@ -1,0 +1,566 @@
+#include <QtTest>
+
+#include <QDir>
+#include <QListView>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "dataextractor.h"
+#include "ordertable.h"
+#include "ordertablemodel.h"
+#include "reportsaver.h"
+#include "settings.h"
+#include "sortfilterproxymodel.h"
+#include "textcodec.h"
+#include "testenv.h"
+#include "userdialogs.h"
+
+// The report dialog and its three writers. HTML and CSV are compared byte for byte with the
+// files under tests/ordertable/golden (CP-1251, line feeds; the C locale names days and months).
+// VISTRELLA_UPDATE_GOLDEN=1 rewrites them from the current output instead.
+
+namespace {
+
+// Answers of the file dialog and a record of the message boxes.
+class ScriptedDialogs : public UserDialogs
+{
+public:
+    QString saveName;
+    QString lastDir, lastFilter, lastSuffix;
+    int saveAsked = 0;
+    QStringList messages;
+
+    QString getSaveFileName(QWidget *, const QString &, const QString &dir, const QString &filter,
+                            const QString &defaultSuffix) override
+    {
+        ++saveAsked;
+        lastDir = dir;
+        lastFilter = filter;
+        lastSuffix = defaultSuffix;
+        return saveName;
+    }
+    QMessageBox::StandardButton showMessage(QWidget *, QMessageBox::Icon icon, const QString &title,
+                                            const QString &text, QMessageBox::StandardButtons,
+                                            QMessageBox::StandardButton) override
+    {
+        messages << QStringLiteral("%1|%2|%3").arg(int(icon)).arg(title, text);
+        return QMessageBox::Ok;
+    }
+};
+
+const QString kError = QStringLiteral("3|Ошибка|Невозможно сохранить файл");
+
+QString goldenDir()
+{
+    return TestEnv::sourceDir() + QStringLiteral("/tests/ordertable/golden");
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A table as the main window leaves it after a request: rows of the entities appended through
+// the view, coloured, the request parameters and the upper names in the model.
+struct Table
+{
+    OrderTable view;
+
+    Table(DataBaseConnector::EntityType level, DataBaseConnector::DateFormat format,
+          const QDateTime &from, const QDateTime &to)
+    {
+        OrderTableModel *m = view.orderModel();
+        m->setEntityType(level);
+        m->setDateFrom(from);
+        m->setDateTo(to);
+        m->setDisplayDateFormat(format);
+        m->setCashMode(0);
+        m->setDateFormat(format);
+        m->setUpperLevelNames(
+            QStringList{"Org", "Россия", "Регион", "Москва", "ТЦ Север", "Вход 1"}.mid(0, int(level)));
+    }
+
+    void add(const QString &id, const QString &name, const QString &colour, const QVector<double> &in,
+             bool shown = true, const QMap<QString, QString> &comments = {})
+    {
+        OrderTableModel *m = view.orderModel();
+        const DataBaseConnector::DateFormat walk =
+            DataExtractor::isTablePeriod(m->dateFormat()) ? m->dateFormat() : DataBaseConnector::Day;
+        QList<OrderEntityInfo> rows = DataExtractor::buildRows(
+            shown, id, name, QColor(colour), m->dateFrom(), m->dateTo(), walk, in, in, in, comments,
+            {1000, 1500}, {40, 50}, {}, 80, 4, {});
+        view.addEntityInfo(rows);
+    }
+};
+
+ReportSaver *makeSaver(Table &table, QWidget *parent = nullptr)
+{
+    auto *saver = new ReportSaver(parent);
+    table.view.orderModel()->updateColors();
+    saver->setModel(table.view.orderModel());
+    saver->setProxyModel(table.view.proxyModel());
+    return saver;
+}
+
+void choose(ReportSaver &saver, const QStringList &titles)
+{
+    for (const QString &title : titles) {
+        const int row = saver.availableTitles().indexOf(title);
+        QVERIFY2(row >= 0, qPrintable(title));
+        saver.availableView()->setCurrentIndex(saver.availableView()->model()->index(row, 0));
+        QMetaObject::invokeMethod(&saver, "slotL2r");
+    }
+}
+
+void compareGolden(const QByteArray &actual, const QString &name)
+{
+    const QString path = goldenDir() + QLatin1Char('/') + name;
+    if (qEnvironmentVariableIntValue("VISTRELLA_UPDATE_GOLDEN") == 1) {
+        QDir().mkpath(goldenDir());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(actual);
+        return;
+    }
+    const QByteArray expected = readAll(path);
+    QVERIFY2(!expected.isEmpty(), qPrintable(path));
+    if (actual != expected) {
+        const QList<QByteArray> a = actual.split('\n');
+        const QList<QByteArray> e = expected.split('\n');
+        for (int i = 0; i < qMax(a.size(), e.size()); ++i)
+            QCOMPARE(TextCodec::fromCp1251(a.value(i)), TextCodec::fromCp1251(e.value(i)));
+    }
+    QVERIFY(actual == expected);
+    QVERIFY(!actual.contains('\r'));
+}
+
+void setAllChecks(bool on)
+{
+    Settings *s = Settings::instance();
+    for (auto set : {&Settings::setInputColumnCheck, &Settings::setOutputColumnCheck, &Settings::setAvgColumnCheck,
+                     &Settings::setInputChangeColumnCheck, &Settings::setOutputChangeColumnCheck,
+                     &Settings::setAvgChangeColumnCheck, &Settings::setCashColumnCheck,
+                     &Settings::setSumCheckColumnCheck, &Settings::setAvgCheckColumnCheck,
+                     &Settings::setPercentBuyersColumnCheck, &Settings::setSsfColumnCheck,
+                     &Settings::setVeColumnCheck, &Settings::setBeColumnCheck, &Settings::setMarketingColumnCheck,
+                     &Settings::setMVisitorsColumnCheck, &Settings::setMBuyersColumnCheck,
+                     &Settings::setEffectMarketingColumnCheck, &Settings::setCommentColumnCheck})
+        (s->*set)(on);
+}
+
+QDateTime day(int d)
+{
+    return QDateTime(QDate(2024, 3, d), QTime(0, 0));
+}
+
+} // namespace
+
+class tst_ReportSaver : public QObject
+{
+    Q_OBJECT
+
+    ScriptedDialogs dialogs;
+    QTemporaryDir scratch;
+
+    // Writes a report through the dialog's Ok and returns its bytes.
+    QByteArray save(ReportSaver &saver, const QString &name)
+    {
+        dialogs.saveName = scratch.filePath(name);
+        saver.accept();
+        return readAll(dialogs.saveName);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Settings::instance()->load();
+        UserDialogs::setInstance(&dialogs);
+        QVERIFY(scratch.isValid());
+    }
+    void cleanupTestCase() { UserDialogs::setInstance(nullptr); }
+    void init()
+    {
+        dialogs.messages.clear();
+        dialogs.saveAsked = 0;
+    }
+
+    // Two objects over a Friday and a Saturday, in colour, black and white and as CSV.
+    void twoObjectsTwoDays()
+    {
+        Table table(DataBaseConnector::MainObject, DataBaseConnector::Day, day(1), day(2));
+        table.add("1", "ТЦ Север", "#3366cc", {200, 230});
+        table.add("2", "Outlet", "#cc3366", {90, 310});
+        std::unique_ptr<ReportSaver> saver(makeSaver(table));
+        choose(*saver, {"Дата", "Вход"});
+        compareGolden(save(*saver, "day_colour.html"), "day_colour.html");
+
+        saver->bwHtmlRadio()->click();
+        QVERIFY(saver->isBlackAndWhite());
+        compareGolden(save(*saver, "day_bw.html"), "day_bw.html");
+
+        saver->setModel(table.view.orderModel());
+        choose(*saver, {"Дата", "Вход"});
+        saver->csvRadio()->click();
+        QVERIFY(saver->isBlackAndWhite()); // CSV keeps the last HTML choice for a PDF
+        QCOMPARE(dialogs.messages, QStringList());
+        compareGolden(save(*saver, "day.csv"), "day.csv");
+        QCOMPARE(dialogs.lastSuffix, QStringLiteral("csv"));
+        QCOMPARE(dialogs.lastFilter, QStringLiteral("CSV-файл Excel-совместимый  (*.csv)"));
+    }
+
+    // The view's order and a later date column: rows in the order the view shows them.
+    void viewOrderAndColumnOrder()
+    {
+        Table table(DataBaseConnector::MainObject, DataBaseConnector::Day, day(1), day(2));
+        table.add("1", "A", "#3366cc", {200, 230});
+        table.add("2", "B", "#cc3366", {90, 310});
+        table.view.sortByColumn(2, Qt::DescendingOrder);
+        std::unique_ptr<ReportSaver> saver(makeSaver(table));
+        choose(*saver, {"B/E", "Вход", "Дата", "Название"});
+        saver->chosenColumns();
+        QCOMPARE(saver->columns(), (QVector<int>{14, 2, 0, 1}));
+        const QString csv = saver->csvDocument();
+        QVERIFY2(csv.endsWith("B/E;Вход;Дата;Название;\n12;310;02.03.24 Sat;B;\n12;230;02.03.24 Sat;A;\n"
+                              "10;200;01.03.24 Fri;A;\n10;90;01.03.24 Fri;B;\n"),
+                 qPrintable(csv));
+        // In colour the first cell has no text colour of its own, the date cell no background.
+        const QString html = saver->htmlDocument();
+        QVERIFY(html.contains("<tr><td align=\"center\"><font color=\"\">12</font></td><td align=\"center\" "
+                              "bgcolor=\"#ff0000\">310</td><td align=\"center\" bgcolor=\"\">02.03.24 Sat</td>"));
+    }
+
+    void weekPeriod()
+    {
+        Table table(DataBaseConnector::MainObject, DataBaseConnector::Week, day(4), day(10));
+        table.add("1", "ТЦ Север", "#3366cc", {200});
+        std::unique_ptr<ReportSaver> saver(makeSaver(table));
+        choose(*saver, {"Дата", "Вход"});
+        compareGolden(save(*saver, "week.html"), "week.html");
+        saver->setModel(table.view.orderModel());
+        choose(*saver, {"Дата", "Вход"});
+        compareGolden(save(*saver, "week.csv"), "week.csv");
+    }
+
+    void sensorTable()
+    {
+        Table table(DataBaseConnector::Device, DataBaseConnector::Hour, QDateTime(QDate(2024, 3, 2), QTime(10, 0)),
+                    QDateTime(QDate(2024, 3, 2), QTime(11, 0)));
+        table.add("1", "Дверь 1", "#3366cc", {12, 15});
+        table.add("2", "Дверь 2", "#cc3366", {7, 9});
+        std::unique_ptr<ReportSaver> saver(makeSaver(table));
+        QCOMPARE(saver->availableTitles().size(), 8);
+        saver->csvRadio()->click();
+        QMetaObject::invokeMethod(saver.get(), "slotA2r");
+        compareGolden(save(*saver, "sensor.csv"), "sensor.csv");
+    }
+
+    // Hidden rows leave rows and legend; neighbours of one name give one legend entry.
+    void hiddenRowsAndTwins()
+    {
+        Table table(DataBaseConnector::City, DataBaseConnector::Month, day(1), QDateTime(QDate(2024, 4, 30), QTime(0, 0)));
+        table.add("1", "Twin", "#112233", {500, 600});
+        table.add("2", "Twin", "#445566", {700, 800});
+        table.add("3", "Gone", "#778899", {1, 2}, false);
+        table.add("4", "Last", "#aabbcc", {3, 4});
+        std::unique_ptr<ReportSaver> saver(makeSaver(table));
+        choose(*saver, {"Дата", "Название", "Вход", "Маркетинг, руб."});
+        const QByteArray html = save(*saver, "hidden.html");
+        compareGolden(html, "hidden_twins.html");
+        QVERIFY(!html.contains("Gone"));
+        saver->setModel(table.view.orderModel());
+        choose(*saver, {"Дата", "Название", "Вход", "Маркетинг, руб."});
+        const QByteArray csv = save(*saver, "hidden.csv");
+        compareGolden(csv, "hidden_twins.csv");
+        QVERIFY(!csv.contains("Gone"));
+    }
+
+    // Texts from data are escaped in HTML and quoted in CSV; "%1" in a name stays as typed.
+    void markupInNamesAndComments()
+    {
+        Table table(DataBaseConnector::MainObject, DataBaseConnector::Day, day(1), day(2));
+        table.view.orderModel()->setUpperLevelNames({"<i>Org</i>", "=cmd", "R;1", "C\"ity"});
+        table.add("1", "<b>A&B \"x\" %1</b>", "#3366cc", {200, 230},
+                  true, {{"2024-03-01", "=1;2\nnext"}});
+        std::unique_ptr<ReportSaver> saver(makeSaver(table));
+        choose(*saver, {"Дата", "Название", "Вход", "Комментарий за день"});
+        const QByteArray html = save(*saver, "markup.html");
+        compareGolden(html, "markup.html");
+        QVERIFY(html.contains("&lt;b&gt;A&amp;B &quot;x&quot; %1&lt;/b&gt;"));
+        QVERIFY(!html.contains("<b>A&B"));
+        saver->setModel(table.view.orderModel());
+        choose(*saver, {"Дата", "Название", "Вход", "Комментарий за день"});
+        saver->csvRadio()->click();
+        const QByteArray csv = save(*saver, "markup.csv");
+        compareGolden(csv, "markup.csv");
+        QVERIFY(csv.contains("\"'=1;2\nnext\";"));
+    }
+
+    // Offered titles by level, period and column settings.
+    void offeredColumns_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<bool>("allOn");
+        QTest::addColumn<QStringList>("titles");
+        const QStringList counts{"Дата", "Название", "Вход", "Выход", "Среднее", "Вх. изм.", "Вых. изм.", "Ср. изм."};
+        QTest::newRow("organization by day")
+            << 0 << 3 << true
+            << counts + QStringList{"SSF", "Выручка, руб.", "Сумма чеков", "Средний чек, руб.", "Покупатели, %",
+                                    "V/E", "B/E", "Комментарий за день"};
+        QTest::newRow("object by month")
+            << 4 << 6 << true
+            << counts + QStringList{"SSF", "Маркетинг, руб.", "М/V", "M/B", "Эффек. Маркетинга", "Комментарий за месяц"};
+        QTest::newRow("object by year")
+            << 4 << 7 << true
+            << counts + QStringList{"SSF", "Маркетинг, руб.", "М/V", "M/B", "Эффек. Маркетинга", "Комментарий за год"};
+        QTest::newRow("city by hour") << 3 << 2 << true << counts + QStringList{"SSF"};
+        QTest::newRow("city by ten minutes") << 3 << 1 << true << counts + QStringList{"SSF"};
+        QTest::newRow("subobject by day") << 5 << 3 << true << counts;
+        QTest::newRow("sensor by month") << 6 << 6 << true << counts;
+        QTest::newRow("every setting off") << 4 << 6 << false << QStringList{"Дата", "Название"};
+    }
+
+    void offeredColumns()
+    {
+        QFETCH(int, level);
+        QFETCH(int, format);
+        QFETCH(bool, allOn);
+        QFETCH(QStringList, titles);
+        setAllChecks(allOn);
+        Table table(DataBaseConnector::EntityType(level), DataBaseConnector::DateFormat(format), day(1), day(2));
+        std::unique_ptr<ReportSaver> saver(makeSaver(table));
+        choose(*saver, {"Дата"});
+        saver->setModel(table.view.orderModel());
+        QCOMPARE(saver->availableTitles(), titles);
+        QVERIFY(saver->chosenTitles().isEmpty()); // emptied at every opening
+        setAllChecks(true);
+    }
+
+    void moves()
+    {
+        Table table(DataBaseConnector::Object, DataBaseConnector::Day, day(1), day(2));
+        std::unique_ptr<ReportSaver> saver(makeSaver(table));
+        const QStringList offered = saver->availableTitles();
+        QMetaObject::invokeMethod(saver.get(), "slotA2r");
+        QCOMPARE(saver->chosenTitles(), offered);
+        QVERIFY(saver->availableTitles().isEmpty());
+        QMetaObject::invokeMethod(saver.get(), "slotA2l");
+        QCOMPARE(saver->availableTitles(), offered);
+
+        // ">" on the first title, then "<<": that title comes back last.
+        choose(*saver, {"Дата"});
+        QMetaObject::invokeMethod(saver.get(), "slotA2l");
+        QCOMPARE(saver->availableTitles(), offered.mid(1) + QStringList{"Дата"});
+
+        // Up and down on the chosen list; nothing beyond its ends or without a current entry.
+        saver->setModel(table.view.orderModel());
+        choose(*saver, {"Вход", "Выход", "Среднее"});
+        saver->chosenView()->setCurrentIndex(QModelIndex());
+        saver->availableView()->setCurrentIndex(QModelIndex());
+        QMetaObject::invokeMethod(saver.get(), "slotUp");
+        QMetaObject::invokeMethod(saver.get(), "slotL2r"); // no current entry on the left
+        QCOMPARE(saver->chosenTitles(), (QStringList{"Вход", "Выход", "Среднее"}));
+        saver->chosenView()->setCurrentIndex(saver->chosenView()->model()->index(2, 0));
+        QMetaObject::invokeMethod(saver.get(), "slotUp");
+        QMetaObject::invokeMethod(saver.get(), "slotUp");
+        QMetaObject::invokeMethod(saver.get(), "slotUp");
+        QCOMPARE(saver->chosenTitles(), (QStringList{"Среднее", "Вход", "Выход"}));
+        QMetaObject::invokeMethod(saver.get(), "slotDown");
+        QCOMPARE(saver->chosenTitles(), (QStringList{"Вход", "Среднее", "Выход"}));
+        saver->chosenView()->setCurrentIndex(saver->chosenView()->model()->index(2, 0));
+        QMetaObject::invokeMethod(saver.get(), "slotDown");
+        QCOMPARE(saver->chosenTitles(), (QStringList{"Вход", "Среднее", "Выход"}));
+        QMetaObject::invokeMethod(saver.get(), "slotR2l");
+        QCOMPARE(saver->availableTitles().last(), QStringLiteral("Выход"));
+    }
+
+    void formatChoice()
+    {
+        Table table(DataBaseConnector::MainObject, DataBaseConnector::Day, day(1), day(2));
+        std::unique_ptr<ReportSaver> saver(makeSaver(table));
+        QVERIFY(saver->colorHtmlRadio()->isChecked());
+        QCOMPARE(saver->fileFilter(), QStringLiteral("Веб-страница (*.html)"));
+        QVERIFY(!saver->isBlackAndWhite());
+        saver->csvRadio()->click();
+        QCOMPARE(saver->fileFilter(), QStringLiteral("CSV-файл Excel-совместимый  (*.csv)"));
+        QVERIFY(!saver->isBlackAndWhite());
+        saver->bwHtmlRadio()->click();
+        QVERIFY(saver->isBlackAndWhite());
+        // Kept over a reopening.
+        saver->setModel(table.view.orderModel());
+        QVERIFY(saver->bwHtmlRadio()->isChecked());
+    }
+
+    // Ok: file name, report path, ending and writer.
+    void saving_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("begins");
+        QTest::newRow("csv") << "may.csv" << "may.csv" << "may" << QByteArray("\xc4\xe8\xe0\xef\xe0\xe7\xee\xed;");
+        QTest::newRow("upper-case ending") << "MAY.CSV" << "MAY.CSV" << "MAY" << QByteArray("\xc4");
+        QTest::newRow("no ending") << "report" << "report.html" << "report" << QByteArray("<!DOCTYPE");
+        QTest::newRow("another ending") << "a.txt" << "a.txt.html" << "a" << QByteArray("<!DOCTYPE");
+        QTest::newRow("dotted folder") << "my.data/x.html" << "my.data/x.html" << "my.data/x" << QByteArray("<!DOCTYPE");
+        QTest::newRow("pdf") << "out.pdf" << "out.pdf" << "out" << QByteArray("%PDF");
+    }
+
+    void saving()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, begins);
+        QVERIFY(QDir(scratch.path()).mkpath("my.data"));
+        Table table(DataBaseConnector::MainObject, DataBaseConnector::Day, day(1), day(2));
+        table.add("1", "A", "#3366cc", {200, 230});
+        std::unique_ptr<ReportSaver> saver(makeSaver(table));
+        choose(*saver, {"Дата", "Вход"});
+        saver->csvRadio()->click();
+        Settings::instance()->setReportPath(QStringLiteral("/start/here"));
+        dialogs.saveName = scratch.filePath(typed);
+        QSignalSpy accepted(saver.get(), &QDialog::accepted);
+        saver->accept();
+        QCOMPARE(dialogs.lastDir, QStringLiteral("/start/here"));
+        QCOMPARE(accepted.size(), 1);
+        QVERIFY(readAll(scratch.filePath(written)).startsWith(begins));
+        QCOMPARE(Settings::instance()->reportPath(), scratch.filePath(path));
+        QCOMPARE(dialogs.messages, QStringList());
+        QCOMPARE(ReportSaver::reportPathOf("C:/my.data/x.html"), QStringLiteral("C:/my.data/x"));
+        QCOMPARE(ReportSaver::reportPathOf("C:\\reports\\may.csv"), QStringLiteral("C:\\reports\\may"));
+    }
+
+    void okWithoutColumnsOrName()
+    {
+        Table table(DataBaseConnector::MainObject, DataBaseConnector::Day, day(1), day(2));
+        std::unique_ptr<ReportSaver> saver(makeSaver(table));
+        QSignalSpy accepted(saver.get(), &QDialog::accepted);
+        saver->accept();
+        QCOMPARE(dialogs.saveAsked, 0);
+        QCOMPARE(accepted.size(), 1);
+        choose(*saver, {"Дата"});
+        Settings::instance()->setReportPath(QStringLiteral("/keep"));
+        dialogs.saveName.clear();
+        saver->accept();
+        QCOMPARE(dialogs.saveAsked, 1);
+        QCOMPARE(accepted.size(), 1); // cancelled: the dialog stays open
+        QCOMPARE(Settings::instance()->reportPath(), QStringLiteral("/keep"));
+    }
+
+    // An unwritable place: the error box and no file.
+    void unwritablePlace()
+    {
+        Table table(DataBaseConnector::MainObject, DataBaseConnector::Day, day(1), day(2));
+        table.add("1", "A", "#3366cc", {200, 230});
+        std::unique_ptr<ReportSaver> saver(makeSaver(table));
+        choose(*saver, {"Дата", "Вход"});
+        QString folder = scratch.filePath("locked");
+        QVERIFY(QDir().mkpath(folder));
+        if (geteuid() == 0) {
+            // Permissions do not stop root: a plain file stands where the folder should be.
+            folder = scratch.filePath("plainfile");
+            QFile plain(folder);
+            QVERIFY(plain.open(QIODevice::WriteOnly));
+        } else {
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        for (const QString &name : {"r.html", "r.csv", "r.pdf"}) {
+            dialogs.messages.clear();
+            saver->saveHtml(QString()); // an empty name cannot be opened either
+            QCOMPARE(dialogs.messages, QStringList{kError});
+            dialogs.messages.clear();
+            const QString target = folder + QLatin1Char('/') + name;
+            if (QString(name).endsWith("html"))
+                saver->saveHtml(target);
+            else if (QString(name).endsWith("csv"))
+                saver->saveCsv(target);
+            else
+                saver->printPdf(target);
+            QCOMPARE(dialogs.messages, QStringList{kError});
+            QVERIFY(!QFile::exists(target));
+        }
+        QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
+        QFile::setPermissions(scratch.filePath("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // A rewrite that fails half-way (the file size limit) leaves the existing report as it was.
+    void failedRewriteKeepsTheOldReport()
+    {
+        Table table(DataBaseConnector::MainObject, DataBaseConnector::Day, day(1), day(2));
+        table.add("1", "A", "#3366cc", {200, 230});
+        std::unique_ptr<ReportSaver> saver(makeSaver(table));
+        choose(*saver, {"Дата", "Вход"});
+        const QString target = scratch.filePath("old.html");
+        {
+            QFile old(target);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old report\n");
+        }
+        struct rlimit saved;
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved;
+        small.rlim_cur = 64;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        saver->saveHtml(target);
+        saver->saveCsv(target);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+        QCOMPARE(dialogs.messages, (QStringList{kError, kError}));
+        QCOMPARE(readAll(target), QByteArray("old report\n"));
+        QCOMPARE(QDir(scratch.path()).entryList({"old.html*"}, QDir::Files), QStringList{"old.html"});
+    }
+
+    // The PDF holds the titles and the Cyrillic cells; page 1 is rendered to look at.
+    void pdf()
+    {
+        Table table(DataBaseConnector::MainObject, DataBaseConnector::Day, day(1), day(2));
+        table.add("1", "ТЦ Север", "#3366cc", {200, 230});
+        table.add("2", "Магазин Юг", "#cc3366", {90, 310});
+        std::unique_ptr<ReportSaver> saver(makeSaver(table));
+        choose(*saver, {"Дата", "Название", "Вход", "Выход", "Выручка, руб.", "Сумма чеков", "Покупатели, %"});
+        const QString pdf = TestEnv::binaryDir() + QStringLiteral("/screenshots/report.pdf");
+        QVERIFY(QDir().mkpath(QFileInfo(pdf).path()));
+        QFile::remove(pdf);
+        saver->printPdf(pdf);
+        QCOMPARE(dialogs.messages, QStringList());
+        QVERIFY(readAll(pdf).startsWith("%PDF"));
+
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(60000));
+        const QString content = QString::fromUtf8(text.readAllStandardOutput());
+        for (const QString &expected : {"Табличный отчет", "Диапазон", "Название", "Выручка, руб.",
+                                        "ТЦ Север", "Магазин Юг", "Москва", "1000.00", "Fri 01.03.2024"})
+            QVERIFY2(content.contains(expected), qPrintable(expected + QStringLiteral(" in ") + content));
+
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                                                   QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                   QStringLiteral("1"), pdf,
+                                                   TestEnv::binaryDir() + QStringLiteral("/screenshots/report_page")});
+        QVERIFY(render.waitForFinished(60000));
+        QCOMPARE(render.exitCode(), 0);
+    }
+
+    void screenshot()
+    {
+        Table table(DataBaseConnector::MainObject, DataBaseConnector::Day, day(1), day(2));
+        table.add("1", "ТЦ Север", "#3366cc", {200, 230});
+        std::unique_ptr<ReportSaver> saver(makeSaver(table));
+        choose(*saver, {"Дата", "Вход", "SSF"});
+        saver->show();
+        QVERIFY(QTest::qWaitForWindowExposed(saver.get()));
+        QVERIFY(saver->grab().save(TestEnv::binaryDir() + QStringLiteral("/screenshots/report_dialog.png")));
+    }
+};
+
+QTEST_MAIN(tst_ReportSaver)
+#include "tst_reportsaver.moc"
