@@ -17,6 +17,7 @@
 #include <QtTest/QTest>
 
 #include <qwt_plot_curve.h>
+#include <qwt_symbol.h>
 
 #include <algorithm>
 #include <functional>
@@ -61,7 +62,7 @@ int main(int argc, char **argv)
         x10.append(i);
         y10.append(20 + (i * 37) % 60);
     }
-    QVector<double> showGraphMs, bareMs;
+    QVector<double> showGraphMs, bareMs, bareDotsMs;
     for (int r = 0; r < rounds; ++r) {
         PlotVisitors plot;
         plot.setPlotMode(PlotVisitors::CurveMode);
@@ -92,10 +93,30 @@ int main(int argc, char **argv)
             bare.replot();
             bare.canvas()->repaint();
         }));
+
+        QwtPlot dotted;
+        dotted.resize(plot.size());
+        dotted.setAxisScale(QwtPlot::xBottom, 0, 52559.1, 1.0);
+        dotted.setAxisScale(QwtPlot::yLeft, 0, 96);
+        dotted.show();
+        QTest::qWaitForWindowExposed(&dotted);
+        dotted.replot();
+        bareDotsMs.append(ms([&] {
+            auto *c = new QwtPlotCurve;
+            c->setPen(QPen(Qt::red, 3));
+            c->setRenderHint(QwtPlotItem::RenderAntialiased, true);
+            auto *symbol = new QwtSymbol(QwtSymbol::Ellipse, QBrush(Qt::red), QPen(Qt::red), QSize(7, 7));
+            c->setSymbol(symbol);
+            c->setSamples(x10, y10);
+            c->attach(&dotted);
+            dotted.replot();
+            dotted.canvas()->repaint();
+        }));
     }
     out << "10-minute year, one straight curve (52,560 points), ms (median of " << rounds << "):\n";
     out << "  showGraph with its replot and the canvas repaint: " << median(showGraphMs) << "\n";
     out << "  bare QwtPlotCurve: attach, replot and the canvas repaint: " << median(bareMs) << "\n";
+    out << "  the same bare curve antialiased with a 7-pixel dot on every value: " << median(bareDotsMs) << "\n";
 
     // 2. 20 entities x 3 lines x a year of days, smoothed.
     QVector<double> xd;

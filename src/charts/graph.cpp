@@ -41,8 +41,8 @@ void Graph::drawLines(QPainter *painter, const QwtScaleMap &xMap, const QwtScale
 {
     if (from > to)
         return;
-    // A filled curve is left to Qwt, which closes the area against the baseline.
-    if (brush().style() != Qt::NoBrush) {
+    // Solid and filled curves are left to Qwt (a filled one is closed against the baseline).
+    if (brush().style() != Qt::NoBrush || pen().style() == Qt::SolidLine) {
         QwtPlotCurve::drawLines(painter, xMap, yMap, canvasRect, from, to);
         return;
     }
