@@ -102,6 +102,11 @@ bool UserDialogs::openUrl(const QUrl &url)
     return QDesktopServices::openUrl(url);
 }
 
+void UserDialogs::about(QWidget *parent, const QString &title, const QString &text)
+{
+    QMessageBox::about(parent, title, text);
+}
+
 UserDialogs *UserDialogs::instance()
 {
     static UserDialogs realDialogs;

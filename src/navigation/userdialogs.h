@@ -51,6 +51,9 @@ public:
     // Opens an address in the desktop's browser; false when nothing could open it.
     virtual bool openUrl(const QUrl &url);
 
+    // The modal "about" box with a rich text.
+    virtual void about(QWidget *parent, const QString &title, const QString &text);
+
     // The dialogs in use; never null.
     static UserDialogs *instance();
     // Installs other dialogs (not owned); null restores the real dialogs.

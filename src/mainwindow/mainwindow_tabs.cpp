@@ -1,0 +1,120 @@
+// Tab switching, the per-view progress bars and the wait bar of the FTP connection test.
+
+#include "mainwindow.h"
+
+#include "controlpanel.h"
+#include "plotanalytics.h"
+#include "plotpiechart.h"
+#include "plotspectogram.h"
+#include "plotvisitors.h"
+#include "tabwidget.h"
+#include "viewimagecontrolpanel.h"
+#include "viewimagetab.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+void MainWindow::hideButton(int currentTab)
+{
+    QWidget *page = m_tabWidget->widget(currentTab);
+    if (!page)
+        return;
+    if (page == m_viewImageTab) {
+        for (ControlPanel *panel : qAsConst(m_controlPanels))
+            panel->hide();
+        m_viewImageControlPanel->show();
+        return;
+    }
+    ControlPanel *panel = panelOfPage(page);
+    if (!panel)
+        return;
+    showControlPanel(panel);
+    showCurrentProgressBar(progressBarOfPage(page));
+    if (page == m_graphPage)
+        m_plotGraph->replot();
+    else if (page == m_histogramPage)
+        m_plotHistogram->replot();
+    else if (page == m_analyticsPage)
+        m_plotAnalytics->replot();
+    else if (page == m_spectogramPage)
+        m_plotSpectogram->replot();
+    else if (page == m_pieChartPage)
+        m_plotPieChart->replot();
+}
+
+void MainWindow::showControlPanel(ControlPanel *panel)
+{
+    m_viewImageControlPanel->hide();
+    for (ControlPanel *other : qAsConst(m_controlPanels)) {
+        if (other != panel)
+            other->hide();
+    }
+    panel->show();
+}
+
+void MainWindow::showCurrentProgressBar(QProgressBar *bar)
+{
+    if (!bar || bar != progressBarOfPage(m_tabWidget->currentWidget()))
+        return;
+    for (QProgressBar *other : qAsConst(m_progressBars)) {
+        if (other != bar)
+            other->hide();
+    }
+    if (bar->value() != 0)
+        bar->show();
+}
+
+void MainWindow::resetProgressBar(QProgressBar *bar)
+{
+    // Lets the window breathe (and later requests start) before the bar goes idle.
+    QEventLoop loop;
+    QTimer::singleShot(100, &loop, &QEventLoop::quit);
+    loop.exec();
+    bar->hide();
+    bar->setAlignment(Qt::AlignCenter);
+    bar->setRange(0, 0);
+    if (bar != m_viewImageProgressBar)
+        bar->setValue(0);
+}
+
+void MainWindow::updateProgreeBar(int)
+{
+    m_graphProgressBar->setValue(m_graphProgressBar->value() + 1);
+}
+
+void MainWindow::updateProgreeBarSpectogram(int)
+{
+    m_spectogramProgressBar->setValue(m_spectogramProgressBar->value() + 1);
+}
+
+void MainWindow::updateProgreeBarPieChart(int)
+{
+    m_pieChartProgressBar->setValue(m_pieChartProgressBar->value() + 1);
+}
+
+void MainWindow::updateProgreeBarTable(int)
+{
+    m_tableProgressBar->setValue(m_tableProgressBar->value() + 1);
+}
+
+void MainWindow::hideProgreeBarTable()
+{
+    resetProgressBar(m_tableProgressBar);
+}
+
+void MainWindow::showViewImageProgressBar(bool visible)
+{
+    m_viewImageProgressBar->setVisible(visible);
+    QCoreApplication::processEvents();
+}
+
+void MainWindow::showWaitProgressBar()
+{
+    m_waitProgressBar.setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
+    m_waitProgressBar.setRange(0, 0);
+    m_waitProgressBar.setAlignment(Qt::AlignCenter);
+    m_waitProgressBar.setFixedSize(200, 15);
+    m_waitProgressBar.move(x() + width() / 2 - m_waitProgressBar.width() / 2, y() + height() / 2);
+    m_waitProgressBar.show();
+}
