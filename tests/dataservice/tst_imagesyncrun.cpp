@@ -56,6 +56,7 @@ private slots:
 
     void runWithImagesReportsMirrorStates();
     void stopDuringWalkEndsRun();
+    void settingsChangedDuringWalkReachTheMirror();
 
 private:
     std::unique_ptr<FtpTestServer> startServer(int subjects);
@@ -179,6 +180,41 @@ void TestImageSyncRun::stopDuringWalkEndsRun()
     QVERIFY(!Settings::instance()->syncStatus());
     QCOMPARE(Settings::instance()->dirList().size(), 1);
     QVERIFY(sync.isStopRequested());
+}
+
+void TestImageSyncRun::settingsChangedDuringWalkReachTheMirror()
+{
+    auto server = startServer(6);
+    SynchronizationFTP sync;
+    QSignalSpy stateSpy(&sync, &SynchronizationFTP::newStateFTP);
+
+    // While the walk waits in its first registration, the images are switched off and the
+    // run is told so; the mirror takes the change at its next wait.
+    QSemaphore changed;
+    int announced = 0;
+    connect(&sync, &SynchronizationFTP::sendPath, this, [&] {
+        if (++announced == 1) {
+            Settings::instance()->setViewImageEnable(false);
+            sync.setSettings();
+            changed.release();
+        }
+    });
+    std::atomic<int> registered { 0 };
+    connect(&sync, &SynchronizationFTP::sendPath, &sync, [&] {
+        if (registered.fetch_add(1) == 0)
+            changed.acquire();
+    }, Qt::DirectConnection);
+
+    sync.startSynchronization();
+    QVERIFY(waitForRun(sync));
+
+    QCOMPARE(registered.load(), 1);
+    QCOMPARE(states(stateSpy).last(), 5);
+    // The later subjects are mirrored as directories without pictures.
+    const QString object = Settings::instance()->viewImageDir() + "org/cty/reg/town/obj/";
+    QCOMPARE(QDir(object + "s0").entryList({ "*.jpg" }, QDir::Files).size(), 1);
+    QVERIFY(QFileInfo(object + "s5").isDir());
+    QVERIFY(QDir(object + "s5").entryList({ "*.jpg" }, QDir::Files).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestImageSyncRun)

@@ -118,12 +118,14 @@ private:
     QTemporaryDir m_dir;
     QString m_root;
     int m_roots = 0;
+    QByteArray m_zone;
 };
 
 void TestViewImageDownloader::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     Settings::instance()->load();
+    m_zone = qgetenv("TZ");
 }
 
 void TestViewImageDownloader::init()
@@ -140,7 +142,7 @@ void TestViewImageDownloader::init()
 
 void TestViewImageDownloader::cleanup()
 {
-    setZone("UTC");
+    setZone(m_zone.isEmpty() ? "UTC" : m_zone.constData());
 }
 
 std::unique_ptr<FtpTestServer> TestViewImageDownloader::startServer()
