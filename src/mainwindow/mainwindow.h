@@ -233,6 +233,16 @@ public slots:
     void slotShowHideDayMounthTable();
     void changeColorDayMonthTable(const QModelIndex &index);
 
+    // The spectrogram tab: a show request (the day/month list first), a click in that list
+    // (the panel's current request), and the pass itself.
+    void slotShowSpectogram(DataBaseConnector::EntityType type, const QList<EntityInfo> &list,
+                            DataBaseConnector::DateFormat format, const QDateTime &from,
+                            const QDateTime &to);
+    void slotShowSpectogram();
+    void slotSpectogramRange(DataBaseConnector::EntityType type, const QList<EntityInfo> &list,
+                             DataBaseConnector::DateFormat format, const QDateTime &from,
+                             const QDateTime &to);
+
     // The pie chart tab.
     void slotPieChartRange(DataBaseConnector::EntityType type, const QList<EntityInfo> &list,
                            DataBaseConnector::DateFormat format, const QDateTime &from,
@@ -328,6 +338,7 @@ private:
     quint64 m_pieRequest = 0;
     quint64 m_graphRequest = 0;
     quint64 m_analyticsRequest = 0;
+    quint64 m_spectogramRequest = 0;
     quint64 m_histogramRequest = 0;
 
     DataExtractor *m_dataExtractor = nullptr;
