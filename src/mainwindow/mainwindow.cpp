@@ -554,6 +554,9 @@ void MainWindow::connectViews()
             &MainWindow::slotShowHideDayMounthTable);
     connect(m_spectogramPanel, &ControlPanel::displayOptionsButtonClick, this,
             &MainWindow::slotShowHideDayMounthTable);
+    connect(m_graphPanel->toolBox(), &ToolBox::blinkEntity, this, &MainWindow::flickerGraph);
+    connect(m_histogramPanel->toolBox(), &ToolBox::blinkEntity, this, &MainWindow::flickerHistogram);
+    connect(m_pieChartPanel->toolBox(), &ToolBox::blinkEntity, this, &MainWindow::flickerPieChart);
     connect(m_plotGraph, &PlotVisitors::scaleClicked, m_graphPanel, &ControlPanel::slotDataQuery);
     connect(m_plotHistogram, &PlotVisitors::scaleClicked, m_histogramPanel, &ControlPanel::slotDataQuery);
     connect(m_tablePanel, &ControlPanel::orderButtonClck, this, &MainWindow::slotCreateReport);

@@ -243,6 +243,11 @@ public slots:
                              DataBaseConnector::DateFormat format, const QDateTime &from,
                              const QDateTime &to);
 
+    // Blink an entity's curves, bars or sector for about 1.4 s so that the user finds them.
+    void flickerGraph(EntityInfo &entity);
+    void flickerHistogram(EntityInfo &entity);
+    void flickerPieChart(EntityInfo &entity);
+
     // The pie chart tab.
     void slotPieChartRange(DataBaseConnector::EntityType type, const QList<EntityInfo> &list,
                            DataBaseConnector::DateFormat format, const QDateTime &from,
@@ -268,6 +273,8 @@ public:
     void showCurrentProgressBar(QProgressBar *bar);
     void showControlPanel(ControlPanel *panel);
     void showTrayBalloon(const QString &title, const QString &text, int kind);
+    // Handles pending events again and again until `ms` milliseconds have passed.
+    static void letEventsRun(int ms);
     // The number of series a list asks for: its ticked in, out and average columns, and two
     // block series per entity when `blocks` is set.
     static int countSeries(const QList<EntityInfo> &list, bool blocks);
