@@ -406,6 +406,16 @@ void tst_ViewImageTab::pictureStretched()
     QVERIFY2(qAbs(shown.height() - view->viewport()->height()) <= 6, qPrintable(sizes));
     QVERIFY(view->width() >= 800 && view->height() >= 600);
 
+    // A tab switch fits the picture again and hangs the table under the button again.
+    tab.QWidget::resize(1300, 950);
+    view->resize(900, 700);
+    tab.resize(3);
+    const QRect refitted = view->mapFromScene(view->scene()->sceneRect()).boundingRect();
+    QVERIFY(qAbs(refitted.width() - view->viewport()->width()) <= 6);
+    QVERIFY(qAbs(refitted.height() - view->viewport()->height()) <= 6);
+    QCOMPARE(table(tab)->x(), button(tab)->x() + 1);
+    QCOMPARE(table(tab)->width(), button(tab)->width() - 2);
+
     // A null picture leaves an empty view with no minimum size.
     tab.setPixmap(QPixmap());
     QCOMPARE(view->minimumSize(), QSize(0, 0));
