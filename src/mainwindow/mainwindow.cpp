@@ -517,6 +517,8 @@ void MainWindow::connectViews()
     connect(m_dayMonthTableAnalytics, &QTableView::doubleClicked, this, &MainWindow::changeColorDayMonthTable);
     connect(static_cast<CheckBoxDelegate *>(m_dayMonthTableAnalytics->itemDelegateForColumn(1)),
             &CheckBoxDelegate::clicked, this, &MainWindow::showHideGraphAnalytics);
+    connect(static_cast<CheckBoxDelegate *>(m_dayMonthTableSpectogram->itemDelegateForColumn(1)),
+            &CheckBoxDelegate::clicked, this, QOverload<>::of(&MainWindow::slotShowSpectogram));
     connect(m_tabWidget, &QTabWidget::currentChanged, this, &MainWindow::hideButton);
     connect(m_settingsWidget, &SettingsWidget::modeEnterChange, m_tablePanel,
             &ControlPanel::slotPrepareDataQuery);
@@ -526,6 +528,10 @@ void MainWindow::connectViews()
     connect(m_graphPanel, &ControlPanel::showButtonClicked, this, &MainWindow::slotCustomRange);
     connect(m_histogramPanel, &ControlPanel::showButtonClicked, this, &MainWindow::slotHistogramRange);
     connect(m_analyticsPanel, &ControlPanel::showButtonClicked, this, &MainWindow::slotAnalyticRange);
+    connect(m_spectogramPanel, &ControlPanel::showButtonClicked, this,
+            QOverload<DataBaseConnector::EntityType, const QList<EntityInfo> &,
+                      DataBaseConnector::DateFormat, const QDateTime &, const QDateTime &>::of(
+                &MainWindow::slotShowSpectogram));
     connect(m_pieChartPanel, &ControlPanel::showButtonClicked, this, &MainWindow::slotPieChartRange);
     connect(m_graphPanel, &ControlPanel::clickedCheckBox, this, &MainWindow::slotShowHideGraph);
     connect(m_histogramPanel, &ControlPanel::clickedCheckBox, this, &MainWindow::slotShowHideHistogram);
@@ -535,6 +541,10 @@ void MainWindow::connectViews()
             [this](DataBaseConnector::EntityType type, const QList<EntityInfo> &list,
                    DataBaseConnector::DateFormat format, const QDateTime &from, const QDateTime &to,
                    bool) { slotAnalyticRange(type, list, format, from, to); });
+    connect(m_spectogramPanel, &ControlPanel::clickedCheckBox, this,
+            [this](DataBaseConnector::EntityType type, const QList<EntityInfo> &list,
+                   DataBaseConnector::DateFormat format, const QDateTime &from, const QDateTime &to,
+                   bool) { slotSpectogramRange(type, list, format, from, to); });
     connect(m_histogramPanel, &ControlPanel::statisticSButtonClick, this, &MainWindow::showHistogram);
     connect(m_pieChartPanel, &ControlPanel::statisticSButtonClick, m_pieChartPanel,
             &ControlPanel::slotPrepareDataQuery);
@@ -544,6 +554,9 @@ void MainWindow::connectViews()
             &MainWindow::slotShowHideDayMounthTable);
     connect(m_spectogramPanel, &ControlPanel::displayOptionsButtonClick, this,
             &MainWindow::slotShowHideDayMounthTable);
+    connect(m_graphPanel->toolBox(), &ToolBox::blinkEntity, this, &MainWindow::flickerGraph);
+    connect(m_histogramPanel->toolBox(), &ToolBox::blinkEntity, this, &MainWindow::flickerHistogram);
+    connect(m_pieChartPanel->toolBox(), &ToolBox::blinkEntity, this, &MainWindow::flickerPieChart);
     connect(m_plotGraph, &PlotVisitors::scaleClicked, m_graphPanel, &ControlPanel::slotDataQuery);
     connect(m_plotHistogram, &PlotVisitors::scaleClicked, m_histogramPanel, &ControlPanel::slotDataQuery);
     connect(m_tablePanel, &ControlPanel::orderButtonClck, this, &MainWindow::slotCreateReport);

@@ -233,6 +233,21 @@ public slots:
     void slotShowHideDayMounthTable();
     void changeColorDayMonthTable(const QModelIndex &index);
 
+    // The spectrogram tab: a show request (the day/month list first), a click in that list
+    // (the panel's current request), and the pass itself.
+    void slotShowSpectogram(DataBaseConnector::EntityType type, const QList<EntityInfo> &list,
+                            DataBaseConnector::DateFormat format, const QDateTime &from,
+                            const QDateTime &to);
+    void slotShowSpectogram();
+    void slotSpectogramRange(DataBaseConnector::EntityType type, const QList<EntityInfo> &list,
+                             DataBaseConnector::DateFormat format, const QDateTime &from,
+                             const QDateTime &to);
+
+    // Blink an entity's curves, bars or sector for about 1.4 s so that the user finds them.
+    void flickerGraph(EntityInfo &entity);
+    void flickerHistogram(EntityInfo &entity);
+    void flickerPieChart(EntityInfo &entity);
+
     // The pie chart tab.
     void slotPieChartRange(DataBaseConnector::EntityType type, const QList<EntityInfo> &list,
                            DataBaseConnector::DateFormat format, const QDateTime &from,
@@ -258,6 +273,8 @@ public:
     void showCurrentProgressBar(QProgressBar *bar);
     void showControlPanel(ControlPanel *panel);
     void showTrayBalloon(const QString &title, const QString &text, int kind);
+    // Handles pending events again and again until `ms` milliseconds have passed.
+    static void letEventsRun(int ms);
     // The number of series a list asks for: its ticked in, out and average columns, and two
     // block series per entity when `blocks` is set.
     static int countSeries(const QList<EntityInfo> &list, bool blocks);
@@ -328,6 +345,7 @@ private:
     quint64 m_pieRequest = 0;
     quint64 m_graphRequest = 0;
     quint64 m_analyticsRequest = 0;
+    quint64 m_spectogramRequest = 0;
     quint64 m_histogramRequest = 0;
 
     DataExtractor *m_dataExtractor = nullptr;

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "mainwindow.h"
 #include "plotvisitors.h"
 #include "settings.h"
+#include "tabwidget.h"
 #include "toolbox.h"
 
 namespace {
@@ -62,6 +64,7 @@ private slots:
     void checkBoxAdditionInsideAPassKeepsBoth();
     void exitStopsTheFill();
     void histogramShowsTheChosenCounter();
+    void blinks();
 
 private:
     std::unique_ptr<CountsFixture> m_counts;
@@ -235,6 +238,58 @@ void tst_LineGraphFeeding::histogramShowsTheChosenCounter()
                                  at(kStart.addDays(6)));
     QCOMPARE(plot->histograms().size(), 1);
     QVERIFY(plot->histogram(m_counts->objectA, Qt::DashLine));
+}
+
+void tst_LineGraphFeeding::blinks()
+{
+    PlotVisitors *plot = m_window->plotGraph();
+    EntityInfo a = entity(m_counts->objectA, "A", 1);
+    m_window->slotCustomRange(DataBaseConnector::MainObject, {a}, DataBaseConnector::Day, at(kStart),
+                              at(kStart.addDays(6)));
+    m_window->tabWidget()->setCurrentWidget(m_window->graphPage());
+    Graph *curve = plot->graphs().first();
+
+    // The curves run through the alphas and end opaque.
+    QSet<int> alphas;
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, [&] { alphas << curve->color().alpha(); });
+    probe.start(20);
+    emit m_window->graphPanel()->toolBox()->blinkEntity(a);
+    probe.stop();
+    QVERIFY(alphas.contains(0) && alphas.contains(128));
+    QCOMPARE(curve->color().alpha(), 255);
+
+    // A request during the blink replaces the curves: the new ones are never touched.
+    QList<int> newAlphas;
+    QTimer::singleShot(200, m_window.get(), [&] {
+        m_window->slotCustomRange(DataBaseConnector::MainObject, {a}, DataBaseConnector::Day, at(kStart),
+                                  at(kStart.addDays(6)));
+    });
+    QTimer newProbe;
+    connect(&newProbe, &QTimer::timeout, [&] {
+        if (!plot->graphs().isEmpty() && plot->graphs().first() != curve)
+            newAlphas << plot->graphs().first()->color().alpha();
+    });
+    newProbe.start(20);
+    m_window->flickerGraph(a);
+    newProbe.stop();
+    QVERIFY(!newAlphas.isEmpty());
+    for (int alpha : newAlphas)
+        QCOMPARE(alpha, 255);
+
+    // Not on the graph tab: nothing happens.
+    curve = plot->graphs().first();
+    curve->setColor(QColor(1, 2, 3, 100));
+    m_window->tabWidget()->setCurrentWidget(m_window->tablePage());
+    m_window->flickerGraph(a);
+    QCOMPARE(curve->color().alpha(), 100);
+
+    // The histogram's bars end at their own transparency.
+    m_window->slotHistogramRange(DataBaseConnector::MainObject, {a}, DataBaseConnector::Day, at(kStart),
+                                 at(kStart.addDays(6)));
+    m_window->tabWidget()->setCurrentWidget(m_window->histogramPage());
+    emit m_window->histogramPanel()->toolBox()->blinkEntity(a);
+    QCOMPARE(m_window->plotHistogram()->histograms().first()->color().alpha(), 180);
 }
 
 QTEST_MAIN(tst_LineGraphFeeding)
