@@ -110,8 +110,6 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    if (qEnvironmentVariableIsSet("BENCH_PRAGMA"))
-        db->executeStatement(SqlStatement(QString::fromLocal8Bit(qgetenv("BENCH_PRAGMA"))));
     int queries = 0;
     QObject::connect(db, &DB::currentDataProgress, [&queries](int value) {
         if (value == 1)

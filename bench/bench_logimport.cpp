@@ -137,8 +137,6 @@ Timing importTiming(const QString &path, int sensors, int storedDays, const std:
                         [&](QSqlDatabase &db) { return prefill(db, sensors, storedDays, true); }))
         return Timing();
 
-    if (qEnvironmentVariableIsSet("BENCH_PRAGMA"))
-        connector.executeStatement(SqlStatement(QString::fromLocal8Bit(qgetenv("BENCH_PRAGMA"))));
     // The logs are built beforehand: only the import is timed.
     std::vector<QByteArray> logs;
     std::vector<QString> days;

@@ -37,8 +37,11 @@ constexpr int kMaxLogTimeouts = 3;
 class LogImportQueue
 {
 public:
-    LogImportQueue(DataBaseConnector *owner, std::function<bool()> stopped)
-        : m_owner(owner), m_stopped(std::move(stopped))
+    // `announce` is called in the import thread with its connector when the thread starts and
+    // with null before that connector ends.
+    LogImportQueue(DataBaseConnector *owner, std::function<bool()> stopped,
+                   std::function<void(DataBaseConnector *)> announce)
+        : m_owner(owner), m_stopped(std::move(stopped)), m_announce(std::move(announce))
     {
     }
     ~LogImportQueue() { finish(); }
@@ -76,6 +79,12 @@ private:
         // The owner's progress signal keeps telling the progress of the line parsing.
         QObject::connect(&connector, &DataBaseConnector::currentProgressFile, m_owner,
                          &DataBaseConnector::currentProgressFile, Qt::DirectConnection);
+        // A stop reaches the import under way, which then writes nothing of its file.
+        m_announce(&connector);
+        struct Withdraw {
+            const std::function<void(DataBaseConnector *)> &announce;
+            ~Withdraw() { announce(nullptr); }
+        } withdraw { m_announce };
         for (;;) {
             Job job;
             {
@@ -94,6 +103,7 @@ private:
 
     DataBaseConnector *m_owner;
     std::function<bool()> m_stopped;
+    std::function<void(DataBaseConnector *)> m_announce;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<Job> m_jobs;
@@ -272,7 +282,13 @@ void DataManager::downloadDeviceData(QString parentId, QStringList listing)
 
     const QDate beginDate = downloadBeginDate();
     int timeouts = 0;
-    LogImportQueue imports(m_dataBaseConnector, [this] { return isCancelled(); });
+    LogImportQueue imports(m_dataBaseConnector, [this] { return isCancelled(); },
+                           [this](DataBaseConnector *connector) {
+                               std::lock_guard<std::mutex> lock(m_importMutex);
+                               m_importConnector = connector;
+                               if (connector && isCancelled())
+                                   connector->cancel();
+                           });
     // The ids of the directory's sensors, looked up once per address.
     QHash<QString, QString> deviceIds;
     for (const QString &entry : qAsConst(listing)) {
