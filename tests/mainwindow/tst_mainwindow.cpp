@@ -150,6 +150,34 @@ private:
     QRadioButton *m_lamp;
 };
 
+// Records the colours of every radio button from before a window exists, for states that can
+// reach the lamp while the window is still being built (its first query lets events run).
+class EarlyLampWatcher : public QObject
+{
+public:
+    EarlyLampWatcher() { qApp->installEventFilter(this); }
+    ~EarlyLampWatcher() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::PaletteChange) {
+            if (auto *button = qobject_cast<QRadioButton *>(watched))
+                m_seen.append({button, button->palette().color(QPalette::Active, QPalette::Base).name()});
+        }
+        return false;
+    }
+    QStringList colours(const QRadioButton *lamp) const
+    {
+        QStringList result;
+        for (const auto &entry : m_seen)
+            if (entry.first == lamp)
+                result << entry.second;
+        return result;
+    }
+
+private:
+    QList<QPair<const QRadioButton *, QString>> m_seen;
+};
+
 bool waitUntil(const std::function<bool()> &condition, int ms = 20000)
 {
     QElapsedTimer clock;
@@ -804,13 +832,16 @@ void tst_MainWindow::dueRunReachesLamp()
     s->setTimeSynchronization(60);
     s->setLastSynchroDateTime(QDateTime::currentDateTime().addDays(-1));
 
+    // The run begins inside the constructor, and the window's first query lets events run, so
+    // the first states can reach the lamp before the constructor returns.
+    EarlyLampWatcher lamp;
     auto window = makeWindow();
-    // The run began inside the constructor; its states are queued to the window.
-    LampWatcher lamp(window->ftpLamp());
     QVERIFY(waitUntil([&] { return window->synchronizationFTP()->isFinished() && window->synchronizationFTP()->isReady(); }));
-    QTRY_VERIFY(!lamp.colours.isEmpty() && lamp.colours.last() != "#ffff33"
-                && (lamp.colours.last() == "#99ff99" || lamp.colours.last() == "#f7590a"));
-    QCOMPARE(lamp.colours.first(), QStringLiteral("#ffff33"));
+    QTRY_VERIFY(!lamp.colours(window->ftpLamp()).isEmpty()
+                && (lamp.colours(window->ftpLamp()).last() == "#99ff99"
+                    || lamp.colours(window->ftpLamp()).last() == "#f7590a"));
+    const QStringList colours = lamp.colours(window->ftpLamp());
+    QVERIFY2(colours.contains(QStringLiteral("#ffff33")), qPrintable(colours.join(QLatin1Char(' '))));
     QVERIFY(window->lampState() == 4 || window->lampState() == 5);
 }
 
