@@ -36,29 +36,6 @@ QDateTime wallClockOf(const QDateTime &date)
     return QDateTime(date.date(), date.time(), Qt::UTC);
 }
 
-// The wall-clock value with the time zone setting of `like`; a time in a gap becomes the time
-// the clock reads after it moved on.
-QDateTime fromWallClock(const QDateTime &wall, const QDateTime &like, int depth = 0)
-{
-    QDateTime r;
-    switch (like.timeSpec()) {
-    case Qt::UTC:
-        return wall;
-    case Qt::OffsetFromUTC:
-        return QDateTime(wall.date(), wall.time(), Qt::OffsetFromUTC, like.offsetFromUtc());
-    case Qt::TimeZone:
-        r = QDateTime(wall.date(), wall.time(), like.timeZone());
-        break;
-    case Qt::LocalTime:
-        r = QDateTime(wall.date(), wall.time(), Qt::LocalTime);
-        break;
-    }
-    if (r.isValid() || depth > 0)
-        return r;
-    const QDateTime before = fromWallClock(wall.addSecs(-3600), like, depth + 1);
-    return before.isValid() ? before.addSecs(3600) : r;
-}
-
 } // namespace
 
 TimeScaleDraw::TimeScaleDraw(const QDateTime &base)
@@ -99,7 +76,7 @@ QDateTime TimeScaleDraw::dateTimeOfValue(double v) const
     const QDateTime wall = wallClockOfPeriod(truncated(v), false);
     if (!wall.isValid())
         return QDateTime();
-    return fromWallClock(wall, m_baseTime);
+    return DataBaseConnector::fromWallClock(wall, m_baseTime);
 }
 
 QString TimeScaleDraw::dateText(double v) const

@@ -158,9 +158,19 @@ public:
     // when the clocks change. Walks over a range should run on wallClock() values; results of
     // the helpers below keep the time zone setting of the date handed in.
     static QDateTime wallClock(const QDateTime &date);
+    // The wall-clock value `wall` with the time zone setting of `like`. A time that does not
+    // exist there (it lies in the gap of a change to summer time) becomes the time it reads
+    // after the clocks moved on.
+    static QDateTime fromWallClock(const QDateTime &wall, const QDateTime &like);
     static bool isValidDateFormat(int format) { return format >= TenMinutes && format <= Year; }
     // Table of stored totals of a period ("logs", "allHour", ...); empty for Days, Week, 0.
     static QString periodTable(DateFormat format);
+    // True for the periods that have a table of stored totals (ten minutes, hour, day, month,
+    // year): the only ones that tables and exports can walk.
+    static bool hasPeriodTable(int format)
+    {
+        return isValidDateFormat(format) && !periodTable(DateFormat(format)).isEmpty();
+    }
     // The date moved by n periods; day, month and year steps keep the time of day.
     static QDateTime addPeriod(DateFormat format, const QDateTime &date, int n);
     // Start of the date's month or year at 00:00:00; the date itself for every other format.

@@ -14,34 +14,6 @@ QDateTime toWallClock(const QDateTime &date)
     return DataBaseConnector::wallClock(date);
 }
 
-// The wall-clock value with the time zone setting of `like`. A time that does not exist there (it lies
-// in the gap of a change to summer time) becomes the time it reads after the clocks moved on.
-QDateTime fromWallClock(const QDateTime &wall, const QDateTime &like)
-{
-    QDateTime result;
-    switch (like.timeSpec()) {
-    case Qt::UTC:
-        return wall;
-    case Qt::OffsetFromUTC:
-        return QDateTime(wall.date(), wall.time(), Qt::OffsetFromUTC, like.offsetFromUtc());
-    case Qt::TimeZone:
-        result = QDateTime(wall.date(), wall.time(), like.timeZone());
-        break;
-    case Qt::LocalTime:
-        result = QDateTime(wall.date(), wall.time(), Qt::LocalTime);
-        break;
-    }
-    if (result.isValid())
-        return result;
-    const qint64 wallMs = wall.toMSecsSinceEpoch();
-    QDateTime dayBefore = QDateTime::fromMSecsSinceEpoch(wallMs - 86400000LL, Qt::UTC);
-    dayBefore = like.timeSpec() == Qt::TimeZone ? dayBefore.toTimeZone(like.timeZone())
-                                                : dayBefore.toLocalTime();
-    const qint64 instant = wallMs - qint64(dayBefore.offsetFromUtc()) * 1000;
-    const QDateTime utc = QDateTime::fromMSecsSinceEpoch(instant, Qt::UTC);
-    return like.timeSpec() == Qt::TimeZone ? utc.toTimeZone(like.timeZone()) : utc.toLocalTime();
-}
-
 // Seconds of one period for the formats that step by a fixed amount of wall-clock time.
 qint64 fixedStepSeconds(DataBaseConnector::DateFormat format)
 {
@@ -86,6 +58,34 @@ QDateTime DataBaseConnector::wallClock(const QDateTime &date)
     if (!date.isValid())
         return date;
     return QDateTime(date.date(), date.time(), Qt::UTC);
+}
+
+// The wall-clock value with the time zone setting of `like`. A time that does not exist there (it lies
+// in the gap of a change to summer time) becomes the time it reads after the clocks moved on.
+QDateTime DataBaseConnector::fromWallClock(const QDateTime &wall, const QDateTime &like)
+{
+    QDateTime result;
+    switch (like.timeSpec()) {
+    case Qt::UTC:
+        return wall;
+    case Qt::OffsetFromUTC:
+        return QDateTime(wall.date(), wall.time(), Qt::OffsetFromUTC, like.offsetFromUtc());
+    case Qt::TimeZone:
+        result = QDateTime(wall.date(), wall.time(), like.timeZone());
+        break;
+    case Qt::LocalTime:
+        result = QDateTime(wall.date(), wall.time(), Qt::LocalTime);
+        break;
+    }
+    if (result.isValid())
+        return result;
+    const qint64 wallMs = wall.toMSecsSinceEpoch();
+    QDateTime dayBefore = QDateTime::fromMSecsSinceEpoch(wallMs - 86400000LL, Qt::UTC);
+    dayBefore = like.timeSpec() == Qt::TimeZone ? dayBefore.toTimeZone(like.timeZone())
+                                                : dayBefore.toLocalTime();
+    const qint64 instant = wallMs - qint64(dayBefore.offsetFromUtc()) * 1000;
+    const QDateTime utc = QDateTime::fromMSecsSinceEpoch(instant, Qt::UTC);
+    return like.timeSpec() == Qt::TimeZone ? utc.toTimeZone(like.timeZone()) : utc.toLocalTime();
 }
 
 QString DataBaseConnector::periodTable(DateFormat format)

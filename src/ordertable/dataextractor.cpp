@@ -88,16 +88,7 @@ DataExtractor::~DataExtractor()
 
 bool DataExtractor::isTablePeriod(int format)
 {
-    switch (format) {
-    case DataBaseConnector::TenMinutes:
-    case DataBaseConnector::Hour:
-    case DataBaseConnector::Day:
-    case DataBaseConnector::Month:
-    case DataBaseConnector::Year:
-        return true;
-    default:
-        return false;
-    }
+    return DataBaseConnector::hasPeriodTable(format);
 }
 
 int DataExtractor::stepsPerEntity(DataBaseConnector::EntityType entity,

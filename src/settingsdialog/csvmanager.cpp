@@ -162,16 +162,7 @@ bool CSVManager::isTimerActive() const
 
 bool CSVManager::isExportFormat(int dateFormat)
 {
-    switch (dateFormat) {
-    case DataBaseConnector::TenMinutes:
-    case DataBaseConnector::Hour:
-    case DataBaseConnector::Day:
-    case DataBaseConnector::Month:
-    case DataBaseConnector::Year:
-        return true;
-    default:
-        return false;
-    }
+    return DataBaseConnector::hasPeriodTable(dateFormat);
 }
 
 // ---- Slots (GUI thread) ----------------------------------------------------------------------
