@@ -250,8 +250,7 @@ void MainWindow::connectConstructorSignals()
     connect(m_settingsWidget, &SettingsWidget::databaseNameChange, this, &MainWindow::changeDatabaseName);
     connect(m_settingsWidget, &SettingsWidget::noticeDeviceChanged, this, &MainWindow::setDeviceNotice);
 
-    connect(m_dataExtractor, &DataExtractor::initProgressBar, m_tableProgressBar, &QProgressBar::setRange);
-    connect(m_dataExtractor, &DataExtractor::currentProgress, this, &MainWindow::updateProgreeBarTable);
+    // The table worker's signals are connected per request (slotTableRange).
 
     connect(m_deviceMonitorDialog, &DeviceMonitorDialog::clickedErrorMessageColumn, m_mainDataManager,
             &DataManager::setDeviceMonitoring);
@@ -515,18 +514,26 @@ void MainWindow::connectViews()
     // Rows in the order they are made; the show, check-box, blink, colour and deletion rows
     // join with their slots.
     connect(m_tabWidget, &QTabWidget::currentChanged, this, &MainWindow::hideButton);
+    connect(m_orderTable, &OrderTable::newComment, this, &MainWindow::addComment);
+    connect(m_orderTable, &OrderTable::newCash, this, &MainWindow::addCash);
+    connect(m_orderTable, &OrderTable::newSumCheck, this, &MainWindow::addSumCheck);
+    connect(m_orderTable, &OrderTable::newMarketing, this, &MainWindow::addMarketing);
     connect(m_settingsWidget, &SettingsWidget::modeEnterChange, m_tablePanel,
             &ControlPanel::slotPrepareDataQuery);
     connect(m_settingsWidget, &SettingsWidget::ftpUseChange, this, &MainWindow::resetFtpSynchronization);
     connect(m_settingsWidget, &SettingsWidget::needUpdateBackgroundColor, this,
             &MainWindow::slotUpdateBackgroundColor);
+    connect(m_tablePanel, &ControlPanel::showButtonClicked, this, &MainWindow::slotTableRange);
     connect(m_pieChartPanel, &ControlPanel::showButtonClicked, this, &MainWindow::slotPieChartRange);
     connect(m_pieChartPanel, &ControlPanel::clickedCheckBox, this, &MainWindow::slotShowHidePieChart);
     connect(m_pieChartPanel, &ControlPanel::statisticSButtonClick, m_pieChartPanel,
             &ControlPanel::slotPrepareDataQuery);
     connect(m_plotGraph, &PlotVisitors::scaleClicked, m_graphPanel, &ControlPanel::slotDataQuery);
     connect(m_plotHistogram, &PlotVisitors::scaleClicked, m_histogramPanel, &ControlPanel::slotDataQuery);
+    connect(m_tablePanel, &ControlPanel::displayOptionsButtonClick, this, &MainWindow::showSelectTableDialog);
     connect(m_tablePanel, &ControlPanel::orderButtonClck, this, &MainWindow::slotCreateReport);
+    connect(m_tablePanel->toolBox(), &ToolBox::changeTableColumnIsEnableState, this,
+            &MainWindow::showHideEntityInOrderTable);
     for (ControlPanel *panel : qAsConst(m_controlPanels)) {
         ToolBox *box = panel->toolBox();
         connect(box, &ToolBox::entityDeleted, this, &MainWindow::slotDeleteDataFromObjectTable);
