@@ -1,7 +1,8 @@
 // Count queries over a year of data for many sensors: counterValues at hour and day periods
 // over one year, and at ten minutes over one month, in milliseconds per call. The statement
-// alone (run until its first row) is timed too, to show how much of a call SQLite spends
-// before the walk starts.
+// alone is timed too, once up to its first row (how much of a call SQLite spends before the walk
+// starts) and once run to completion (every row stepped, nothing else done): the bare grouped
+// statement that a call cannot beat.
 //
 //   bench_countqueries [sensors=100] [repeats=5] [directory]
 
@@ -100,9 +101,9 @@ int main(int argc, char **argv)
     std::printf("%d sensors, one year of 10-minute records, filled in %.1f s\n", sensors,
                 fill.nsecsElapsed() / 1e9);
 
-    QStringList ids;
+    QStringList allIds;
     for (int i = 1; i <= sensors; ++i)
-        ids << QString::number(i);
+        allIds << QString::number(i);
 
     struct Case {
         const char *name;
@@ -110,19 +111,26 @@ int main(int argc, char **argv)
         DB::DateFormat format;
         QDateTime from, to;
         bool series;
+        int sensorCount; // 0: all sensors
     };
     const QDateTime yearStart(QDate(2016, 1, 1), QTime(0, 0));
     const QList<Case> cases = {
-        { "in, hour, one year", DB::Input, DB::Hour, yearStart, QDateTime(QDate(2016, 12, 31), QTime(23, 0)), false },
-        { "average, hour, one year", DB::Average, DB::Hour, yearStart, QDateTime(QDate(2016, 12, 31), QTime(23, 0)), false },
-        { "in, hour, one year, series", DB::Input, DB::Hour, yearStart, QDateTime(QDate(2016, 12, 31), QTime(23, 0)), true },
-        { "in, day, one year", DB::Input, DB::Day, yearStart, QDateTime(QDate(2016, 12, 31), QTime(0, 0)), false },
-        { "in, 10 minutes, one month", DB::Input, DB::TenMinutes, yearStart, QDateTime(QDate(2016, 1, 31), QTime(23, 50)), false },
-        { "block off, day, one year", DB::BlockOff, DB::Day, yearStart, QDateTime(QDate(2016, 12, 31), QTime(0, 0)), false },
+        { "in, hour, one year", DB::Input, DB::Hour, yearStart, QDateTime(QDate(2016, 12, 31), QTime(23, 0)), false, 0 },
+        { "average, hour, one year", DB::Average, DB::Hour, yearStart, QDateTime(QDate(2016, 12, 31), QTime(23, 0)), false, 0 },
+        { "in, hour, one year, series", DB::Input, DB::Hour, yearStart, QDateTime(QDate(2016, 12, 31), QTime(23, 0)), true, 0 },
+        { "in, day, one year", DB::Input, DB::Day, yearStart, QDateTime(QDate(2016, 12, 31), QTime(0, 0)), false, 0 },
+        { "in, 10 minutes, one month", DB::Input, DB::TenMinutes, yearStart, QDateTime(QDate(2016, 1, 31), QTime(23, 50)), false, 0 },
+        { "block off, day, one year", DB::BlockOff, DB::Day, yearStart, QDateTime(QDate(2016, 12, 31), QTime(0, 0)), false, 0 },
+        { "one sensor, in, hour, one year", DB::Input, DB::Hour, yearStart, QDateTime(QDate(2016, 12, 31), QTime(23, 0)), false, 1 },
+        { "five sensors, in, hour, one year", DB::Input, DB::Hour, yearStart, QDateTime(QDate(2016, 12, 31), QTime(23, 0)), false, 5 },
+        { "one sensor, in, day, one year", DB::Input, DB::Day, yearStart, QDateTime(QDate(2016, 12, 31), QTime(0, 0)), false, 1 },
+        { "one sensor, in, 10 min, one month", DB::Input, DB::TenMinutes, yearStart, QDateTime(QDate(2016, 1, 31), QTime(23, 50)), false, 1 },
     };
 
-    std::printf("%-30s %10s %12s %14s\n", "query", "periods", "ms per call", "statement ms");
+    std::printf("| query | periods | ms per call | statement, first row ms | statement, all rows ms |\n");
+    std::printf("|---|---|---|---|---|\n");
     for (const Case &c : cases) {
+        const QStringList ids = c.sensorCount > 0 ? allIds.mid(sensors / 2, c.sensorCount) : allIds;
         int size = 0;
         const double ms = millisPerCall(repeats, [&]() {
             return c.series ? connector.counterSeries(c.type, c.format, ids, c.from, c.to).size()
@@ -141,8 +149,20 @@ int main(int argc, char **argv)
             query.clear();
             return int(ok);
         }, &unused);
-        std::printf("%-30s %10d %12.1f %14.1f\n", c.name, DB::periodCount(c.format, c.from, c.to), ms,
-                    statementMs);
+        // The statement run to completion.
+        const double completeMs = millisPerCall(repeats, [&]() {
+            QSqlQuery query;
+            QSqlDatabase database;
+            int rows = 0;
+            if (connector.executeQuery(statement, &query, &database)) {
+                while (query.next())
+                    ++rows;
+            }
+            query.clear();
+            return rows;
+        }, &unused);
+        std::printf("| %s | %d | %.1f | %.1f | %.1f |\n", c.name, DB::periodCount(c.format, c.from, c.to), ms,
+                    statementMs, completeMs);
         if (size == 0)
             std::printf("  (empty result)\n");
     }

@@ -15,14 +15,19 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
+#include <functional>
 
 #include "dataextractor.h"
 #include "datamanager.h"
 #include "metatypes.h"
 #include "ordertable.h"
 #include "ordertablemodel.h"
+#include "reportsaver.h"
+#include "sortfilterproxymodel.h"
 #include "settings.h"
 
 namespace {
@@ -222,6 +227,74 @@ int main(int argc, char **argv)
         "ORDER BY d.id_device, d.dateAndTime"));
     std::printf("| %d objects by day, 2016 | %d | %.0f | %.0f | %.0f | %.0f |\n", objects, day.rows,
                 day.passMs, day.appendMs, day.colourMs, daySql);
+
+    // Where the day pass spends its time: the queries of one object, one by one.
+    {
+        const QDateTime from(QDate(2016, 1, 1), QTime(0, 0));
+        const QDateTime to(QDate(2016, 12, 31), QTime(0, 0));
+        QElapsedTimer t;
+        t.start();
+        manager.counterData(DB::MainObject, QStringLiteral("1"), DB::Day, DB::Input, from, to, false);
+        const double counts = t.nsecsElapsed() / 1e6;
+        t.restart();
+        manager.marketingSum(0, DB::MainObject, QStringLiteral("1"), 0, DB::Day, from, to);
+        const double cash = t.nsecsElapsed() / 1e6;
+        std::printf("|   one object's day counts (`counterData`), one series | 366 | %.0f | | | |\n", counts);
+        std::printf("|   one object's daily cash (`marketingSum`, a query per day) | 366 | %.0f | | | |\n", cash);
+    }
+
+    // Reports of the day table with every offered column (HTML, CSV), then a PDF of 2,000 rows.
+    ReportSaver saver;
+    saver.setModel(table.orderModel());
+    saver.setProxyModel(table.proxyModel());
+    QMetaObject::invokeMethod(&saver, "slotA2r");
+    auto timed = [](const std::function<void()> &call) {
+        QElapsedTimer t;
+        t.start();
+        call();
+        return t.nsecsElapsed() / 1e6;
+    };
+    auto plainWrite = [](const QString &from, const QString &to) {
+        QFile in(from);
+        in.open(QIODevice::ReadOnly);
+        const QByteArray bytes = in.readAll();
+        QElapsedTimer t;
+        t.start();
+        QFile out(to);
+        out.open(QIODevice::WriteOnly);
+        out.write(bytes);
+        out.close();
+        return t.nsecsElapsed() / 1e6;
+    };
+    const QString html = dir.filePath(QStringLiteral("report.html"));
+    const QString csv = dir.filePath(QStringLiteral("report.csv"));
+    const double htmlMs = timed([&] { saver.saveHtml(html); });
+    const double csvMs = timed([&] { saver.saveCsv(csv); });
+    std::printf("\n| report | rows | columns | bytes | ms | plain write of the same bytes, ms |\n|---|---|---|---|---|---|\n");
+    std::printf("| HTML, day table | %d | %d | %lld | %.0f | %.1f |\n", table.orderModel()->rowCount(),
+                int(saver.columns().size()), QFileInfo(html).size(), htmlMs,
+                plainWrite(html, dir.filePath(QStringLiteral("plain.html"))));
+    std::printf("| CSV, day table | %d | %d | %lld | %.0f | %.1f |\n", table.orderModel()->rowCount(),
+                int(saver.columns().size()), QFileInfo(csv).size(), csvMs,
+                plainWrite(csv, dir.filePath(QStringLiteral("plain.csv"))));
+
+    OrderTable small;
+    small.orderModel()->setEntityType(DB::MainObject);
+    small.orderModel()->setDateFormat(DB::Day);
+    small.orderModel()->setCashMode(0);
+    small.orderModel()->setDateFrom(QDateTime(QDate(2016, 1, 1), QTime(0, 0)));
+    small.orderModel()->setDateTo(QDateTime(QDate(2016, 12, 31), QTime(0, 0)));
+    small.orderModel()->addObjectList(table.orderModel()->objects().mid(0, 2000));
+    small.orderModel()->updateColors();
+    saver.setModel(small.orderModel());
+    saver.setProxyModel(small.proxyModel());
+    QMetaObject::invokeMethod(&saver, "slotA2r");
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    const double pdfMs = timed([&] { saver.printPdf(pdf); });
+    const double pdfHtmlMs = timed([&] { saver.htmlDocument(); });
+    std::printf("| PDF, 2,000 rows (its HTML text alone: %.0f ms) | %d | %d | %lld | %.0f | |\n", pdfHtmlMs,
+                small.orderModel()->rowCount(), int(saver.columns().size()), QFileInfo(pdf).size(), pdfMs);
+    std::printf("\n");
 
     const PassFigures tenMinutes = runTable(worker, table, DB::Device, sensorList, DB::TenMinutes,
                                             QDateTime(QDate(2016, 1, 1), QTime(0, 0)),

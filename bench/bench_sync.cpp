@@ -1,6 +1,7 @@
 // A synchronisation run against the local test FTP server: the first run, which downloads and
 // imports every day log of every sensor, and a second run over the unchanged tree, which
-// downloads nothing and only walks the tree and compares sizes.
+// downloads nothing and only walks the tree and compares sizes. As the reference, `lftp
+// mirror` fetches the same tree from the same server into a scratch folder in the same run.
 //
 //   bench_sync [sensors=50] [days=31] [directory]
 //
@@ -14,7 +15,9 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cstdio>
 #include <memory>
@@ -113,6 +116,7 @@ int main(int argc, char **argv)
     settings->setDatabaseName(database);
 
     const int files = sensors * days;
+    std::printf("cores: %d\n", QThread::idealThreadCount());
     std::printf("%d sensors x %d days = %d log files, database %s\n", sensors, days, files, qPrintable(database));
 
     double seconds[2] = { 0, 0 };
@@ -128,8 +132,30 @@ int main(int argc, char **argv)
         }
     }
     QFile::remove(database);
+    QFile::remove(database + QStringLiteral("-wal"));
+    QFile::remove(database + QStringLiteral("-shm"));
+
+    // The reference: the same files by lftp's mirror, one transfer at a time.
+    QTemporaryDir mirror;
+    QElapsedTimer mirrorTimer;
+    mirrorTimer.start();
+    QProcess lftp;
+    lftp.start(QStringLiteral("lftp"),
+               { QStringLiteral("-c"),
+                 QStringLiteral("set ftp:ssl-allow no; set net:max-retries 1; set net:timeout 20; "
+                                "open -u %1,%2 -p %3 %4; mirror / '%5'")
+                     .arg(FtpTestServer::readOnlyUser(), FtpTestServer::password(), server.portText(),
+                          server.host(), mirror.filePath(QStringLiteral("tree"))) });
+    const bool mirrored = lftp.waitForFinished(600000) && lftp.exitStatus() == QProcess::NormalExit
+        && lftp.exitCode() == 0;
+    const double mirrorSeconds = mirrorTimer.elapsed() / 1000.0;
 
     std::printf("first run:  %.1f s, %.1f log files/s\n", seconds[0], files / seconds[0]);
     std::printf("second run: %.2f s (no file changed)\n", seconds[1]);
+    if (mirrored)
+        std::printf("lftp mirror of the same tree: %.1f s, %.1f log files/s; first run / mirror: %.2f\n",
+                    mirrorSeconds, files / mirrorSeconds, seconds[0] / mirrorSeconds);
+    else
+        std::printf("lftp mirror failed: %s\n", lftp.readAllStandardError().constData());
     return 0;
 }

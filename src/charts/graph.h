@@ -43,6 +43,12 @@ public:
     QColor color() const { return m_pen.color(); }
     void setColor(const QColor &color);
 
+protected:
+    // Draws the line through at most about one point per pixel and in one piece, so that a
+    // dashed or dotted line keeps its pattern and a densely sampled smooth curve stays cheap.
+    void drawLines(QPainter *painter, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
+                   const QRectF &canvasRect, int from, int to) const override;
+
 private:
     QString m_name;
     QPen m_pen;

@@ -197,13 +197,16 @@ void PlotSpectogram::setDateRange(QDateTime &from, QDateTime &to)
     }
 
     if (unit != 0) {
-        QDateTime step = wallClock(from);
+        // Each step is taken from `from` itself, so a day late in the month does not drift
+        // back through the shorter months.
+        const QDateTime start = wallClock(from);
         const QDateTime end = wallClock(to);
-        if (step.isValid() && end.isValid()) {
+        if (start.isValid() && end.isValid()) {
+            QDateTime step = start;
             while (step < end) {
-                step = unit == DataBaseConnector::Day ? step.addDays(1)
-                     : unit == DataBaseConnector::Month ? step.addMonths(1) : step.addYears(1);
                 ++n;
+                step = unit == DataBaseConnector::Day ? start.addDays(n)
+                     : unit == DataBaseConnector::Month ? start.addMonths(n) : start.addYears(n);
             }
         }
         if (n == 0)

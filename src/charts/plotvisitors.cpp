@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <qwt_painter.h>
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_marker.h>
 #include <qwt_scale_widget.h>
@@ -86,10 +85,6 @@ private:
 PlotVisitors::PlotVisitors(QWidget *parent)
     : QwtPlot(parent)
 {
-    // Qwt draws long polylines in short pieces by default, which restarts the dash pattern every
-    // few pixels: the dense samples of a smoothed out or average line would look solid.
-    QwtPainter::setPolylineSplitting(false);
-
     m_arrowTimer = new QTimer(this);
     connect(m_arrowTimer, &QTimer::timeout, this, &PlotVisitors::showArrowF);
 

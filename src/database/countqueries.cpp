@@ -1,5 +1,6 @@
 #include "databaseconnector.h"
 
+#include <QDate>
 #include <QLocale>
 #include <QSqlRecord>
 
@@ -85,6 +86,108 @@ QString blockUpperBound(DataBaseConnector::DateFormat format, const QDateTime &d
         return QString();
     }
 }
+
+// The keys of the periods of a walk, one after the other: the wall-clock date and time stepped
+// by one period and written digit by digit, the same text as timeKey of addPeriod(start, k),
+// without a date conversion or a formatting pass per period.
+class PeriodKeys
+{
+public:
+    PeriodKeys(DataBaseConnector::DateFormat format, const QDateTime &wallStart, bool tenMinuteSlot)
+        : m_format(format)
+        , m_date(wallStart.date())
+        , m_seconds(wallStart.time().msecsSinceStartOfDay() / 1000)
+        , m_slot(tenMinuteSlot)
+        , m_start(wallStart)
+    {
+        switch (format) {
+        case DataBaseConnector::TenMinutes: m_length = tenMinuteSlot ? 15 : 19; break;
+        case DataBaseConnector::Hour: m_length = 13; break;
+        case DataBaseConnector::Day: m_length = 10; break;
+        case DataBaseConnector::Month: m_length = 7; break;
+        case DataBaseConnector::Year: m_length = 4; break;
+        default: m_length = 0; break;
+        }
+        // Only four-digit years on whole seconds are written here; any other date takes the
+        // general way.
+        m_fast = m_length > 0 && m_date.isValid() && m_date.year() >= 1000 && m_date.year() <= 9999
+            && wallStart.time().msec() == 0;
+        write();
+    }
+
+    // Whether the key is that of the current period.
+    bool matches(const QString &key) const
+    {
+        return m_fast ? key == QLatin1String(m_text, m_length) : key == m_general;
+    }
+
+    void next()
+    {
+        ++m_index;
+        if (m_fast) {
+            switch (m_format) {
+            case DataBaseConnector::TenMinutes: addSeconds(600); break;
+            case DataBaseConnector::Hour: addSeconds(3600); break;
+            case DataBaseConnector::Day: m_date = m_date.addDays(1); break;
+            case DataBaseConnector::Month: m_date = m_date.addMonths(1); break;
+            case DataBaseConnector::Year: m_date = m_date.addYears(1); break;
+            default: break;
+            }
+            m_fast = m_date.year() <= 9999;
+        }
+        write();
+    }
+
+private:
+    void addSeconds(int seconds)
+    {
+        m_seconds += seconds;
+        while (m_seconds >= 86400) {
+            m_seconds -= 86400;
+            m_date = m_date.addDays(1);
+        }
+    }
+
+    void put(int at, int value, int digits)
+    {
+        for (int i = digits - 1; i >= 0; --i) {
+            m_text[at + i] = char('0' + value % 10);
+            value /= 10;
+        }
+    }
+
+    void write()
+    {
+        if (!m_fast) {
+            m_general = DataBaseConnector::timeKey(
+                m_format, DataBaseConnector::addPeriod(m_format, m_start, m_index), m_slot);
+            return;
+        }
+        // "yyyy-MM-ddThh:mm:ss", of which the format keeps the first m_length characters.
+        put(0, m_date.year(), 4);
+        m_text[4] = '-';
+        put(5, m_date.month(), 2);
+        m_text[7] = '-';
+        put(8, m_date.day(), 2);
+        m_text[10] = 'T';
+        put(11, m_seconds / 3600, 2);
+        m_text[13] = ':';
+        put(14, m_seconds / 60 % 60, 2);
+        m_text[16] = ':';
+        put(17, m_seconds % 60, 2);
+    }
+
+    DataBaseConnector::DateFormat m_format;
+    QDate m_date;
+    int m_seconds;
+    bool m_slot;
+    QDateTime m_start;
+    int m_length = 0;
+    bool m_fast = false;
+    int m_index = 0;
+    QString m_general;
+    char m_text[20] = {};
+};
 
 } // namespace
 
@@ -193,8 +296,9 @@ bool DataBaseConnector::walkCounter(CounterType type, DateFormat format,
     const QDateTime alignedStart = periodStart(from, format);
     const QDateTime start(alignedStart.date(), alignedStart.time(), Qt::UTC);
     const int periods = periodCount(format, from, to);
+    PeriodKeys keys(format, start, blocks);
     bool hasRow = nextRow();
-    for (int k = 0; k < periods; ++k) {
+    for (int k = 0; k < periods; ++k, keys.next()) {
         emit currentDataProgress(k + 1);
         if (isStopRequested()) {
             // The flag stays set: the caller's later operations stop as well.
@@ -203,7 +307,7 @@ bool DataBaseConnector::walkCounter(CounterType type, DateFormat format,
         }
         if (!hasRow)
             break;
-        if (timeKey(format, addPeriod(format, start, k), blocks) == rowKey) {
+        if (keys.matches(rowKey)) {
             visit(k, true, rowCount);
             hasRow = nextRow();
         } else {

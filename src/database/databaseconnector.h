@@ -194,7 +194,7 @@ public:
     // One statement per stored line before the first "EOF"; emits currentProgressFile.
     SqlStatementList parseLogFile(const QString &deviceId, const QString &day,
                                   const QByteArray &log);
-    // Hours 00..23 of the day; stops adding hours once a stop is requested.
+    // The totals of hours 00..23 of the day, in one statement that reads the day's records once.
     SqlStatementList hourRollupStatements(const QString &deviceId, const QString &day);
     SqlStatement dayRollupStatement(const QString &deviceId, const QString &day) const;
     SqlStatement monthRollupStatement(const QString &deviceId, const QString &day) const;

@@ -270,6 +270,16 @@ QStringList DataBaseConnector::schemaStatements(const QString &deviceTable)
       << QStringLiteral("CREATE INDEX IF NOT EXISTS indexsumCheckDay ON sumCheckDay(dateAndTime);")
       << QStringLiteral("CREATE INDEX IF NOT EXISTS indexMarketingMonth ON marketingMonth(dateAndTime);")
       << QStringLiteral("CREATE INDEX IF NOT EXISTS indexCommentsMainObject ON CommentsMainObject(dateAndTime);");
+    // The roll-ups of an import and the counts of a few sensors read one sensor's keys in
+    // order: these serve them without visiting the rows of every other sensor. They also hold
+    // the values that those statements read, so a sensor's rows, which later imports scatter
+    // over the table day by day, are never fetched one table page each. A database made before
+    // gains them at its next opening; the tables and the indexes above are unchanged.
+    s << QStringLiteral("CREATE INDEX IF NOT EXISTS indexHourDevice ON allHour(id_device, dateAndTime, inCounter, outCounter);")
+      << QStringLiteral("CREATE INDEX IF NOT EXISTS indexDayDevice ON allDay(id_device, dateAndTime, inCounter, outCounter);")
+      << QStringLiteral("CREATE INDEX IF NOT EXISTS indexMonthDevice ON allMonth(id_device, dateAndTime, inCounter, outCounter);")
+      << QStringLiteral("CREATE INDEX IF NOT EXISTS indexYearDevice ON allYear(id_device, dateAndTime, inCounter, outCounter);")
+      << QStringLiteral("CREATE INDEX IF NOT EXISTS indexBlocksDevice ON blocks(id_device, dateAndTime, type);");
 
     // Deleting a row removes everything below it.
     const QString org = QStringLiteral("organization");

@@ -21,20 +21,40 @@ const QString kInsertRecord = QStringLiteral(
 const QString kInsertBlock = QStringLiteral(
     "INSERT OR IGNORE INTO blocks (id_device, dateAndTime, type) VALUES (?, ?, ?)");
 
-// Sums of the device's rows of `source` whose keys lie in [?, ?] stored under one key of
-// `target`. Bound: device, key, device, first key, last key.
+// Sums of the device's rows of `source` whose keys lie in [first, last], stored under one key
+// of `target`. One row of values, each sum read through the index on sensor and time: a
+// statement that writes a single row needs no statement journal of its own.
+// Bound: device, key, then device, first key and last key once for each sum.
 QString rollupText(const QString &target, const QString &source)
 {
+    const QString sum = QStringLiteral("(SELECT SUM(%1) FROM %2 WHERE id_device = ? AND dateAndTime >= ? "
+                                       "AND dateAndTime <= ?)");
     return QStringLiteral("INSERT OR REPLACE INTO %1 (id_device, dateAndTime, inCounter, outCounter) "
-                          "SELECT ?, ?, SUM(inCounter), SUM(outCounter) FROM %2 "
-                          "WHERE id_device = ? AND dateAndTime >= ? AND dateAndTime <= ?")
-        .arg(target, source);
+                          "VALUES (?, ?, %2, %3)")
+        .arg(target, sum.arg(QStringLiteral("inCounter"), source),
+             sum.arg(QStringLiteral("outCounter"), source));
+}
+
+QVariantList rollupValues(qlonglong id, const QString &key, const QString &first, const QString &last)
+{
+    return { id, key, id, first, last, id, first, last };
 }
 
 const QString kHourRollup = rollupText(QStringLiteral("allHour"), QStringLiteral("logs"));
 const QString kDayRollup = rollupText(QStringLiteral("allDay"), QStringLiteral("allHour"));
 const QString kMonthRollup = rollupText(QStringLiteral("allMonth"), QStringLiteral("allDay"));
 const QString kYearRollup = rollupText(QStringLiteral("allYear"), QStringLiteral("allMonth"));
+
+// The 24 hours of a day in one statement, from the device's records of the day read once in
+// key order through the unique key of `logs`. Hour hh holds the records stamped hh:10:00 up to
+// (hh+1):00:00, so ten minutes before a record's stamp lies in its hour; a record stamped from
+// hh:00:01 to hh:09:59 lies in no hour. An hour without records gets no row and keeps a row
+// stored for it before. Bound: device, device, first stamp, last stamp.
+const QString kDayHoursRollup = QStringLiteral(
+    "INSERT OR REPLACE INTO allHour (id_device, dateAndTime, inCounter, outCounter) "
+    "SELECT ?, strftime('%Y-%m-%dT%H', dateAndTime, '-10 minutes') AS hourKey, SUM(inCounter), "
+    "SUM(outCounter) FROM logs WHERE id_device = ? AND dateAndTime >= ? AND dateAndTime <= ? "
+    "AND (substr(dateAndTime, 15) >= '10:00' OR substr(dateAndTime, 15) = '00:00') GROUP BY hourKey");
 
 QDate parseDay(const QString &day)
 {
@@ -54,11 +74,6 @@ bool parseDeviceId(const QString &deviceId, qlonglong *id)
     bool ok = false;
     *id = deviceId.trimmed().toLongLong(&ok);
     return ok;
-}
-
-QString twoDigits(int value)
-{
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
 bool isDigit(char c)
@@ -126,22 +141,29 @@ bool DataBaseConnector::importLogFile(const QString &deviceId, const QString &da
     // good when the day before was imported first.
     const QString midnightKey = dayText + QStringLiteral("T00:00:00");
     bool closesDayBefore = false;
+    bool hasRecords = false;
     for (const SqlStatement &statement : qAsConst(statements)) {
-        if (statement.text == kInsertRecord && statement.values.at(1).toString() == midnightKey) {
-            closesDayBefore = true;
-            break;
+        if (statement.text == kInsertRecord) {
+            hasRecords = true;
+            if (statement.values.at(1).toString() == midnightKey) {
+                closesDayBefore = true;
+                break;
+            }
         }
     }
 
-    statements << hourRollupStatements(deviceId, dayText);
+    // The hours are sums of the stored records and every import keeps them so: a log without
+    // records leaves them as they are, and the levels above are recomputed from them.
+    if (hasRecords)
+        statements << hourRollupStatements(deviceId, dayText);
     const QDate before = date.addDays(-1);
     const QString beforeText = before.toString(kDayPattern);
     const bool otherMonth = before.month() != date.month();
     const bool otherYear = before.year() != date.year();
     if (closesDayBefore) {
         const QString hourKey = beforeText + QStringLiteral("T23");
-        statements << SqlStatement(kHourRollup, { id, hourKey, id, hourKey + QStringLiteral(":10:00"),
-                                                  midnightKey });
+        statements << SqlStatement(kHourRollup,
+                                   rollupValues(id, hourKey, hourKey + QStringLiteral(":10:00"), midnightKey));
         statements << dayRollupStatement(deviceId, beforeText);
     }
     statements << dayRollupStatement(deviceId, dayText);
@@ -214,18 +236,10 @@ SqlStatementList DataBaseConnector::hourRollupStatements(const QString &deviceId
     if (!parseDeviceId(deviceId, &id) || !date.isValid())
         return statements;
     const QString dayText = date.toString(kDayPattern);
-    const QString nextDay = date.addDays(1).toString(kDayPattern);
-
-    for (int hour = 0; hour < 24; ++hour) {
-        const QString hourKey = dayText + QLatin1Char('T') + twoDigits(hour);
-        const QString first = hourKey + QStringLiteral(":10:00");
-        const QString last = hour < 23
-            ? dayText + QLatin1Char('T') + twoDigits(hour + 1) + QStringLiteral(":00:00")
-            : nextDay + QStringLiteral("T00:00:00");
-        statements << SqlStatement(kHourRollup, { id, hourKey, id, first, last });
-        if (isStopRequested())
-            break;
-    }
+    // From the first stamp of hour 00 to the last stamp of hour 23 (the next day's 00:00).
+    statements << SqlStatement(kDayHoursRollup,
+                               { id, id, dayText + QStringLiteral("T00:10:00"),
+                                 date.addDays(1).toString(kDayPattern) + QStringLiteral("T00:00:00") });
     return statements;
 }
 
@@ -235,8 +249,8 @@ SqlStatement DataBaseConnector::dayRollupStatement(const QString &deviceId, cons
     const QString dayText = dayKey(day);
     if (!parseDeviceId(deviceId, &id) || dayText.isEmpty())
         return SqlStatement();
-    return SqlStatement(kDayRollup, { id, dayText, id, dayText + QStringLiteral("T00"),
-                                      dayText + QStringLiteral("T23") });
+    return SqlStatement(kDayRollup, rollupValues(id, dayText, dayText + QStringLiteral("T00"),
+                                                 dayText + QStringLiteral("T23")));
 }
 
 SqlStatement DataBaseConnector::monthRollupStatement(const QString &deviceId,
@@ -248,8 +262,8 @@ SqlStatement DataBaseConnector::monthRollupStatement(const QString &deviceId,
         return SqlStatement();
     const QDate first(date.year(), date.month(), 1);
     const QDate last = first.addMonths(1).addDays(-1);
-    return SqlStatement(kMonthRollup, { id, date.toString(QStringLiteral("yyyy-MM")), id, first.toString(kDayPattern),
-                                        last.toString(kDayPattern) });
+    return SqlStatement(kMonthRollup, rollupValues(id, date.toString(QStringLiteral("yyyy-MM")),
+                                                   first.toString(kDayPattern), last.toString(kDayPattern)));
 }
 
 SqlStatement DataBaseConnector::yearRollupStatement(const QString &deviceId,
@@ -260,8 +274,8 @@ SqlStatement DataBaseConnector::yearRollupStatement(const QString &deviceId,
     if (!parseDeviceId(deviceId, &id) || !date.isValid())
         return SqlStatement();
     const QString year = date.toString(QStringLiteral("yyyy"));
-    return SqlStatement(kYearRollup, { id, year, id, year + QStringLiteral("-01"),
-                                       year + QStringLiteral("-12") });
+    return SqlStatement(kYearRollup, rollupValues(id, year, year + QStringLiteral("-01"),
+                                                  year + QStringLiteral("-12")));
 }
 
 int DataBaseConnector::expectedLogFileSize(const QString &deviceId, const QString &day)

@@ -123,4 +123,7 @@ void DataManager::cancelOperation()
     m_stopRequested.store(true, std::memory_order_release);
     m_ftpConnector->cancel();
     m_dataBaseConnector->cancel();
+    std::lock_guard<std::mutex> lock(m_importMutex);
+    if (m_importConnector)
+        m_importConnector->cancel();
 }

@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <mutex>
 
 class CorrectionCache;
 class FtpConnector;
@@ -364,6 +365,10 @@ signals:
 private:
     std::atomic<bool> m_stopRequested{false};
     DataBaseConnector *m_dataBaseConnector = nullptr;
+    // Connector of the thread that imports a directory's day logs while the next one is
+    // downloaded; set only while that thread runs, so that cancelOperation() reaches it too.
+    std::mutex m_importMutex;
+    DataBaseConnector *m_importConnector = nullptr;
     FtpConnector *m_ftpConnector = nullptr;
     Settings *m_settings = nullptr;
     QNetworkReply *m_updateReply = nullptr;   // pending reply of the update check

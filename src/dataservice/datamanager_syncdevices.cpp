@@ -3,7 +3,14 @@
 #include "ftpconnector.h"
 #include "textcodec.h"
 
+#include <QHash>
+
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 // Synchronisation steps of a subobject directory: the sensor list "devices", the status files
 // "rdevice_*" and the sensors' daily logs "<address>_<yyyy-MM-dd>".
@@ -20,6 +27,89 @@ constexpr int kStatusFields = 7;
 constexpr qint64 kLogEndSize = 36;
 // The fourth time-out of one directory ends its log step.
 constexpr int kMaxLogTimeouts = 3;
+
+// Imports the downloaded day logs of one directory in a thread of its own, one after the other
+// in the order they were handed over, each in its own transaction, while the next file is being
+// downloaded. The thread has its own connection to the database. Before each file it asks
+// whether the run was stopped, and then imports nothing more. finish() (also the destructor)
+// waits until every file handed over is imported or dropped, so the step ends as it did when it
+// imported each file itself.
+class LogImportQueue
+{
+public:
+    // `announce` is called in the import thread with its connector when the thread starts and
+    // with null before that connector ends.
+    LogImportQueue(DataBaseConnector *owner, std::function<bool()> stopped,
+                   std::function<void(DataBaseConnector *)> announce)
+        : m_owner(owner), m_stopped(std::move(stopped)), m_announce(std::move(announce))
+    {
+    }
+    ~LogImportQueue() { finish(); }
+
+    void add(const QString &deviceId, const QString &day, const QByteArray &log)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { run(); });
+        // A few files wait at most: the download keeps only a little ahead of the import.
+        m_changed.wait(lock, [this] { return m_jobs.size() < kMaxWaiting; });
+        m_jobs.push_back({ deviceId, day, log });
+        m_changed.notify_all();
+    }
+
+    void finish()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_changed.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    struct Job { QString deviceId; QString day; QByteArray log; };
+    static constexpr size_t kMaxWaiting = 4;
+
+    void run()
+    {
+        DataBaseConnector connector;
+        connector.setDatabaseName(m_owner->databaseName());
+        // The owner's progress signal keeps telling the progress of the line parsing.
+        QObject::connect(&connector, &DataBaseConnector::currentProgressFile, m_owner,
+                         &DataBaseConnector::currentProgressFile, Qt::DirectConnection);
+        // A stop reaches the import under way, which then writes nothing of its file.
+        m_announce(&connector);
+        struct Withdraw {
+            const std::function<void(DataBaseConnector *)> &announce;
+            ~Withdraw() { announce(nullptr); }
+        } withdraw { m_announce };
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_changed.wait(lock, [this] { return m_done || !m_jobs.empty(); });
+                if (m_jobs.empty())
+                    return;
+                job = std::move(m_jobs.front());
+                m_jobs.pop_front();
+            }
+            m_changed.notify_all();
+            if (!m_stopped())
+                connector.importLogFile(job.deviceId, job.day, job.log);
+        }
+    }
+
+    DataBaseConnector *m_owner;
+    std::function<bool()> m_stopped;
+    std::function<void(DataBaseConnector *)> m_announce;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Job> m_jobs;
+    bool m_done = false;
+    std::thread m_thread;
+};
 
 // Name of a listing entry: the text before its first backslash.
 QString entryName(const QString &entry)
@@ -192,6 +282,15 @@ void DataManager::downloadDeviceData(QString parentId, QStringList listing)
 
     const QDate beginDate = downloadBeginDate();
     int timeouts = 0;
+    LogImportQueue imports(m_dataBaseConnector, [this] { return isCancelled(); },
+                           [this](DataBaseConnector *connector) {
+                               std::lock_guard<std::mutex> lock(m_importMutex);
+                               m_importConnector = connector;
+                               if (connector && isCancelled())
+                                   connector->cancel();
+                           });
+    // The ids of the directory's sensors, looked up once per address.
+    QHash<QString, QString> deviceIds;
     for (const QString &entry : qAsConst(listing)) {
         // A stop ends the step between two files; the first was checked above already.
         if (isCancelled())
@@ -214,7 +313,10 @@ void DataManager::downloadDeviceData(QString parentId, QStringList listing)
         if (date < beginDate)
             continue;
 
-        const QString deviceId = m_dataBaseConnector->entityId(DataBaseConnector::Device, address, parentId);
+        auto known = deviceIds.constFind(address);
+        if (known == deviceIds.constEnd())
+            known = deviceIds.insert(address, m_dataBaseConnector->entityId(DataBaseConnector::Device, address, parentId));
+        const QString deviceId = known.value();
         if (deviceId.isEmpty())
             continue;
 
@@ -232,7 +334,7 @@ void DataManager::downloadDeviceData(QString parentId, QStringList listing)
         if (checkFile(content)) {
             // Times may be written "hh.mm" on the server; the import reads "hh:mm".
             content.replace('.', ':');
-            m_dataBaseConnector->importLogFile(deviceId, dayText, content);
+            imports.add(deviceId, dayText, content);
         }
     }
 }

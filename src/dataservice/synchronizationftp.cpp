@@ -3,6 +3,7 @@
 #include "datamanager.h"
 #include "metatypes.h"
 #include "settings.h"
+#include "viewimagedownloader.h"
 
 #include <QMutexLocker>
 #include <QTimer>
@@ -95,7 +96,8 @@ void SynchronizationFTP::stop()
         QMutexLocker locker(&m_lock);
         if (m_dataManager)
             m_dataManager->cancelOperation();
-        // The image mirror of a run is aborted here as well once it is wired in.
+        if (m_imageDownloader)
+            m_imageDownloader->abortAll();
     }
     if (m_timer->isActive())
         m_timer->stop();
@@ -140,7 +142,11 @@ void SynchronizationFTP::restartTimer()
 void SynchronizationFTP::setSettings()
 {
     // Only the image mirror of a run under way takes settings changes; every other part of
-    // a run reads the settings when it is created. Nothing to pass on while it is not wired.
+    // a run reads the settings when it is created. The reload itself happens in the run's
+    // thread, at the mirror's next wait.
+    QMutexLocker locker(&m_lock);
+    if (m_imageDownloader)
+        m_imageDownloader->setParameters();
 }
 
 void SynchronizationFTP::startTimerWithInterval(int ms)
@@ -158,18 +164,31 @@ void SynchronizationFTP::storeOutcome(bool success)
 
 bool SynchronizationFTP::imagePartEnabled() const
 {
-    // The camera image mirror joins the run here, when Settings::viewImageEnable() or
-    // Settings::configFilesEnable() is on. Until it is wired in, every run is a data run.
-    return false;
+    return m_settings->viewImageEnable() || m_settings->configFilesEnable();
 }
 
 bool SynchronizationFTP::downloadImages()
 {
-    // Call site of the camera image mirror: create it in this thread, register it under
-    // m_lock for stop() and setSettings(), pass on its stateFTP (2, 3) and sendPath, run
-    // downloadStructures() with an empty list, then unregister and destroy it. Not reached
-    // while imagePartEnabled() is false.
-    return false;
+    auto *downloader = new ViewImageDownloader();
+    downloader->setParameters();
+    connect(downloader, &ViewImageDownloader::sendPath, this, &SynchronizationFTP::sendPath, Qt::DirectConnection);
+    connect(downloader, &ViewImageDownloader::stateFTP, this, &SynchronizationFTP::newStateFTP, Qt::DirectConnection);
+    {
+        QMutexLocker locker(&m_lock);
+        m_imageDownloader = downloader;
+        // A stop that came before the mirror existed.
+        if (isStopRequested())
+            downloader->abortAll();
+    }
+
+    const bool result = downloader->downloadStructures(QStringList());
+
+    {
+        QMutexLocker locker(&m_lock);
+        m_imageDownloader = nullptr;
+    }
+    delete downloader;
+    return result;
 }
 
 void SynchronizationFTP::run()

@@ -12,13 +12,14 @@
 class DataManager;
 class QTimer;
 class Settings;
+class ViewImageDownloader;
 
 // The background FTP synchronisation: a period timer, the rule that decides whether a run is
 // due, and one run at a time in a thread of its own.
 //
 // A run creates a DataManager inside the thread, lets it walk the server (downloadFiles()),
-// then (once the camera image mirror is wired in) mirrors the camera images. It stores the
-// outcome and the time in the settings and reports through newStateFTP(): 0/1 for each FTP
+// then, when camera images or log files are enabled, mirrors them (ViewImageDownloader). It
+// stores the outcome and the time in the settings and reports through newStateFTP(): 0/1 for each FTP
 // command of the data run (2/3 for the image mirror), 4 for a failed or stopped run, 5 for a
 // successful one.
 //
@@ -92,6 +93,8 @@ private:
     // Guards m_dataManager (and the image mirror once it exists) and m_lastSynchronization.
     mutable QMutex m_lock;
     DataManager *m_dataManager = nullptr;
+    // The image mirror of a run under way (guarded by m_lock like m_dataManager).
+    ViewImageDownloader *m_imageDownloader = nullptr;
     QTimer *m_timer = nullptr;
     QDateTime m_lastSynchronization;
 };

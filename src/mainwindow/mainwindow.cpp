@@ -511,8 +511,12 @@ void MainWindow::createControlPanels()
 
 void MainWindow::connectViews()
 {
-    // Rows in the order they are made; the show, check-box, blink, colour and deletion rows
-    // join with their slots.
+    // In the order the connections are numbered.
+    connect(m_dayMonthTableAnalytics, &QTableView::doubleClicked, this, &MainWindow::changeColorDayMonthTable);
+    connect(static_cast<CheckBoxDelegate *>(m_dayMonthTableAnalytics->itemDelegateForColumn(1)),
+            &CheckBoxDelegate::clicked, this, &MainWindow::showHideGraphAnalytics);
+    connect(static_cast<CheckBoxDelegate *>(m_dayMonthTableSpectogram->itemDelegateForColumn(1)),
+            &CheckBoxDelegate::clicked, this, QOverload<>::of(&MainWindow::slotShowSpectogram));
     connect(m_tabWidget, &QTabWidget::currentChanged, this, &MainWindow::hideButton);
     connect(m_orderTable, &OrderTable::newComment, this, &MainWindow::addComment);
     connect(m_orderTable, &OrderTable::newCash, this, &MainWindow::addCash);
@@ -523,11 +527,39 @@ void MainWindow::connectViews()
     connect(m_settingsWidget, &SettingsWidget::ftpUseChange, this, &MainWindow::resetFtpSynchronization);
     connect(m_settingsWidget, &SettingsWidget::needUpdateBackgroundColor, this,
             &MainWindow::slotUpdateBackgroundColor);
+    connect(m_graphPanel, &ControlPanel::showButtonClicked, this, &MainWindow::slotCustomRange);
+    connect(m_histogramPanel, &ControlPanel::showButtonClicked, this, &MainWindow::slotHistogramRange);
     connect(m_tablePanel, &ControlPanel::showButtonClicked, this, &MainWindow::slotTableRange);
+    connect(m_analyticsPanel, &ControlPanel::showButtonClicked, this, &MainWindow::slotAnalyticRange);
+    connect(m_spectogramPanel, &ControlPanel::showButtonClicked, this,
+            QOverload<DataBaseConnector::EntityType, const QList<EntityInfo> &,
+                      DataBaseConnector::DateFormat, const QDateTime &, const QDateTime &>::of(
+                &MainWindow::slotShowSpectogram));
     connect(m_pieChartPanel, &ControlPanel::showButtonClicked, this, &MainWindow::slotPieChartRange);
+    connect(m_graphPanel, &ControlPanel::clickedCheckBox, this, &MainWindow::slotShowHideGraph);
+    connect(m_histogramPanel, &ControlPanel::clickedCheckBox, this, &MainWindow::slotShowHideHistogram);
     connect(m_pieChartPanel, &ControlPanel::clickedCheckBox, this, &MainWindow::slotShowHidePieChart);
+    // The trailing check state is not passed: the view is redrawn from the panel's request.
+    connect(m_analyticsPanel, &ControlPanel::clickedCheckBox, this,
+            [this](DataBaseConnector::EntityType type, const QList<EntityInfo> &list,
+                   DataBaseConnector::DateFormat format, const QDateTime &from, const QDateTime &to,
+                   bool) { slotAnalyticRange(type, list, format, from, to); });
+    connect(m_spectogramPanel, &ControlPanel::clickedCheckBox, this,
+            [this](DataBaseConnector::EntityType type, const QList<EntityInfo> &list,
+                   DataBaseConnector::DateFormat format, const QDateTime &from, const QDateTime &to,
+                   bool) { slotSpectogramRange(type, list, format, from, to); });
+    connect(m_histogramPanel, &ControlPanel::statisticSButtonClick, this, &MainWindow::showHistogram);
     connect(m_pieChartPanel, &ControlPanel::statisticSButtonClick, m_pieChartPanel,
             &ControlPanel::slotPrepareDataQuery);
+    connect(m_graphPanel, &ControlPanel::chageTypeGraph, this, &MainWindow::changeTypeLineGraph);
+    connect(m_analyticsPanel, &ControlPanel::chageTypeGraph, this, &MainWindow::changeTypeLineGraph);
+    connect(m_analyticsPanel, &ControlPanel::displayOptionsButtonClick, this,
+            &MainWindow::slotShowHideDayMounthTable);
+    connect(m_spectogramPanel, &ControlPanel::displayOptionsButtonClick, this,
+            &MainWindow::slotShowHideDayMounthTable);
+    connect(m_graphPanel->toolBox(), &ToolBox::blinkEntity, this, &MainWindow::flickerGraph);
+    connect(m_histogramPanel->toolBox(), &ToolBox::blinkEntity, this, &MainWindow::flickerHistogram);
+    connect(m_pieChartPanel->toolBox(), &ToolBox::blinkEntity, this, &MainWindow::flickerPieChart);
     connect(m_plotGraph, &PlotVisitors::scaleClicked, m_graphPanel, &ControlPanel::slotDataQuery);
     connect(m_plotHistogram, &PlotVisitors::scaleClicked, m_histogramPanel, &ControlPanel::slotDataQuery);
     connect(m_tablePanel, &ControlPanel::displayOptionsButtonClick, this, &MainWindow::showSelectTableDialog);

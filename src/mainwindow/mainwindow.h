@@ -3,10 +3,14 @@
 #include "databaseconnector.h"
 #include "datamanager.h"
 #include "entityinfo.h"
+#include "objecttable.h"
 #include "orderentityinfo.h"
+#include "settings.h"
 
+#include <QColor>
 #include <QList>
 #include <QMainWindow>
+#include <QModelIndex>
 #include <QProgressBar>
 #include <QString>
 #include <QStringList>
@@ -205,6 +209,46 @@ public slots:
     void slotUpdateBackgroundColor();
     void setDeviceNotice(bool enable);
 
+    // The line graph and histogram tabs.
+    void slotCustomRange(DataBaseConnector::EntityType entityType, const QList<EntityInfo> &entityList,
+                         DataBaseConnector::DateFormat dateFormat, const QDateTime &dateFrom,
+                         const QDateTime &dateTo);
+    void slotShowHideGraph(DataBaseConnector::EntityType entityType, const QList<EntityInfo> &entityList,
+                           DataBaseConnector::DateFormat dateFormat, const QDateTime &dateFrom,
+                           const QDateTime &dateTo, bool checked);
+    void slotHistogramRange(DataBaseConnector::EntityType entityType, const QList<EntityInfo> &entityList,
+                            DataBaseConnector::DateFormat dateFormat, const QDateTime &dateFrom,
+                            const QDateTime &dateTo);
+    void slotShowHideHistogram(DataBaseConnector::EntityType entityType,
+                               const QList<EntityInfo> &entityList,
+                               DataBaseConnector::DateFormat dateFormat, const QDateTime &dateFrom,
+                               const QDateTime &dateTo, bool checked);
+    void showHistogram(ObjectTable::CheckBoxType type);
+    void changeTypeLineGraph(Settings::GraphType graphType);
+
+    // The analytics tab and the day/month lists over the analytics and spectrogram plots.
+    void slotAnalyticRange(DataBaseConnector::EntityType type, const QList<EntityInfo> &list,
+                           DataBaseConnector::DateFormat format, const QDateTime &from,
+                           const QDateTime &to);
+    void showHideGraphAnalytics(int row, int column, bool checked);
+    void slotShowHideDayMounthTable();
+    void changeColorDayMonthTable(const QModelIndex &index);
+
+    // The spectrogram tab: a show request (the day/month list first), a click in that list
+    // (the panel's current request), and the pass itself.
+    void slotShowSpectogram(DataBaseConnector::EntityType type, const QList<EntityInfo> &list,
+                            DataBaseConnector::DateFormat format, const QDateTime &from,
+                            const QDateTime &to);
+    void slotShowSpectogram();
+    void slotSpectogramRange(DataBaseConnector::EntityType type, const QList<EntityInfo> &list,
+                             DataBaseConnector::DateFormat format, const QDateTime &from,
+                             const QDateTime &to);
+
+    // Blink an entity's curves, bars or sector for about 1.4 s so that the user finds them.
+    void flickerGraph(EntityInfo &entity);
+    void flickerHistogram(EntityInfo &entity);
+    void flickerPieChart(EntityInfo &entity);
+
     // The pie chart tab.
     void slotPieChartRange(DataBaseConnector::EntityType type, const QList<EntityInfo> &list,
                            DataBaseConnector::DateFormat format, const QDateTime &from,
@@ -243,12 +287,20 @@ public:
     void showCurrentProgressBar(QProgressBar *bar);
     void showControlPanel(ControlPanel *panel);
     void showTrayBalloon(const QString &title, const QString &text, int kind);
+    // Handles pending events again and again until `ms` milliseconds have passed.
+    static void letEventsRun(int ms);
     // The number of series a list asks for: its ticked in, out and average columns, and two
     // block series per entity when `blocks` is set.
     static int countSeries(const QList<EntityInfo> &list, bool blocks);
     // Title of an entity's chart items: "[" + address, or the position from 1 when there is
     // none, + "] " + name.
     static QString entityTitle(const EntityInfo &entity, int position);
+    // Sets the end of the period that begins at periodStart and, when the list has the
+    // period's row, its name, colour and check state; true when the period is to be drawn.
+    static bool prepareAnalyticRange(DataBaseConnector::DateFormat format,
+                                     const DayMonthAnalyticModel *model, QString &name,
+                                     QColor &color, bool &shown, const QDateTime &periodStart,
+                                     const QDateTime &rangeEnd, QDateTime &periodEnd);
 
 private:
     void setupWindow();
@@ -271,6 +323,17 @@ private:
     // Adds the sectors of the listed entities the pie does not show yet. `request` is the
     // number of the pie request the fill belongs to: a newer request that begins while the
     // fill lets events run ends it quietly.
+    // Add the curves (and block markers) or bars of every listed entity without clearing; a
+    // newer request for the view ends them quietly, as the pie's fill.
+    void fillLineGraph(DataBaseConnector::EntityType entityType, const QList<EntityInfo> &entityList,
+                       bool showBlocks, DataBaseConnector::DateFormat dateFormat,
+                       const QDateTime &dateFrom, const QDateTime &dateTo, quint64 request);
+    void fillHistogram(DataBaseConnector::EntityType entityType, const QList<EntityInfo> &entityList,
+                       DataBaseConnector::DateFormat dateFormat, const QDateTime &dateFrom,
+                       const QDateTime &dateTo, quint64 request);
+    // Shows the list of `format` in the view (the year list rebuilt for the range) and sizes it.
+    void fillDayMonthTable(DataBaseConnector::DateFormat format, QTableView *view,
+                           DayMonthAnalyticModel *model, const QDateTime &from, const QDateTime &to);
     void fillPieChart(DataBaseConnector::EntityType type, const QList<EntityInfo> &list,
                       DataBaseConnector::DateFormat format, const QDateTime &from,
                       const QDateTime &to, quint64 request);
@@ -306,6 +369,10 @@ private:
     int m_trayBalloonKind = -1;
     // Numbers of the requests that rebuilt each view.
     quint64 m_pieRequest = 0;
+    quint64 m_graphRequest = 0;
+    quint64 m_analyticsRequest = 0;
+    quint64 m_spectogramRequest = 0;
+    quint64 m_histogramRequest = 0;
     // Receives the table worker's signals of the current pass; replaced at each request.
     QObject *m_tableRelay = nullptr;
 

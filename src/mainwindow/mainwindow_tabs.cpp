@@ -12,8 +12,21 @@
 #include "viewimagetab.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
+#include <QElapsedTimer>
+#include <QThread>
+
+void MainWindow::letEventsRun(int ms)
+{
+    // Not a nested event loop: once the program's loop has been told to end, a new nested
+    // loop would return at once.
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, qMax(1, int(ms - clock.elapsed())));
+        if (clock.elapsed() < ms)
+            QThread::msleep(1);
+    } while (clock.elapsed() < ms);
+}
 
 void MainWindow::hideButton(int currentTab)
 {
@@ -68,9 +81,7 @@ void MainWindow::showCurrentProgressBar(QProgressBar *bar)
 void MainWindow::resetProgressBar(QProgressBar *bar)
 {
     // Lets the window breathe (and later requests start) before the bar goes idle.
-    QEventLoop loop;
-    QTimer::singleShot(100, &loop, &QEventLoop::quit);
-    loop.exec();
+    letEventsRun(100);
     bar->hide();
     bar->setAlignment(Qt::AlignCenter);
     bar->setRange(0, 0);

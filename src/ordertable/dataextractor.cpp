@@ -369,8 +369,6 @@ QList<OrderEntityInfo> DataExtractor::buildRows(bool shown, const QString &id, c
         if (stopped())
             return result;
 
-        Q_UNUSED(hasCash)
-        Q_UNUSED(hasChecks)
         result.append(row);
         if (stopped())
             return result;

@@ -369,11 +369,17 @@ void ReportSaver::printPdf(const QString &fileName)
 QString ReportSaver::htmlDocument()
 {
     chosenColumns();
-    QString text = htmlPage(true) + htmlFilterBlock() + htmlHeaderRow();
     const int rows = m_proxyModel ? m_proxyModel->rowCount() : 0;
+    QString text;
+    text.reserve(4096 + rows * (16 + 64 * m_columns.size()));
+    text += htmlPage(true);
+    text += htmlFilterBlock();
+    text += htmlHeaderRow();
     for (int r = 0; r < rows; ++r) {
-        if (isShownRow(r))
-            text += htmlDataRow(r) + QLatin1Char('\n');
+        if (isShownRow(r)) {
+            text += htmlDataRow(r);
+            text += QLatin1Char('\n');
+        }
     }
     return text + htmlPage(false);
 }

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <qwt_plot.h>
+#include <qwt_plot_canvas.h>
 #include <qwt_symbol.h>
 
 #include "graph.h"
@@ -12,6 +14,7 @@ private slots:
     void construction();
     void accessors();
     void penSetters();
+    void densePatternedLine();
 };
 
 void TestGraph::construction()
@@ -71,6 +74,44 @@ void TestGraph::penSetters()
     QCOMPARE(g.pen().width(), 1);
     QCOMPARE(g.width(), 1);
     QCOMPARE(g.color(), QColor(200, 10, 10));
+}
+
+void TestGraph::densePatternedLine()
+{
+    // A dashed line sampled every 1/64 period keeps its dashes: the row through it alternates
+    // between line and background many times.
+    QwtPlot plot;
+    plot.resize(600, 300);
+    plot.setCanvasBackground(Qt::white);
+    plot.setAxisScale(QwtPlot::xBottom, 0, 10);
+    plot.setAxisScale(QwtPlot::yLeft, 0, 100);
+    auto *g = new Graph;
+    g->setStyle(Qt::DashLine);
+    g->setColor(Qt::red);
+    QVector<double> x, y;
+    for (int i = 0; i <= 640; ++i) {
+        x.append(i / 64.0);
+        y.append(50);
+    }
+    g->setSamples(x, y);
+    g->attach(&plot);
+    plot.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    plot.replot();
+    const QImage image = plot.canvas()->grab().toImage();
+    const int row = qRound(plot.canvasMap(QwtPlot::yLeft).transform(50));
+    int changes = 0;
+    bool wasRed = false;
+    int red = 0;
+    for (int col = 5; col < image.width() - 5; ++col) {
+        const QColor c = image.pixelColor(col, row);
+        const bool isRed = c.red() > 200 && c.green() < 120;
+        red += isRed;
+        changes += isRed != wasRed;
+        wasRed = isRed;
+    }
+    QVERIFY2(changes > 20, qPrintable(QString::number(changes)));
+    QVERIFY(red > image.width() / 3);
 }
 
 QTEST_MAIN(TestGraph)

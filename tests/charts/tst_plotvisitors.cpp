@@ -72,6 +72,7 @@ private slots:
     void labelZoom_data();
     void labelZoom();
     void zoomHistory();
+    void clicksDuringZoomDropped();
     void blockMarkers();
     void intervalLine();
     void curveTips();
@@ -206,7 +207,7 @@ void TestPlotVisitors::dateRange()
 void TestPlotVisitors::dateRangeOnClockChangeDay()
 {
     // Every ten-minute period of the day counts once, also where the clocks jump at midnight.
-    for (const QByteArray zone : {QByteArray("UTC0"), QByteArray("<-04>4<-03>,M10.1.0/0,M3.4.0/0")}) {
+    for (const QByteArray &zone : {QByteArray("UTC0"), QByteArray("<-04>4<-03>,M10.1.0/0,M3.4.0/0")}) {
         qputenv("TZ", zone);
         tzset();
         m_plot->timeScaleDraw()->setDateFormat(DC::TenMinutes);
@@ -584,6 +585,27 @@ void TestPlotVisitors::zoomHistory()
         m_plot->slotPop();
         QCOMPARE(clicked.last().at(2).toDateTime(), at("2016-09-07T00:00"));
     }
+}
+
+void TestPlotVisitors::clicksDuringZoomDropped()
+{
+    // While a zoom's request is filled, further label clicks, back steps and axis moves are dropped.
+    int requests = 0;
+    connect(m_plot, &PlotVisitors::scaleClicked, m_plot, [&] {
+        ++requests;
+        m_plot->slotIntervalChanged(QwtPlot::xBottom, 2.0);
+        m_plot->slotPop();
+        QVERIFY(m_plot->backButton()->signalsBlocked() || requests == 1);
+    });
+    m_plot->timeScaleDraw()->setTimeRange(at("2016-09-01T00:00"), at("2016-09-10T00:00"));
+    m_plot->timeScaleDraw()->setDateFormat(DC::Day);
+    m_plot->setDateRange(at("2016-09-01T00:00"), at("2016-09-10T00:00"));
+    m_plot->slotIntervalChanged(QwtPlot::xBottom, 1.0);
+    QCOMPARE(requests, 1);
+    QCOMPARE(m_plot->zoomHistoryDepth(), 1);
+    // Afterwards both work again.
+    m_plot->slotPop();
+    QCOMPARE(requests, 2);
 }
 
 void TestPlotVisitors::blockMarkers()

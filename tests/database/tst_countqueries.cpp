@@ -1,6 +1,8 @@
+#include <QLocale>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <ctime>
 #include <thread>
 
 #include "counttestdb.h"
@@ -37,6 +39,13 @@ void fillDay(CountTestDb &t, const QString &day)
         "INSERT INTO logs (id_device, dateAndTime, inCounter, outCounter) "
         "SELECT 1, ? || 'T' || printf('%02d:%02d:00', i / 6, (i % 6) * 10), i + 1, 0 FROM n"),
         { day }));
+}
+
+// SQLite's plan of a statement, one line per step.
+QStringList queryPlan(CountTestDb &t, const SqlStatement &statement)
+{
+    return t.rows(QStringLiteral("EXPLAIN QUERY PLAN ") + statement.text, statement.values)
+        .split(QLatin1Char('|'), Qt::SkipEmptyParts);
 }
 
 } // namespace
@@ -301,6 +310,119 @@ private slots:
                  (QVector<double> { 7, 0, 10 }));
         QCOMPARE(t.db()->counterValues(DB::Average, DB::Month, { "3" }, from, from, false),
                  QVector<double> { 12 });
+    }
+
+    // The walk forms the key of every period itself; each stored key of a long range, across a
+    // leap day, a year's end and a change of the clocks at midnight, must meet its period.
+    void walkMeetsEveryStoredKey_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        const QList<QPair<const char *, QByteArray>> zones = { { "UTC", "UTC" },
+                                                              { "Asuncion", "America/Asuncion" } };
+        for (const auto &zone : zones) {
+            auto row = [&](const char *name, DB::DateFormat format, const char *from, const char *to) {
+                QTest::addRow("%s, %s", zone.first, name) << zone.second << int(format) << from << to;
+            };
+            row("ten minutes", DB::TenMinutes, "2016-10-01 00:00", "2016-10-03 23:50");
+            row("ten minutes off the hour", DB::TenMinutes, "2016-10-01 13:20", "2016-10-02 02:00");
+            row("hours", DB::Hour, "2016-09-20 05:00", "2016-10-10 23:00");
+            row("hours over a year's end", DB::Hour, "2016-12-30 00:00", "2017-01-02 00:00");
+            row("days", DB::Day, "2015-12-01 10:00", "2017-03-31 00:00");
+            row("months", DB::Month, "2014-11-15 00:00", "2017-02-01 00:00");
+            row("years", DB::Year, "2009-06-01 00:00", "2017-01-01 00:00");
+        }
+    }
+
+    void walkMeetsEveryStoredKey()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(int, format);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        const QByteArray oldZone = qgetenv("TZ");
+        qputenv("TZ", zone);
+        tzset();
+        const auto dateFormat = static_cast<DB::DateFormat>(format);
+        const QDateTime first = at(from);
+        const QDateTime last = at(to);
+
+        // The keys of the range on the wall clock, written here with Qt's own formatting.
+        const QDateTime aligned = DB::periodStart(first, dateFormat);
+        QDateTime wall(aligned.date(), aligned.time(), Qt::UTC);
+        const QDateTime wallEnd(DB::periodStart(last, dateFormat).date(), DB::periodStart(last, dateFormat).time(),
+                                Qt::UTC);
+        const char *pattern = dateFormat == DB::TenMinutes ? "yyyy-MM-ddThh:mm:ss"
+            : dateFormat == DB::Hour                       ? "yyyy-MM-ddThh"
+            : dateFormat == DB::Day                        ? "yyyy-MM-dd"
+            : dateFormat == DB::Month                      ? "yyyy-MM"
+                                                           : "yyyy";
+        CountTestDb t;
+        SqlStatementList rows;
+        QVector<double> expected;
+        while (wall <= wallEnd) {
+            expected << expected.size() + 1;
+            rows << SqlStatement(QStringLiteral("INSERT INTO %1 (id_device, dateAndTime, inCounter, outCounter) "
+                                                "VALUES (1, ?, ?, 0)").arg(DB::periodTable(dateFormat)),
+                                 { QLocale::c().toString(wall, QLatin1String(pattern)), expected.size() });
+            wall = dateFormat == DB::TenMinutes ? wall.addSecs(600)
+                : dateFormat == DB::Hour        ? wall.addSecs(3600)
+                : dateFormat == DB::Day         ? wall.addDays(1)
+                : dateFormat == DB::Month       ? wall.addMonths(1)
+                                                : wall.addYears(1);
+        }
+        QVERIFY(t.db()->executeQueries(rows));
+        const QVector<double> values = t.db()->counterValues(DB::Input, dateFormat, { "1" }, first, last, false);
+        qputenv("TZ", oldZone);
+        tzset();
+        QCOMPARE(values.size(), DB::periodCount(dateFormat, first, last));
+        QCOMPARE(values, expected);
+    }
+
+    // The statement of a few sensors reads their own rows through the index on sensor and time,
+    // not the rows of every sensor in the range.
+    void statementsOfFewSensorsUseTheSensorIndex_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<QString>("index");
+        const QStringList one { "7" };
+        QTest::newRow("hour") << int(DB::Input) << int(DB::Hour) << one << "indexHourDevice";
+        QTest::newRow("day") << int(DB::Output) << int(DB::Day) << one << "indexDayDevice";
+        QTest::newRow("month") << int(DB::Average) << int(DB::Month) << one << "indexMonthDevice";
+        QTest::newRow("year") << int(DB::Input) << int(DB::Year) << one << "indexYearDevice";
+        QTest::newRow("blocks by day") << int(DB::BlockOff) << int(DB::Day) << one << "indexBlocksDevice";
+        QTest::newRow("three sensors, hour") << int(DB::Input) << int(DB::Hour) << QStringList { "7", "8", "9" }
+                                             << "indexHourDevice";
+    }
+
+    void statementsOfFewSensorsUseTheSensorIndex()
+    {
+        QFETCH(int, type);
+        QFETCH(int, format);
+        QFETCH(QStringList, ids);
+        QFETCH(QString, index);
+        CountTestDb t;
+        // Other sensors' rows in the same range.
+        for (int device = 1; device <= 20; ++device) {
+            t.addTotal(QStringLiteral("allHour"), device, QStringLiteral("2016-05-01T10"), device, 1);
+            t.addBlock(device, QStringLiteral("2016-05-01T10:05:00"), QStringLiteral("@"));
+        }
+        const QDateTime from = at(QStringLiteral("2016-01-01 00:00"));
+        const QDateTime to = at(QStringLiteral("2016-12-31 23:00"));
+        const auto counterType = static_cast<DB::CounterType>(type);
+        const auto dateFormat = static_cast<DB::DateFormat>(format);
+        const SqlStatement statement = counterType >= DB::BlockOff
+            ? t.db()->blocksQuery(counterType, dateFormat, ids, from, to)
+            : t.db()->counterQuery(counterType, dateFormat, ids, from, to);
+        const QStringList plan = queryPlan(t, statement);
+        QVERIFY2(!plan.isEmpty(), qPrintable(statement.text));
+        QVERIFY2(plan.filter(QStringLiteral("INDEX ") + index + QLatin1Char(' ')).size() == 1,
+                 qPrintable(plan.join(QLatin1Char('\n'))));
+        QVERIFY2(plan.filter(QStringLiteral("SCAN")).isEmpty(), qPrintable(plan.join(QLatin1Char('\n'))));
     }
 };
 

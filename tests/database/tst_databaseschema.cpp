@@ -19,6 +19,12 @@ const QStringList kTables = {
 const QStringList kIndexes = {
     "indexHour", "indexDay", "indexMonth", "indexYear", "indexBlocks", "indexCashDay", "indexCashMonth",
     "indexsumCheckMonth", "indexsumCheckDay", "indexMarketingMonth", "indexCommentsMainObject",
+    "indexHourDevice", "indexDayDevice", "indexMonthDevice", "indexYearDevice", "indexBlocksDevice",
+};
+
+// The indexes by sensor and time that a database made before them gains when it is opened.
+const QStringList kSensorIndexes = {
+    "indexHourDevice", "indexDayDevice", "indexMonthDevice", "indexYearDevice", "indexBlocksDevice",
 };
 
 const QStringList kTriggers = {
@@ -134,6 +140,7 @@ private slots:
     void deletionCascades();
     void namesUniqueUnderParent();
     void unopenableDatabase();
+    void olderDatabaseGainsSensorIndexes();
 
 private:
     QScopedPointer<QTemporaryDir> m_dir;
@@ -354,6 +361,69 @@ void TestDataBaseSchema::unopenableDatabase()
     QVERIFY(connector.createTables());
     QCOMPARE(connector.deviceTableName(), QStringLiteral("device"));
     QVERIFY(!QFile::exists(missing));
+}
+
+void TestDataBaseSchema::olderDatabaseGainsSensorIndexes()
+{
+    // A database made with the schema of 36 tables, 11 indexes and 34 triggers alone, with rows.
+    QStringList older;
+    for (const QString &statement : DataBaseConnector::schemaStatements(QStringLiteral("device"))) {
+        bool sensorIndex = false;
+        for (const QString &index : kSensorIndexes)
+            sensorIndex = sensorIndex || statement.contains(QLatin1Char(' ') + index + QLatin1Char(' '));
+        if (!sensorIndex)
+            older << statement;
+    }
+    QCOMPARE(older.size(), 81);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("older"));
+        db.setDatabaseName(m_file);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(db.transaction());
+        for (const QString &statement : older)
+            QVERIFY2(query.exec(statement), qPrintable(statement));
+        for (const SqlStatement &statement : hierarchyFixture()) {
+            QVERIFY(query.prepare(statement.text));
+            for (int i = 0; i < statement.values.size(); ++i)
+                query.bindValue(i, statement.values.at(i));
+            QVERIFY2(query.exec(), qPrintable(statement.text));
+        }
+        QVERIFY(db.commit());
+        query.clear();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("older"));
+    QCOMPARE(schemaNames(m_file, QStringLiteral("index")), kIndexes.mid(0, 11));
+    const QMap<QString, int> countsBefore = rowCounts(m_file);
+    const QString totalsQuery = QStringLiteral(
+        "SELECT 'h', id_device, dateAndTime, inCounter, outCounter FROM allHour UNION ALL "
+        "SELECT 'd', id_device, dateAndTime, inCounter, outCounter FROM allDay UNION ALL "
+        "SELECT 'm', id_device, dateAndTime, inCounter, outCounter FROM allMonth UNION ALL "
+        "SELECT 'y', id_device, dateAndTime, inCounter, outCounter FROM allYear UNION ALL "
+        "SELECT 'l', id_device, dateAndTime, inCounter, outCounter FROM logs UNION ALL "
+        "SELECT 'b', id_device, dateAndTime, type, 0 FROM blocks ORDER BY 1, 2, 3");
+    const QList<QVariantList> totalsBefore = DbTest::rows(m_file, totalsQuery);
+    QCOMPARE(totalsBefore.size(), 24);
+
+    // Opened through the connector, it gains the five indexes; the rows stay as they were.
+    DataBaseConnector connector;
+    DbTest::useDatabaseFile(connector, m_file);
+    QVERIFY(connector.createTables());
+    QCOMPARE(schemaNames(m_file, QStringLiteral("index")), kIndexes);
+    for (const QString &index : kSensorIndexes) {
+        QCOMPARE(DbTest::column(m_file, QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), { index })
+                     .mid(0, 2),
+                 QStringList({ "id_device", "dateAndTime" }));
+    }
+    QCOMPARE(rowCounts(m_file), countsBefore);
+    QCOMPARE(DbTest::rows(m_file, totalsQuery), totalsBefore);
+
+    // An import on it sums the old and the new records of the sensor.
+    QVERIFY(connector.importLogFile(QStringLiteral("1"), QStringLiteral("2016-09-22"), "10:40 00002 00003\nEOF"));
+    QCOMPARE(DbTest::rows(m_file, QStringLiteral("SELECT inCounter, outCounter FROM allMonth "
+                                                  "WHERE id_device = 1 AND dateAndTime = '2016-09'")),
+             (QList<QVariantList> { { 7, 7 } }));
 }
 
 QTEST_GUILESS_MAIN(TestDataBaseSchema)

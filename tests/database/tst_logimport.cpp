@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "counttestdb.h"
+#include "dbtestutil.h"
 
 namespace {
 
@@ -306,6 +307,36 @@ private slots:
         QCOMPARE(t.db()->expectedLogFileSize(QStringLiteral("1"), QStringLiteral("2016-09-22")), 187);
         QCOMPARE(t.db()->expectedLogFileSize(QStringLiteral("1"), QStringLiteral("2016-09-21")), 25);
         QCOMPARE(t.db()->expectedLogFileSize(QStringLiteral("1"), QStringLiteral("no day")), 0);
+    }
+
+    // Each roll-up reads the sensor's own rows through an index on sensor and time: its cost
+    // does not grow with the number of sensors in the database.
+    void rollUpsReadOnlyTheSensorsRows()
+    {
+        CountTestDb t;
+        for (int device = 1; device <= 20; ++device)
+            QVERIFY(t.db()->importLogFile(QString::number(device), QStringLiteral("2016-09-22"), "10:10 00001 00002\nEOF"));
+        const QString device = QStringLiteral("7");
+        const QString day = QStringLiteral("2016-09-23");
+        const QList<QPair<SqlStatement, QString>> rollUps = {
+            { t.db()->hourRollupStatements(device, day).value(0), QStringLiteral("sqlite_autoindex_logs_1") },
+            { t.db()->dayRollupStatement(device, day), QStringLiteral("indexHourDevice") },
+            { t.db()->monthRollupStatement(device, day), QStringLiteral("indexDayDevice") },
+            { t.db()->yearRollupStatement(device, day), QStringLiteral("indexMonthDevice") },
+        };
+        for (const auto &rollUp : rollUps) {
+            // Read on a connection of its own: the plan of a write is no read of the connector.
+            QStringList plan;
+            for (const QVariantList &step : DbTest::rows(Settings::instance()->databaseName(),
+                                                         QStringLiteral("EXPLAIN QUERY PLAN ") + rollUp.first.text,
+                                                         rollUp.first.values))
+                plan << step.value(3).toString();
+            const QString shown = rollUp.first.text + QLatin1Char('\n') + plan.join(QLatin1Char('\n'));
+            QVERIFY2(!plan.filter(QStringLiteral("INDEX ") + rollUp.second + QLatin1Char(' ')).isEmpty(),
+                     qPrintable(shown));
+            for (const char *table : { "logs", "allHour", "allDay", "allMonth", "allYear" })
+                QVERIFY2(plan.filter(QStringLiteral("SCAN ") + QLatin1String(table)).isEmpty(), qPrintable(shown));
+        }
     }
 
     void lastLogDateTime()

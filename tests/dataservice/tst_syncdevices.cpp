@@ -356,6 +356,49 @@ private slots:
         QCOMPARE(states.waits(), 0);
     }
 
+    // Every log of a directory is imported, in listing order, by the time the step returns; a
+    // stop during an import ends it without a trace and imports no later file.
+    void dayLogsImportedInOrderAndStopBetweenFiles()
+    {
+        Settings::instance()->setDownloadRange(0);
+        QVERIFY(db()->insertDevice(m_subobject, QStringLiteral("101"), QStringLiteral("a"), -1, -273, -1, 0));
+        const QString dev101 = deviceId(QStringLiteral("101"));
+        const auto path = [](const QString &name) { return QStringLiteral("sub/") + name; };
+        // Each day's 00:00 record closes hour 23 of the day before.
+        for (int day = -5; day <= 0; ++day)
+            m_server->writeFile(path("101_" + dayKey(day)), logFile("00.00 00001 00000\n23.10 00010 00000\n"));
+        const QStringList listing = enter(QStringLiteral("sub"));
+        QCOMPARE(listing.size(), 6);
+
+        m_manager->downloadDeviceData(m_subobject, listing);
+        for (int day = -5; day <= 0; ++day)
+            QCOMPARE(db()->expectedLogFileSize(dev101, dayKey(day)), 2 * 18);
+        // Each closed day holds its 23:10 and the next day's 00:00.
+        QCOMPARE(db()->counterValues(DataBaseConnector::Input, DataBaseConnector::Day, { dev101 },
+                                     QDateTime(QDate::currentDate().addDays(-5), QTime(0, 0)),
+                                     QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0)), false),
+                 (QVector<double> { 11, 11, 11, 11, 11 }));
+
+        // A second sensor: the stop comes while its first log is being parsed.
+        QVERIFY(db()->insertDevice(m_subobject, QStringLiteral("102"), QStringLiteral("b"), -1, -273, -1, 0));
+        const QString dev102 = deviceId(QStringLiteral("102"));
+        for (int day = -5; day <= 0; ++day)
+            m_server->writeFile(path("102_" + dayKey(day)), logFile("10.10 00001 00000\n"));
+        const QStringList grown = m_manager->ftpConnector()->list();
+        int parsed = 0;
+        DataManager *manager = m_manager.get();
+        connect(db(), &DataBaseConnector::currentProgressFile, this, [&parsed, manager](int value, int) {
+            if (value == 0 && ++parsed == 1)
+                manager->cancelOperation();
+        }, Qt::DirectConnection);
+        m_manager->downloadDeviceData(m_subobject, grown);
+        disconnect(db(), &DataBaseConnector::currentProgressFile, this, nullptr);
+        QCOMPARE(parsed, 1);
+        db()->clearStopRequest(); // the reads below
+        for (int day = -5; day <= 0; ++day)
+            QCOMPARE(db()->expectedLogFileSize(dev102, dayKey(day)), 0);
+    }
+
     // Downloads that time out skip their file; the fourth ends the directory, and the next
     // directory starts counting afresh.
     void fourthTimeoutEndsTheDirectory()

@@ -237,9 +237,7 @@ void TestSynchronizationFtp::dueRunStartsFromTheEventLoopAndReportsFailure()
 void TestSynchronizationFtp::successfulRunLampSequence()
 {
     auto server = startServer(1);
-    // The image mirror is not part of a run yet, whatever its switches say.
-    Settings::instance()->setViewImageEnable(true);
-    Settings::instance()->setConfigFilesEnable(true);
+    // A data run: the image switches are off (runs with the image mirror: tst_imagesyncrun).
     SynchronizationFTP sync;
     QSignalSpy stateSpy(&sync, &SynchronizationFTP::newStateFTP);
     QSignalSpy entitySpy(&sync, &SynchronizationFTP::newEntityAdd);

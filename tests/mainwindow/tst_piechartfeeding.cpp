@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QSet>
 #include <QTimer>
 
 #include <memory>
@@ -7,6 +8,7 @@
 #include "../dataservice/countsfixture.h"
 #include "controlpanel.h"
 #include "mainwindow.h"
+#include "piemarker.h"
 #include "plotpiechart.h"
 #include "settings.h"
 #include "toolbox.h"
@@ -52,6 +54,7 @@ private slots:
     void exitStopsTheFill();
     void counterButtonRedrawsAtOnce();
     void titles();
+    void blinkEndsOpaque();
 
 private:
     QList<EntityInfo> objects() const
@@ -212,6 +215,23 @@ void tst_PieChartFeeding::titles()
     QCOMPARE(MainWindow::entityTitle(entity("7", "Town", 1), 1), QStringLiteral("[2] Town"));
     QCOMPARE(MainWindow::entityTitle(entity("8", "Door sensor", 1, 0, "004"), 0),
              QStringLiteral("[004] Door sensor"));
+}
+
+void tst_PieChartFeeding::blinkEndsOpaque()
+{
+    EntityInfo a = entity(m_counts->objectA, "A", 1);
+    m_window->slotPieChartRange(DataBaseConnector::MainObject, {a}, DataBaseConnector::Day, at(kDay), at(kDay));
+    PieMarker *sector = m_window->plotPieChart()->pie(m_counts->objectA);
+    QVERIFY(sector);
+    QSet<int> alphas;
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, [&] { alphas << sector->color().alpha(); });
+    probe.start(20);
+    emit m_window->pieChartPanel()->toolBox()->blinkEntity(a);
+    probe.stop();
+    QVERIFY(alphas.contains(64) && alphas.contains(192));
+    QVERIFY(!alphas.contains(0));
+    QCOMPARE(sector->color().alpha(), 255);
 }
 
 QTEST_MAIN(tst_PieChartFeeding)

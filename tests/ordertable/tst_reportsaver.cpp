@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "../navigation/hierarchytestdb.h"
 #include "dataextractor.h"
 #include "ordertable.h"
 #include "ordertablemodel.h"
@@ -17,6 +18,7 @@
 #include "settings.h"
 #include "sortfilterproxymodel.h"
 #include "textcodec.h"
+#include "toolbox.h"
 #include "testenv.h"
 #include "userdialogs.h"
 
@@ -548,6 +550,29 @@ private slots:
                                                    TestEnv::binaryDir() + QStringLiteral("/screenshots/report_page")});
         QVERIFY(render.waitForFinished(60000));
         QCOMPARE(render.exitCode(), 0);
+    }
+
+    // The names above the table's level come from the table tool box at the request.
+    void upperLevelNamesFromTheToolBox()
+    {
+        HierarchyTestDb db;
+        QVERIFY(db.isValid());
+        ToolBox box;
+        box.selectPath(QStringLiteral("Alpha"), QStringLiteral("Land"), QStringLiteral("North"),
+                       QStringLiteral("Town"), QStringLiteral("Mall"), QStringLiteral("Entrance A"));
+        const QStringList path{"Alpha", "Land", "North", "Town", "Mall", "Entrance A"};
+        for (int level = 0; level <= 6; ++level)
+            QCOMPARE(ReportSaver::selectedNames(box, DataBaseConnector::EntityType(level)), path.mid(0, level));
+
+        Table table(DataBaseConnector::Device, DataBaseConnector::Day, day(1), day(1));
+        table.view.orderModel()->setUpperLevelNames(ReportSaver::selectedNames(box, DataBaseConnector::Device));
+        table.add("1", "Door 1", "#1f77b4", {5});
+        std::unique_ptr<ReportSaver> saver(makeSaver(table));
+        choose(*saver, {"Дата"});
+        const QString csv = saver->csvDocument();
+        QVERIFY2(csv.contains("Компания;Alpha;\nСтрана;Land;\nРегион;North;\nГород;Town;\nОбъект;Mall;\n"
+                              "Подобъект;Entrance A;\nСенсор;Door 1;\n"),
+                 qPrintable(csv));
     }
 
     void screenshot()

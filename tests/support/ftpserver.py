@@ -8,7 +8,8 @@ PERMS are the server library's permission letters ("elradfmwMT" full, "elr" read
 "elrm" read and make directories). HOME is a folder below DIR (DIR itself when left out).
 The server binds a free port, prints "PORT <n>" on its standard output and runs until its
 standard input closes or it is killed. A refused login is answered with
-"530 Login or password incorrect!" at once, without the usual delay. Names are passed
+"530 Login or password incorrect!" at once, without the usual delay; a download of a file
+that does not exist with "550 File not found.". Names are passed
 through byte for byte, so files may carry names in any code page.
 
 --late makes the server slow once: the first command VERB (such as CWD or RETR) whose
@@ -58,6 +59,12 @@ class Handler(FTPHandler):
     def _process_late(self, cmd, args, kwargs):
         if not self._closed:
             FTPHandler.process_command(self, cmd, *args, **kwargs)
+
+    def ftp_RETR(self, file):
+        if not self.fs.lexists(file):
+            self.respond("550 File not found.")
+            return None
+        return super().ftp_RETR(file)
 
 
 def main():

@@ -13,7 +13,8 @@
 //   fullUser()     every right
 //   readOnlyUser() list and download only ("elr")
 //   noStoreUser()  list, download and create directories, no upload or delete ("elrm")
-// A refused login is answered "Login or password incorrect!" at once.
+// A refused login is answered "Login or password incorrect!" at once; a download of a missing
+// file "550 File not found.".
 //
 // Build the folder with the helpers (paths are relative to the served root; raw byte paths
 // allow names in any code page) before or after start(); the server reads the disk live.

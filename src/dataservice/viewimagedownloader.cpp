@@ -1,0 +1,642 @@
+#include "viewimagedownloader.h"
+
+#include "ftpclient.h"
+#include "settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+constexpr int kPauseEvery = 10;   // files between two progress pauses
+constexpr int kPauseMs = 50;
+constexpr int kMaxReconnects = 3;
+constexpr int kMinutesPerDay = 24 * 60;
+
+#ifdef Q_OS_WIN
+constexpr Qt::CaseSensitivity kPathCase = Qt::CaseInsensitive;
+#else
+constexpr Qt::CaseSensitivity kPathCase = Qt::CaseSensitive;
+#endif
+
+// A picture's moment as date and minutes of the day (-1 for a time that is no time), compared
+// date first: wall-clock time, unaffected by clock changes.
+struct Stamp
+{
+    QDate date;
+    int msecs = -1;
+};
+
+bool notBefore(const Stamp &stamp, const QDate &date, int msecs)
+{
+    return stamp.date > date || (stamp.date == date && stamp.msecs >= msecs);
+}
+
+bool notAfter(const Stamp &stamp, const QDate &date, int msecs)
+{
+    return stamp.date < date || (stamp.date == date && stamp.msecs <= msecs);
+}
+
+QString hhmm(int minutes)
+{
+    return QStringLiteral("%1%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+ViewImageDownloader::ViewImageDownloader(QObject *parent)
+    : QObject(parent)
+    , m_settings(Settings::instance())
+    , m_clock([] { return QDateTime::currentDateTime(); })
+{
+    qRegisterMetaType<FtpUrlInfo>("FtpUrlInfo");
+    m_settings->load();
+    loadParameters();
+}
+
+ViewImageDownloader::~ViewImageDownloader()
+{
+    if (m_ftp) {
+        FtpClient *ftp = m_ftp;
+        m_ftp = nullptr;
+        disconnect(ftp, nullptr, this, nullptr);
+        ftp->abort();
+        ftp->close();
+        delete ftp;
+    }
+}
+
+QDateTime ViewImageDownloader::rangeFloorDate()
+{
+    return QDateTime(QDate(2015, 1, 1), QTime(0, 0));
+}
+
+QDateTime ViewImageDownloader::downloadRangeStart(int code, const QDate &today)
+{
+    const QDate floor = rangeFloorDate().date();
+    QDate day;
+    switch (code) {
+    case 1: day = today.addDays(-1); break;
+    case 2: day = today.addDays(-3); break;
+    case 3: day = today.addDays(-7); break;
+    case 4: day = today.addDays(-14); break;
+    case 5: day = today.addMonths(-1); break;
+    case 6: day = today.addMonths(-3); break;
+    case 7: day = today.addMonths(-6); break;
+    case 8: day = today.addYears(-1); break;
+    case 9: case 10: case 11: case 12:
+        day = qMax(today.addYears(-(code - 7)), floor);
+        break;
+    default: day = floor; break;
+    }
+    return QDateTime(day, QTime(0, 0));
+}
+
+QDateTime ViewImageDownloader::downloadRangeStart() const
+{
+    return downloadRangeStart(m_settings->downloadRange(), m_clock().date());
+}
+
+void ViewImageDownloader::setClock(std::function<QDateTime()> clock)
+{
+    m_clock = clock ? std::move(clock) : [] { return QDateTime::currentDateTime(); };
+}
+
+void ViewImageDownloader::loadParameters()
+{
+    m_host = m_settings->ftpHost();
+    bool ok = false;
+    const int port = m_settings->ftpPort().toInt(&ok, 10);
+    m_port = ok ? port : 0;
+    m_login = m_settings->ftpLogin();
+    m_password = m_settings->ftpPassword();
+    m_viewImageDir = m_settings->viewImageDir();
+    // A local path is the root followed directly by the relative path.
+    if (!m_viewImageDir.isEmpty() && !m_viewImageDir.endsWith(QLatin1Char('/'))
+        && !m_viewImageDir.endsWith(QDir::separator()))
+        m_viewImageDir += QLatin1Char('/');
+    m_viewImageEnable = m_settings->viewImageEnable();
+    m_configFilesEnable = m_settings->configFilesEnable();
+}
+
+void ViewImageDownloader::setParameters()
+{
+    if (QThread::currentThread() != thread()) {
+        // Takes effect in the walk's thread, at its next wait, never in the middle of a step.
+        QMetaObject::invokeMethod(this, &ViewImageDownloader::setParameters, Qt::QueuedConnection);
+        return;
+    }
+    loadParameters();
+    m_beginDateTime = downloadRangeStart();
+    m_endDateTime = m_clock();
+}
+
+// --- blocking commands ---------------------------------------------------------------------
+
+bool ViewImageDownloader::connectToServer()
+{
+    m_ftp = new FtpClient(this);
+    ++m_connections;
+    connect(m_ftp, &FtpClient::stateChanged, this, &ViewImageDownloader::ftpState);
+    connect(m_ftp, &FtpClient::listInfo, this, &ViewImageDownloader::listInfo);
+    connect(m_ftp, &FtpClient::done, this, &ViewImageDownloader::ftpDone);
+    m_ftp->connectToHost(m_host, static_cast<quint16>(m_port));
+    m_ftp->login(m_login, m_password);
+    m_isError = true;
+    m_isDone = false;
+    waitForDone();
+    m_isDone = false;
+    return !m_isError;
+}
+
+bool ViewImageDownloader::closeConnection()
+{
+    if (!m_ftp)
+        return false;
+    m_isError = true;
+    m_isDone = false;
+    FtpClient *ftp = m_ftp;
+    m_ftp = nullptr;
+    // Its late reports (the end of the aborted command) concern no one any more.
+    disconnect(ftp, nullptr, this, nullptr);
+    ftp->abort();
+    ftp->close();
+    return true;
+}
+
+bool ViewImageDownloader::reconnect()
+{
+    closeConnection();
+    return connectToServer();
+}
+
+bool ViewImageDownloader::waitForDone()
+{
+    emit stateFTP(2);
+    if (m_isAborted)
+        return false;
+
+    QElapsedTimer stopwatch;
+    stopwatch.start();
+    // Wakes the sleeping wait when the limit is reached; the connection's sockets, an abort
+    // and a reload of the parameters wake it by their own events.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
+    while (!m_isDone && stopwatch.elapsed() < m_timeout) {
+        if (!deadline.isActive())
+            deadline.start(int(qMax<qint64>(1, m_timeout - stopwatch.elapsed())));
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        if (m_isAborted)
+            return false;
+    }
+    if (m_isDone) {
+        emit stateFTP(3);
+        return true;
+    }
+    if (m_isAborted)
+        return false;
+    if (m_reconnectCount == kMaxReconnects) {
+        m_reconnectCount = 0;
+        m_isAborted = true;
+        return false;
+    }
+    ++m_reconnectCount;
+    reconnect();
+    return false;
+}
+
+QStringList ViewImageDownloader::listDirectory(QString path)
+{
+    m_listing.clear();
+    m_isDone = false;
+    if (!m_ftp)
+        return QStringList();
+    m_ftp->list(path);
+    waitForDone();
+    m_isDone = false;
+    return m_listing;
+}
+
+void ViewImageDownloader::abortAll()
+{
+    m_abortRequested = true;
+    if (m_isAborted.exchange(true))
+        return;
+    QMetaObject::invokeMethod(this, &ViewImageDownloader::abortCommand, Qt::QueuedConnection);
+}
+
+void ViewImageDownloader::abortCommand()
+{
+    if (m_ftp)
+        m_ftp->abort();
+}
+
+void ViewImageDownloader::ftpState(int state)
+{
+    if (state == FtpClient::LoggedIn)
+        m_reconnectCount = 0;
+}
+
+void ViewImageDownloader::listInfo(const FtpUrlInfo &info)
+{
+    if (m_isAborted || !info.isValid())
+        return;
+    const QString name = info.name();
+    // A name that could leave the image root is treated as absent.
+    if (!ViewImageTree::isSafeName(name))
+        return;
+    if (m_listDirectories) {
+        if (info.isDir())
+            m_listing.append(name);
+    } else if (info.isFile()
+               && (name.startsWith(QLatin1String("DN_")) || name.startsWith(QLatin1String("TD_")))
+               && name.endsWith(QLatin1String(".jpg"))) {
+        m_listing.append(name);
+    }
+}
+
+void ViewImageDownloader::ftpDone(bool error)
+{
+    m_isDone = true;
+    if (!error) {
+        m_isError = false;
+        return;
+    }
+    QString text = m_ftp ? m_ftp->errorString() : QStringLiteral("Unknown error");
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    for (const char *fatal : { "Connecting to host failed", "Login failed: Login or password incorrect!",
+                               "Listing directory failed: Can't open data connection for transfer of",
+                               "Unknown error" }) {
+        if (text.contains(QLatin1String(fatal))) {
+            m_isAborted = true;
+            m_isError = true;
+        }
+    }
+    if (text.contains(QLatin1String("Downloading file failed: File not found"))) {
+        // The progress pause follows in downloadFile, once the connection's report is over.
+        m_fileNotFound = true;
+        m_isError = false;
+    }
+}
+
+void ViewImageDownloader::progressPause()
+{
+    if (++m_fileCounter < kPauseEvery)
+        return;
+    emit stateFTP(3);
+    QElapsedTimer stopwatch;
+    stopwatch.start();
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    while (stopwatch.elapsed() < kPauseMs) {
+        if (!wake.isActive())
+            wake.start(int(qMax<qint64>(1, kPauseMs - stopwatch.elapsed())));
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    m_fileCounter = 0;
+}
+
+// --- local tree ------------------------------------------------------------------------------
+
+bool ViewImageDownloader::localPathFor(const QString &relative, QString *local) const
+{
+    if (m_viewImageDir.isEmpty())
+        return false;
+    QString root = QDir::cleanPath(QDir::fromNativeSeparators(m_viewImageDir));
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    const QString path = QDir::cleanPath(QDir::fromNativeSeparators(m_viewImageDir) + relative);
+    if (!path.startsWith(root, kPathCase) || path.size() <= root.size())
+        return false;
+    *local = path;
+    return true;
+}
+
+bool ViewImageDownloader::makeLocalDir(QString path)
+{
+    QString local;
+    if (!localPathFor(path, &local) || QFileInfo::exists(local))
+        return false;
+    return QDir().mkpath(local);
+}
+
+bool ViewImageDownloader::removeLocalDir(QString path)
+{
+    QString local;
+    if (!localPathFor(path, &local) || !QFileInfo(local).isDir())
+        return false;
+    // Only empty directories go, one at a time, and never the root or anything above it.
+    if (!QDir().rmdir(local))
+        return false;
+    QString relative = QDir::cleanPath(path);
+    for (int cut = relative.lastIndexOf(QLatin1Char('/')); cut > 0; cut = relative.lastIndexOf(QLatin1Char('/'))) {
+        relative.truncate(cut);
+        QString parent;
+        if (!localPathFor(relative, &parent) || !QDir().rmdir(parent))
+            break;
+    }
+    return true;
+}
+
+bool ViewImageDownloader::isKeptName(const QString &name)
+{
+    return ViewImageTree::structureLevels().contains(name) || name.startsWith(QLatin1String("device"))
+        || name.startsWith(QLatin1String("vdevice"));
+}
+
+bool ViewImageDownloader::readDevicesFile(QString filePath)
+{
+    return ViewImageTree::readDevicesFile(filePath, &m_deviceList);
+}
+
+bool ViewImageDownloader::readDeviceInfoFile(QString filePath)
+{
+    return ViewImageTree::readDeviceInfoFile(filePath, &m_schedule);
+}
+
+bool ViewImageDownloader::registerImageDir(QString dir)
+{
+    QString displayPath;
+    if (!ViewImageTree::registerImageDir(dir, Qt::CaseInsensitive, &displayPath))
+        return false;
+    emit sendPath(displayPath);
+    return true;
+}
+
+// --- downloads -------------------------------------------------------------------------------
+
+bool ViewImageDownloader::downloadFile(QString dir, QString name)
+{
+    m_fileNotFound = false;
+    const QString remote = dir + QLatin1Char('/') + name;
+    QString local;
+    if (!ViewImageTree::isSafeName(name) || !localPathFor(remote, &local)) {
+        m_isError = true;
+        return false;
+    }
+    const bool kept = isKeptName(name);
+    if (!kept && ViewImageTree::isImageName(name) && QFileInfo(local).size() > 0) {
+        progressPause();
+        m_imagesPresent = true;
+        return true;
+    }
+    if (m_isAborted || !m_ftp)
+        return false;
+
+    m_isDone = false;
+    m_isError = true;
+    m_ftp->get(remote);
+    const bool done = waitForDone();
+    m_isDone = false;
+
+    if (m_fileNotFound) {
+        progressPause();
+        return !kept;
+    }
+    if (done && !m_isError) {
+        const QByteArray bytes = m_ftp ? m_ftp->readAll() : QByteArray();
+        if (bytes.isEmpty()) {
+            // The server's file is empty: so is the mirror's, which means none.
+            if (QFileInfo::exists(local) && !QFile::remove(local))
+                m_isError = true;
+        } else {
+            QSaveFile file(local);
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+                m_isError = true;   // the old file stays as it was
+            else if (ViewImageTree::isImageName(name))
+                m_imagesPresent = true;
+        }
+        progressPause();
+    }
+    return !m_isError;
+}
+
+bool ViewImageDownloader::downloadScheduledImages(QString path)
+{
+    const int period = m_schedule.period;
+    if (period <= 0)
+        return true;
+    int begin = m_schedule.beginTime.hour() * 60 + m_schedule.beginTime.minute();
+    if (begin % period != 0)
+        begin = (begin + period - begin % period) % kMinutesPerDay;
+    m_schedule.beginTime = QTime(begin / 60, begin % 60);
+    const int end = m_schedule.endTime.hour() * 60 + m_schedule.endTime.minute();
+
+    const QDate firstDay = m_beginDateTime.date();
+    const QDate lastDay = m_endDateTime.date();
+    const int lastMsecs = m_endDateTime.time().msecsSinceStartOfDay();
+    bool result = true;
+    bool stop = false;
+
+    // One moment of the schedule; false ends the whole download.
+    const auto fetch = [&](const QDate &day, int minute) {
+        if (m_isAborted) {
+            result = false;
+            return false;
+        }
+        if (!m_viewImageEnable)
+            return false;
+        const QString stamp = QLatin1Char('_') + day.toString(QStringLiteral("yyMMdd")) + QLatin1Char('_')
+            + hhmm(minute) + QStringLiteral(".jpg");
+        if (m_schedule.dnEnabled && !downloadFile(path, QStringLiteral("DN_") + m_schedule.cameraNumber + stamp))
+            result = false;
+        if (m_schedule.tdEnabled && !downloadFile(path, QStringLiteral("TD_") + m_schedule.cameraNumber + stamp))
+            result = false;
+        return true;
+    };
+    const auto beforeRangeEnd = [&](const QDate &day, int minute) {
+        return day < lastDay || (day == lastDay && minute * 60000 <= lastMsecs);
+    };
+
+    const int days = firstDay.daysTo(lastDay);
+    for (int d = 0; d <= days && !stop; ++d) {
+        const QDate day = firstDay.addDays(d);
+        if (begin < end) {
+            for (int t = begin; t < kMinutesPerDay && t <= end && beforeRangeEnd(day, t) && !stop; t += period)
+                stop = !fetch(day, t);
+        } else {
+            if (d > 0) {
+                for (int t = 0; t < kMinutesPerDay && t <= end && beforeRangeEnd(day, t) && !stop; t += period)
+                    stop = !fetch(day, t);
+            }
+            for (int t = begin; t < kMinutesPerDay && t > end && beforeRangeEnd(day, t) && !stop; t += period)
+                stop = !fetch(day, t);
+        }
+    }
+    return result;
+}
+
+bool ViewImageDownloader::downloadListedImages(QString path)
+{
+    m_listDirectories = false;
+    const QStringList names = listDirectory(path);
+    const bool everything = m_beginDateTime.date() == rangeFloorDate().date();
+    const QDate firstDay = m_beginDateTime.date();
+    const QDate lastDay = m_endDateTime.date();
+    const int lastMsecs = m_endDateTime.time().msecsSinceStartOfDay();
+    bool result = true;
+    for (const QString &name : names) {
+        if (m_isAborted)
+            return false;
+        bool due = everything;
+        if (!due) {
+            // Listing name: hhmm at 6, ddMMyy at 11.
+            Stamp stamp;
+            bool okYear = false;
+            const int year = name.mid(15, 2).toInt(&okYear);
+            if (okYear && name.mid(15, 2).size() == 2)
+                stamp.date = QDate(2000 + year, name.mid(13, 2).toInt(), name.mid(11, 2).toInt());
+            bool okHour = false;
+            bool okMinute = false;
+            const QTime time(name.mid(6, 2).toInt(&okHour), name.mid(8, 2).toInt(&okMinute));
+            if (okHour && okMinute && time.isValid())
+                stamp.msecs = time.msecsSinceStartOfDay();
+            due = stamp.date.isValid() && notBefore(stamp, firstDay, 0) && notAfter(stamp, lastDay, lastMsecs);
+        }
+        if (!due)
+            continue;
+        if (!m_viewImageEnable)
+            return true;
+        if (!downloadFile(path, name))
+            result = false;
+    }
+    return result;
+}
+
+bool ViewImageDownloader::downloadLogFiles(QString path)
+{
+    const QDate firstDay = m_beginDateTime.date();
+    const int days = firstDay.daysTo(m_endDateTime.date());
+    bool result = true;
+    for (const QString &line : qAsConst(m_deviceList)) {
+        if (!m_configFilesEnable)
+            return true;
+        if (!downloadFile(path, QStringLiteral("device_") + ViewImageTree::cameraNumber(line)))
+            result = false;
+        const QString logId = ViewImageTree::logIdentifier(line);
+        for (int d = 0; d <= days; ++d) {
+            if (m_isAborted)
+                return false;
+            if (!m_configFilesEnable)
+                return true;
+            if (!downloadFile(path, logId + firstDay.addDays(d).toString(QStringLiteral("_yyyy-MM-dd"))))
+                result = false;
+        }
+    }
+    return result;
+}
+
+// --- the walk --------------------------------------------------------------------------------
+
+bool ViewImageDownloader::downloadDevices(QString path)
+{
+    m_imagesPresent = false;
+    bool result = true;
+    if (m_settings->viewImageEnable()) {
+        bool scheduled = false;
+        for (const QString &line : QStringList(m_deviceList)) {
+            if (!m_viewImageEnable)
+                continue;
+            const QString name = QStringLiteral("vdevice_") + ViewImageTree::cameraNumber(line);
+            const bool accepted = downloadFile(path, name)
+                && readDeviceInfoFile(m_viewImageDir + path + QLatin1Char('/') + name);
+            if (accepted) {
+                scheduled = true;
+                if (!downloadScheduledImages(path))
+                    result = false;
+            } else if (!downloadListedImages(path)) {
+                result = false;
+            }
+            if (m_imagesPresent)
+                registerImageDir(m_viewImageDir + path);
+            // Without any schedule the listing has fetched every camera's pictures.
+            if (!scheduled)
+                break;
+        }
+    }
+    if (m_configFilesEnable && !downloadLogFiles(path))
+        return false;
+    return result;
+}
+
+bool ViewImageDownloader::downloadStructure(QString path, QString level)
+{
+    if (m_isAborted)
+        return false;
+
+    // Directories whose download the user switched off in the viewer.
+    const QString root = QDir::fromNativeSeparators(m_viewImageDir);
+    for (const QString &entry : m_settings->exceptionDirList()) {
+        const QString dir = QDir::fromNativeSeparators(entry);
+        if (!entry.isEmpty() && dir.startsWith(root, kPathCase) && dir.mid(root.size()) == path)
+            return true;
+    }
+
+    makeLocalDir(path);
+    if (!m_viewImageEnable && !m_configFilesEnable)
+        return true;
+    if (!downloadFile(path, level)) {
+        removeLocalDir(path);
+        return true;
+    }
+
+    const QStringList &levels = ViewImageTree::structureLevels();
+    if (level == levels.last()) {
+        m_listDirectories = false;
+        if (m_isAborted)
+            return false;
+        if (!downloadFile(path, QStringLiteral("devices"))
+            || !readDevicesFile(m_viewImageDir + path + QStringLiteral("/devices")))
+            return true;
+        return downloadDevices(path);
+    }
+
+    m_listDirectories = true;
+    const QStringList dirs = listDirectory(path);
+    const int index = levels.indexOf(level);
+    for (const QString &dir : dirs) {
+        if (m_isAborted)
+            return false;
+        downloadStructure(path + QLatin1Char('/') + dir, levels.at(index + 1));
+    }
+    return !m_isAborted;
+}
+
+bool ViewImageDownloader::downloadStructures()
+{
+    return downloadStructures(QStringList());
+}
+
+bool ViewImageDownloader::downloadStructures(QStringList dirList)
+{
+    m_fileCounter = 0;
+    // A stop asked for before the walk stays in force; what ended an earlier walk does not.
+    m_isAborted = m_abortRequested.load();
+
+    if (!connectToServer())
+        return false;
+    m_listDirectories = true;
+    dirList = listDirectory(QString());
+    if (dirList.isEmpty())
+        return !m_isAborted;
+
+    bool failed = false;
+    for (const QString &name : qAsConst(dirList)) {
+        if (!m_viewImageEnable && !m_configFilesEnable)
+            return false;
+        if (!downloadStructure(name, ViewImageTree::structureLevels().first()))
+            failed = true;
+        if (m_isAborted)
+            return false;
+    }
+    closeConnection();
+    return !failed;
+}

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "ftpurlinfo.h"
+#include "viewimagetree.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+
+class FtpClient;
+class Settings;
+
+// Mirrors the server's level tree, the cameras' pictures and (when enabled) the cameras' log
+// files into the local image root, at the end of a synchronisation run and in its thread.
+//
+// The walk (downloadStructures) goes from the organizations down to the subjects; each level
+// directory is created locally with its level name file, a directory whose level name file the
+// server lacks is dropped again. In a subject it reads the devices file and fetches, per
+// camera, the pictures its schedule promises or, without a usable schedule, the pictures the
+// server lists, all within the download range; pictures already in the mirror cost no
+// command. Every subject directory that holds pictures is registered for the viewer
+// (sendPath). Names from the server never leave the image root, and a failed transfer never
+// changes a file of the mirror.
+//
+// Each FTP command is queued on the connection and followed by a wait that handles this
+// thread's events until the connection reports done, the wait limit (20 s) passes or the walk
+// is aborted. After a time-out the connection is rebuilt; the fourth time-out without a login
+// in between aborts the walk. stateFTP(2) is emitted when a wait starts, stateFTP(3) when it
+// ends with the connection's done report and at every tenth file (with a short pause).
+//
+// Lives in the thread that created it. abortAll() and setParameters() may be called from any
+// thread: the abort flag is atomic, and the abort of the running command and the reload of
+// the parameters are carried into the downloader's thread, where they take effect at the
+// walk's next wait.
+class ViewImageDownloader : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int DefaultTimeout = 20000;
+
+    explicit ViewImageDownloader(QObject *parent = nullptr);
+    ~ViewImageDownloader() override;
+
+    // 2015-01-01 00:00: the start of the range "everything" and the floor of the longer ranges.
+    static QDateTime rangeFloorDate();
+    // Start of the download range of the settings' code (0-13, see the settings dialog) for
+    // the day `today`: midnight of the first day.
+    static QDateTime downloadRangeStart(int code, const QDate &today);
+
+    // Wait limit of one command in ms.
+    void setTimeout(int ms) { m_timeout = ms; }
+    int timeout() const { return m_timeout; }
+    // Where "now" comes from (the current local time unless set).
+    void setClock(std::function<QDateTime()> clock);
+
+    QString host() const { return m_host; }
+    int port() const { return m_port; }
+    QString viewImageDir() const { return m_viewImageDir; }
+    bool viewImageEnable() const { return m_viewImageEnable; }
+    bool configFilesEnable() const { return m_configFilesEnable; }
+    QDateTime beginDateTime() const { return m_beginDateTime; }
+    QDateTime endDateTime() const { return m_endDateTime; }
+    int reconnectCount() const { return m_reconnectCount; }
+    bool isAborted() const { return m_isAborted.load(); }
+    bool isError() const { return m_isError; }
+    bool fileNotFound() const { return m_fileNotFound; }
+    bool imagesPresent() const { return m_imagesPresent; }
+    QStringList deviceList() const { return m_deviceList; }
+    ViewImageTree::CameraSchedule schedule() const { return m_schedule; }
+    // Connections made so far (one per login attempt).
+    int connectionCount() const { return m_connections; }
+
+    // Start of the range for the current settings and clock.
+    QDateTime downloadRangeStart() const;
+
+    // The walk's steps (downloadStructures runs them); paths are relative to the image root.
+    bool downloadStructure(QString path, QString level);
+    bool downloadDevices(QString path);
+    bool makeLocalDir(QString path);
+    bool removeLocalDir(QString path);
+    bool downloadFile(QString dir, QString name);
+    bool downloadScheduledImages(QString path);
+    bool downloadListedImages(QString path);
+    bool downloadLogFiles(QString path);
+    bool readDevicesFile(QString filePath);
+    bool readDeviceInfoFile(QString filePath);
+    bool registerImageDir(QString dir);
+
+    // The blocking commands.
+    bool connectToServer();
+    bool closeConnection();
+    bool reconnect();
+    bool waitForDone();
+    QStringList listDirectory(QString path);
+    void setListDirectories(bool on) { m_listDirectories = on; }
+
+signals:
+    void stateFTP(int state);
+    void sendPath(QString path);
+
+public slots:
+    // Copies the FTP login, the image root, the two switches and the range from the settings.
+    void setParameters();
+    // The whole walk; the list's content is not used. False when it was aborted, when the
+    // login failed or when both switches are off.
+    bool downloadStructures(QStringList dirList);
+    bool downloadStructures();
+    // Stop request from any thread: every wait ends at once and the walk unwinds with false.
+    // A request made before the walk starts is kept.
+    void abortAll();
+
+private slots:
+    void ftpState(int state);
+    void listInfo(const FtpUrlInfo &info);
+    void ftpDone(bool error);
+
+private:
+    void loadParameters();
+    void abortCommand();
+    void progressPause();
+    // The local path of a relative path; false when it would not lie below the image root.
+    bool localPathFor(const QString &relative, QString *local) const;
+    static bool isKeptName(const QString &name);
+
+    Settings *m_settings = nullptr;
+    FtpClient *m_ftp = nullptr;
+    QString m_host;
+    int m_port = 0;
+    QString m_login;
+    QString m_password;
+    bool m_viewImageEnable = false;
+    bool m_configFilesEnable = false;
+    QString m_viewImageDir;
+    int m_timeout = DefaultTimeout;
+    int m_reconnectCount = 0;
+    int m_fileCounter = 0;
+    bool m_isDone = false;
+    bool m_isError = true;
+    bool m_listDirectories = false;
+    bool m_imagesPresent = false;
+    bool m_fileNotFound = false;
+    std::atomic<bool> m_isAborted { false };
+    std::atomic<bool> m_abortRequested { false };
+    QStringList m_listing;
+    QStringList m_deviceList;
+    QDateTime m_beginDateTime;
+    QDateTime m_endDateTime;
+    ViewImageTree::CameraSchedule m_schedule;
+    std::function<QDateTime()> m_clock;
+    int m_connections = 0;
+};

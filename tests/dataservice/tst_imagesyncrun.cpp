@@ -1,0 +1,221 @@
+#include "ftptestserver.h"
+#include "imagetreefixture.h"
+#include "settings.h"
+#include "synchronizationftp.h"
+#include "synctestutil.h"
+
+#include <QElapsedTimer>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <memory>
+
+using ImageTreeTest::signedFile;
+
+namespace {
+
+QList<int> states(const QSignalSpy &spy)
+{
+    QList<int> values;
+    for (const QList<QVariant> &args : spy)
+        values << args.at(0).toInt();
+    return values;
+}
+
+// Subjects org/cty/reg/town/obj/s<i>, each with one camera and one picture of today (listing form).
+void writeTree(FtpTestServer &server, int subjects)
+{
+    const QStringList dirs { "org", "cty", "reg", "town", "obj" };
+    QString path;
+    for (int i = 0; i < dirs.size(); ++i) {
+        path += (i ? "/" : "") + dirs.at(i);
+        const QString level = ViewImageTree::structureLevels().at(i);
+        QVERIFY(server.writeFile(path + "/" + level, signedFile(level.toLatin1())));
+    }
+    const QString picture = QStringLiteral("DN_01_0000_%1_abcde.jpg").arg(QDate::currentDate().toString("ddMMyy"));
+    for (int s = 0; s < subjects; ++s) {
+        const QString subject = path + QStringLiteral("/s%1").arg(s);
+        QVERIFY(server.writeFile(subject + "/subject", signedFile("Door " + QByteArray::number(s))));
+        QVERIFY(server.writeFile(subject + "/devices", signedFile("0103 cam\n")));
+        QVERIFY(server.writeFile(subject + "/" + picture, "jpeg"));
+    }
+}
+
+} // namespace
+
+// Synchronisation runs with the image mirror: the lamp states, the outcome and a stop.
+class TestImageSyncRun : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void runWithImagesReportsMirrorStates();
+    void stopDuringWalkEndsRun();
+    void settingsChangedDuringWalkReachTheMirror();
+
+private:
+    std::unique_ptr<FtpTestServer> startServer(int subjects);
+    bool waitForRun(SynchronizationFTP &sync, int ms = 60000);
+
+    SyncTest::ScratchDatabase m_database;
+    QTemporaryDir m_images;
+    int m_roots = 0;
+};
+
+void TestImageSyncRun::initTestCase()
+{
+    QVERIFY(m_images.isValid());
+    Settings::instance()->load();
+    Settings::instance()->setTimeSynchronization(60);
+}
+
+void TestImageSyncRun::init()
+{
+    m_database.renew();
+    ImageTreeTest::clearRegister();
+    Settings *settings = Settings::instance();
+    settings->setFtpUse(true);
+    settings->setLastSynchroDateTime(QDateTime::currentDateTime());
+    settings->setSyncStatus(false);
+    settings->setViewImageEnable(true);
+    settings->setConfigFilesEnable(false);
+    settings->setDownloadRange(1);
+    const QString root = m_images.filePath(QStringLiteral("run%1/").arg(++m_roots));
+    QVERIFY(QDir().mkpath(root));
+    settings->setViewImageDir(root);
+}
+
+std::unique_ptr<FtpTestServer> TestImageSyncRun::startServer(int subjects)
+{
+    auto server = std::make_unique<FtpTestServer>();
+    writeTree(*server, subjects);
+    if (!server->start())
+        qWarning("%s", qPrintable(server->errorString()));
+    SyncTest::useServer(server->portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+    return server;
+}
+
+bool TestImageSyncRun::waitForRun(SynchronizationFTP &sync, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (sync.isFinished() && sync.isReady()) {
+            QCoreApplication::processEvents();
+            return true;
+        }
+        QThread::msleep(5);
+    }
+    return false;
+}
+
+void TestImageSyncRun::runWithImagesReportsMirrorStates()
+{
+    auto server = startServer(2);
+    SynchronizationFTP sync;
+    QSignalSpy stateSpy(&sync, &SynchronizationFTP::newStateFTP);
+    QSignalSpy pathSpy(&sync, &SynchronizationFTP::sendPath);
+    QSignalSpy finishedSpy(&sync, &SynchronizationFTP::synchroIsFinished);
+
+    sync.startSynchronization();
+    QVERIFY(waitForRun(sync));
+
+    // The data run's commands (0, 1), then the mirror's (2, 3), then the outcome, once.
+    const QList<int> values = states(stateSpy);
+    QCOMPARE(values.last(), 5);
+    QCOMPARE(values.count(5), 1);
+    QVERIFY(!values.contains(4));
+    const int firstImageState = values.indexOf(2);
+    QVERIFY(firstImageState > 0);
+    for (int i = 0; i < firstImageState; ++i)
+        QVERIFY(values.at(i) == 0 || values.at(i) == 1);
+    for (int i = firstImageState; i + 1 < values.size(); ++i)
+        QVERIFY(values.at(i) == 2 || values.at(i) == 3);
+    QVERIFY(values.contains(3));
+    QCOMPARE(finishedSpy.count(), 1);
+    QVERIFY(Settings::instance()->syncStatus());
+
+    QCOMPARE(pathSpy.count(), 2);
+    QCOMPARE(pathSpy.at(0).at(0).toString(), QString("organization \\ country \\ region \\ city \\ object \\ Door 0"));
+    QCOMPARE(Settings::instance()->dirList().size(), 2);
+    QCOMPARE(Settings::instance()->pathList().size(), 2);
+}
+
+void TestImageSyncRun::stopDuringWalkEndsRun()
+{
+    auto server = startServer(12);
+    SynchronizationFTP sync;
+    QSignalSpy stateSpy(&sync, &SynchronizationFTP::newStateFTP);
+    QSignalSpy finishedSpy(&sync, &SynchronizationFTP::synchroIsFinished);
+
+    // The walk waits in its first registration until this thread has asked the run to stop.
+    // (The queued receiver comes first: it is posted before the direct one blocks.)
+    QSemaphore stopped;
+    int announced = 0;
+    connect(&sync, &SynchronizationFTP::sendPath, this, [&] {
+        if (++announced == 1) {
+            sync.stop();
+            stopped.release();
+        }
+    });
+    std::atomic<int> registered { 0 };
+    connect(&sync, &SynchronizationFTP::sendPath, &sync, [&] {
+        if (registered.fetch_add(1) == 0)
+            stopped.acquire();
+    }, Qt::DirectConnection);
+
+    sync.startSynchronization();
+    QVERIFY(waitForRun(sync));
+
+    QCOMPARE(registered.load(), 1);
+    QCOMPARE(states(stateSpy).last(), 4);
+    QVERIFY(!states(stateSpy).contains(5));
+    QCOMPARE(finishedSpy.count(), 0);
+    QVERIFY(!Settings::instance()->syncStatus());
+    QCOMPARE(Settings::instance()->dirList().size(), 1);
+    QVERIFY(sync.isStopRequested());
+}
+
+void TestImageSyncRun::settingsChangedDuringWalkReachTheMirror()
+{
+    auto server = startServer(6);
+    SynchronizationFTP sync;
+    QSignalSpy stateSpy(&sync, &SynchronizationFTP::newStateFTP);
+
+    // While the walk waits in its first registration, the images are switched off and the
+    // run is told so; the mirror takes the change at its next wait.
+    QSemaphore changed;
+    int announced = 0;
+    connect(&sync, &SynchronizationFTP::sendPath, this, [&] {
+        if (++announced == 1) {
+            Settings::instance()->setViewImageEnable(false);
+            sync.setSettings();
+            changed.release();
+        }
+    });
+    std::atomic<int> registered { 0 };
+    connect(&sync, &SynchronizationFTP::sendPath, &sync, [&] {
+        if (registered.fetch_add(1) == 0)
+            changed.acquire();
+    }, Qt::DirectConnection);
+
+    sync.startSynchronization();
+    QVERIFY(waitForRun(sync));
+
+    QCOMPARE(registered.load(), 1);
+    QCOMPARE(states(stateSpy).last(), 5);
+    // The later subjects are mirrored as directories without pictures.
+    const QString object = Settings::instance()->viewImageDir() + "org/cty/reg/town/obj/";
+    QCOMPARE(QDir(object + "s0").entryList({ "*.jpg" }, QDir::Files).size(), 1);
+    QVERIFY(QFileInfo(object + "s5").isDir());
+    QVERIFY(QDir(object + "s5").entryList({ "*.jpg" }, QDir::Files).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestImageSyncRun)
+#include "tst_imagesyncrun.moc"

@@ -1,0 +1,757 @@
+#include "fakeftpservers.h"
+#include "ftpclient.h"
+#include "ftptestserver.h"
+#include "imagetreefixture.h"
+#include "settings.h"
+#include "testenv.h"
+#include "viewimagedownloader.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <thread>
+
+#include <time.h>
+#include <unistd.h>
+
+using namespace ImageTreeTest;
+
+namespace {
+
+const QDate kToday(2016, 9, 22);
+const QDateTime kNow(kToday, QTime(11, 10));
+const QStringList kDirs { "org", "cty", "reg", "town", "obj", "subj" };
+
+QList<int> states(const QSignalSpy &spy)
+{
+    QList<int> values;
+    for (const QList<QVariant> &args : spy)
+        values << args.at(0).toInt();
+    return values;
+}
+
+QString scheduledName(const char *type, const QDate &day, int hour, int minute, const QString &camera = "01")
+{
+    return QStringLiteral("%1_%2_%3_%4%5.jpg")
+        .arg(QLatin1String(type), camera, day.toString("yyMMdd"))
+        .arg(hour, 2, 10, QLatin1Char('0'))
+        .arg(minute, 2, 10, QLatin1Char('0'));
+}
+
+// The 27-character listing form: hhmm at 6, ddMMyy at 11.
+QString listingName(const char *type, const QDate &day, int hour, int minute)
+{
+    return QStringLiteral("%1_01_%2%3_%4_abcde.jpg")
+        .arg(QLatin1String(type))
+        .arg(hour, 2, 10, QLatin1Char('0'))
+        .arg(minute, 2, 10, QLatin1Char('0'))
+        .arg(day.toString("ddMMyy"));
+}
+
+QStringList jpgFiles(const QString &dir)
+{
+    return QDir(dir).entryList({ "*.jpg" }, QDir::Files, QDir::Name);
+}
+
+QByteArray schedule(const QByteArray &body)
+{
+    return signedFile("Entrance\t" + body);
+}
+
+void setZone(const char *zone)
+{
+    qputenv("TZ", zone);
+    tzset();
+}
+
+} // namespace
+
+class TestViewImageDownloader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void rangeStart_data();
+    void rangeStart();
+    void parameters();
+
+    void scheduledCamera_data();
+    void scheduledCamera();
+    void rejectedScheduleFallsBackToListing_data();
+    void rejectedScheduleFallsBackToListing();
+    void listingOfTheWholeRange();
+    void listingFilter();
+    void logFilesInOrder();
+    void camerasWithAndWithoutSchedule();
+
+    void exceptionSubjectUntouched();
+    void missingLevelNameFileDropsDirectory();
+    void presentPicturesAreSkipped();
+    void emptyServerFileRemovesLocalFile();
+    void missingKeptFileKeepsLocalCopy();
+    void tenthFileMakesProgressPause();
+
+    void unsafeNamesStayInsideRoot();
+    void failedLoginOrServerEndsWalkFalse_data();
+    void failedLoginOrServerEndsWalkFalse();
+    void otherLoginRefusalIsNotFatal();
+    void refusedListingIsNotFatal();
+    void emptyServerIsSuccess();
+    void silentServerEndsWalkAfterFourTimeouts();
+    void abortBeforeWalkIsKept();
+    void abortedWaitEmitsOnlyTwo();
+    void clientErrorTextBeforeAnyFailure();
+
+private:
+    std::unique_ptr<FtpTestServer> startServer();
+    // Writes org<tag>/.../subj with level name files and a devices file; returns the path.
+    QString serverSubject(FtpTestServer &server, const QString &tag, const QByteArray &devices = "0103 cam\n");
+    std::unique_ptr<ViewImageDownloader> downloader(int rangeCode = 1);
+    QString root() const { return m_root; }
+
+    QTemporaryDir m_dir;
+    QString m_root;
+    int m_roots = 0;
+    QByteArray m_zone;
+};
+
+void TestViewImageDownloader::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    Settings::instance()->load();
+    m_zone = qgetenv("TZ");
+}
+
+void TestViewImageDownloader::init()
+{
+    clearRegister();
+    m_root = m_dir.filePath(QStringLiteral("images%1/").arg(++m_roots));
+    QVERIFY(QDir().mkpath(m_root));
+    Settings *settings = Settings::instance();
+    settings->setViewImageDir(m_root);
+    settings->setViewImageEnable(true);
+    settings->setConfigFilesEnable(false);
+    settings->setDownloadRange(1);
+}
+
+void TestViewImageDownloader::cleanup()
+{
+    setZone(m_zone.isEmpty() ? "UTC" : m_zone.constData());
+}
+
+std::unique_ptr<FtpTestServer> TestViewImageDownloader::startServer()
+{
+    auto server = std::make_unique<FtpTestServer>();
+    if (!server->start())
+        qWarning("%s", qPrintable(server->errorString()));
+    Settings *settings = Settings::instance();
+    settings->setFtpHost(server->host());
+    settings->setFtpPort(server->portText());
+    settings->setFtpLogin(FtpTestServer::readOnlyUser());
+    settings->setFtpPassword(FtpTestServer::password());
+    return server;
+}
+
+QString TestViewImageDownloader::serverSubject(FtpTestServer &server, const QString &tag, const QByteArray &devices)
+{
+    QString path;
+    for (int i = 0; i < kDirs.size(); ++i) {
+        path += (i ? "/" : "") + kDirs.at(i) + (i == 0 ? tag : QString());
+        const QString level = ViewImageTree::structureLevels().at(i);
+        if (!server.writeFile(path + "/" + level, signedFile(level.toUpper().toLatin1() + tag.toLatin1())))
+            return QString();
+    }
+    if (!devices.isNull() && !server.writeFile(path + "/devices", signedFile(devices)))
+        return QString();
+    return path;
+}
+
+std::unique_ptr<ViewImageDownloader> TestViewImageDownloader::downloader(int rangeCode)
+{
+    Settings::instance()->setDownloadRange(rangeCode);
+    auto d = std::make_unique<ViewImageDownloader>();
+    d->setTimeout(10000);
+    d->setClock([] { return kNow; });
+    d->setParameters();
+    return d;
+}
+
+void TestViewImageDownloader::rangeStart_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QDate>("start");
+
+    for (const char *zone : { "UTC", "America/Asuncion" }) {
+        const auto row = [zone](const char *tag, int code, QDate today, QDate start) {
+            QTest::addRow("%s %s", zone, tag) << QByteArray(zone) << code << today << start;
+        };
+        for (int code : { 13, 0, 14, -1 })
+            row(qPrintable(QStringLiteral("code %1").arg(code)), code, kToday, QDate(2015, 1, 1));
+        row("code 1", 1, kToday, QDate(2016, 9, 21));
+        row("code 2", 2, kToday, QDate(2016, 9, 19));
+        row("code 4", 4, kToday, QDate(2016, 9, 8));
+        row("code 7", 7, kToday, QDate(2016, 3, 22));
+        row("code 12 floor", 12, QDate(2019, 6, 30), QDate(2015, 1, 1));
+        row("code 12", 12, QDate(2021, 3, 1), QDate(2016, 3, 1));
+        row("code 8 no floor", 8, QDate(2015, 6, 1), QDate(2014, 6, 1));
+        row("code 5 month end", 5, QDate(2016, 3, 31), QDate(2016, 2, 29));
+        // Asuncion's clocks jump from 00:00 to 01:00 on this day.
+        row("code 1 after clock change", 1, QDate(2016, 10, 3), QDate(2016, 10, 2));
+    }
+}
+
+void TestViewImageDownloader::rangeStart()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(int, code);
+    QFETCH(QDate, today);
+    setZone(zone.constData());
+    const QDateTime start = ViewImageDownloader::downloadRangeStart(code, today);
+    QTEST(start.date(), "start");
+    if (zone == "UTC")
+        QCOMPARE(start.time(), QTime(0, 0));
+}
+
+void TestViewImageDownloader::parameters()
+{
+    Settings *settings = Settings::instance();
+    settings->setFtpHost("example.invalid");
+    for (const auto &port : { std::make_pair(QString("2121"), 2121), std::make_pair(QString(), 0),
+                              std::make_pair(QString("21x"), 0) }) {
+        settings->setFtpPort(port.first);
+        ViewImageDownloader d;
+        QCOMPARE(d.port(), port.second);
+        QCOMPARE(d.host(), QString("example.invalid"));
+        QCOMPARE(d.viewImageDir(), m_root);
+    }
+
+    // The range ends when setParameters runs; a second call moves both ends.
+    settings->setDownloadRange(3);
+    ViewImageDownloader d;
+    QDateTime now = kNow;
+    d.setClock([&now] { return now; });
+    d.setParameters();
+    QCOMPARE(d.beginDateTime(), QDateTime(QDate(2016, 9, 15), QTime(0, 0)));
+    QCOMPARE(d.endDateTime(), kNow);
+    now = kNow.addDays(2);
+    d.setParameters();
+    QCOMPARE(d.beginDateTime(), QDateTime(QDate(2016, 9, 17), QTime(0, 0)));
+    QCOMPARE(d.endDateTime(), now);
+
+    // Called from another thread, the reload happens in the downloader's thread.
+    settings->setViewImageEnable(false);
+    std::thread other([&d] { d.setParameters(); });
+    other.join();
+    QVERIFY(d.viewImageEnable());
+    QCoreApplication::processEvents();
+    QVERIFY(!d.viewImageEnable());
+}
+
+void TestViewImageDownloader::scheduledCamera_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("expected");
+
+    const QDate y = kToday.addDays(-1);
+    const QDate t = kToday;
+    QStringList both;
+    for (const auto &moment : { std::make_pair(y, QTime(10, 0)), std::make_pair(y, QTime(10, 30)),
+                                std::make_pair(y, QTime(11, 0)), std::make_pair(y, QTime(11, 30)),
+                                std::make_pair(t, QTime(10, 0)), std::make_pair(t, QTime(10, 30)),
+                                std::make_pair(t, QTime(11, 0)) }) {
+        both << scheduledName("DN", moment.first, moment.second.hour(), moment.second.minute())
+             << scheduledName("TD", moment.first, moment.second.hour(), moment.second.minute());
+    }
+    // Every row in UTC and in a zone whose clocks jump at midnight; the last one on the day
+    // of the jump (2016-10-02 00:00 does not exist in Asuncion).
+    for (const char *zone : { "UTC", "America/Asuncion" }) {
+        const auto row = [zone](const char *tag) -> QTestData & {
+            return QTest::addRow("%s %s", zone, tag) << QByteArray(zone);
+        };
+        row("10:00-11:30 every 30") << kNow << QByteArray("videocount\t1000\t1130\t11\t30\t") << both;
+
+        row("begin 09:10 rounds to 10:00")
+            << kNow << QByteArray("videocount\t0910\t1230\t10\t60\t")
+            << QStringList { scheduledName("DN", y, 10, 0), scheduledName("DN", y, 11, 0), scheduledName("DN", y, 12, 0),
+                             scheduledName("DN", t, 10, 0), scheduledName("DN", t, 11, 0) };
+
+        row("22:00-02:00 over midnight")
+            << QDateTime(t, QTime(23, 0)) << QByteArray("videocount\t2200\t0200\t01\t120\t")
+            << QStringList { scheduledName("TD", y, 22, 0), scheduledName("TD", t, 0, 0), scheduledName("TD", t, 2, 0),
+                             scheduledName("TD", t, 22, 0) };
+
+        QStringList wrapped;
+        for (const QDate &day : { y, t }) {
+            for (int h = 0; h <= 20; h += 4)
+                wrapped << scheduledName("DN", day, h, 0);
+        }
+        row("begin wraps to 00:00")
+            << QDateTime(t, QTime(23, 59)) << QByteArray("videocount\t2010\t2330\t10\t240\t") << wrapped;
+        const QDate jump(2016, 10, 2);
+        row("over midnight on the day of the jump")
+            << QDateTime(jump, QTime(23, 0)) << QByteArray("videocount\t2200\t0200\t01\t120\t")
+            << QStringList { scheduledName("TD", jump.addDays(-1), 22, 0), scheduledName("TD", jump, 0, 0),
+                             scheduledName("TD", jump, 2, 0), scheduledName("TD", jump, 22, 0) };
+    }
+}
+
+void TestViewImageDownloader::scheduledCamera()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QDateTime, now);
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, expected);
+    expected.sort();
+    setZone(zone.constData());
+
+    auto server = startServer();
+    const QString subject = serverSubject(*server, "1", "0103 cam\n");
+    QVERIFY(server->writeFile(subject + "/vdevice_01", schedule(body)));
+    // Pictures at every quarter hour of both days; only the scheduled ones may arrive.
+    for (const QDate &day : { now.date().addDays(-1), now.date() }) {
+        for (int minute = 0; minute < 24 * 60; minute += 15) {
+            for (const char *type : { "DN", "TD" })
+                QVERIFY(server->writeFile(subject + "/" + scheduledName(type, day, minute / 60, minute % 60), "jpeg"));
+        }
+    }
+
+    Settings::instance()->setDownloadRange(1);
+    ViewImageDownloader d;
+    d.setClock([now] { return now; });
+    d.setParameters();
+    QSignalSpy paths(&d, &ViewImageDownloader::sendPath);
+    QVERIFY(d.downloadStructures());
+    QCOMPARE(jpgFiles(m_root + subject), expected);
+    QCOMPARE(d.schedule().cameraNumber, QString("01"));
+    QCOMPARE(paths.count(), 1);
+    QCOMPARE(paths.at(0).at(0).toString(), QString("ORGANIZATION1 \\ COUNTRY1 \\ REGION1 \\ CITY1 \\ OBJECT1 \\ SUBJECT1"));
+    QCOMPARE(Settings::instance()->dirList(), QStringList { QDir::toNativeSeparators(m_root + subject) });
+    // Level name files, devices and schedule are in the mirror as the server has them.
+    QCOMPARE(readRaw(m_root + subject + "/vdevice_01"), schedule(body));
+    QCOMPARE(readRaw(m_root + kDirs.at(0) + "1/organization"), server->readFile(kDirs.at(0) + "1/organization"));
+}
+
+void TestViewImageDownloader::rejectedScheduleFallsBackToListing_data()
+{
+    QTest::addColumn<QByteArray>("vdevice");
+    QTest::newRow("no schedule file") << QByteArray();
+    QTest::newRow("kind in other case") << schedule("Videocount\t1000\t1130\t11\t30\t");
+    QTest::newRow("flags off") << schedule("videocount\t1000\t1130\t00\t30\t");
+    QTest::newRow("period 15") << schedule("videocount\t1000\t1130\t11\t15\t");
+    QTest::newRow("two hours") << schedule("videocount\t1000\t1200\t11\t30\t");
+    QTest::newRow("end in five characters") << schedule("videocount\t1000\t11300\t11\t30\t");
+}
+
+void TestViewImageDownloader::rejectedScheduleFallsBackToListing()
+{
+    QFETCH(QByteArray, vdevice);
+    auto server = startServer();
+    const QString subject = serverSubject(*server, "1");
+    if (!vdevice.isNull())
+        QVERIFY(server->writeFile(subject + "/vdevice_01", vdevice));
+    const QDate y = kToday.addDays(-1);
+    const QStringList due { listingName("DN", y, 0, 0), listingName("TD", kToday, 10, 15),
+                            listingName("DN", kToday, 11, 10) };
+    const QStringList notDue { listingName("DN", y.addDays(-1), 23, 59), listingName("DN", kToday, 11, 11),
+                               "DN_01_xxxx_xxxxxx_abcde.jpg", "DN_01_1000_220916_abcde.JPG" };
+    for (const QString &name : due + notDue)
+        QVERIFY(server->writeFile(subject + "/" + name, "jpeg"));
+
+    auto d = downloader(1);
+    QVERIFY(d->downloadStructures());
+    QStringList expected = due;
+    expected.sort();
+    QCOMPARE(jpgFiles(m_root + subject), expected);
+    QCOMPARE(Settings::instance()->dirList().size(), 1);
+}
+
+void TestViewImageDownloader::listingOfTheWholeRange()
+{
+    auto server = startServer();
+    const QString first = serverSubject(*server, "1");
+    const QString second = serverSubject(*server, "2");
+    for (const QString &name : { listingName("DN", QDate(2010, 1, 1), 10, 0), QString("DN_01_xxxx_xxxxxx_abcde.jpg") })
+        QVERIFY(server->writeFile(first + "/" + name, "jpeg"));
+    QVERIFY(server->writeFile(second + "/TD_ABC.jpg", "v1"));
+    auto d = downloader(13);
+    QVERIFY(d->downloadStructures());
+    QCOMPARE(jpgFiles(m_root + first), QStringList({ "DN_01_1000_010110_abcde.jpg", "DN_01_xxxx_xxxxxx_abcde.jpg" }));
+    // A name of neither length is fetched, marks nothing and is fetched again next time.
+    QCOMPARE(readRaw(m_root + second + "/TD_ABC.jpg"), QByteArray("v1"));
+    QCOMPARE(Settings::instance()->dirList(), QStringList { QDir::toNativeSeparators(m_root + first) });
+    QVERIFY(server->writeFile(second + "/TD_ABC.jpg", "v2"));
+    auto again = downloader(13);
+    QVERIFY(again->downloadStructures());
+    QCOMPARE(readRaw(m_root + second + "/TD_ABC.jpg"), QByteArray("v2"));
+    QCOMPARE(Settings::instance()->dirList().size(), 1);
+}
+
+void TestViewImageDownloader::listingFilter()
+{
+    auto server = startServer();
+    for (const char *name : { "d/DN_05_160921_1200.jpg", "d/TD_05_160921_1200.jpg", "d/dn_05_160921_1200.jpg",
+                              "d/DN_05_160921_1200.JPG", "d/vdevice_05" })
+        QVERIFY(server->writeFile(name, "x"));
+    QVERIFY(server->makeDir("d/DN_dir.jpg"));
+    QVERIFY(server->makeDir("d/sub"));
+    auto d = downloader();
+    QVERIFY(d->connectToServer());
+    d->setListDirectories(false);
+    QStringList images = d->listDirectory("d");
+    images.sort();
+    QCOMPARE(images, QStringList({ "DN_05_160921_1200.jpg", "TD_05_160921_1200.jpg" }));
+    d->setListDirectories(true);
+    QStringList dirs = d->listDirectory("d");
+    dirs.sort();
+    QCOMPARE(dirs, QStringList({ "DN_dir.jpg", "sub" }));
+}
+
+void TestViewImageDownloader::logFilesInOrder()
+{
+    ScriptedFtpServer server;
+    QVERIFY(server.start());
+    server.setFile("log");
+    Settings *settings = Settings::instance();
+    settings->setFtpHost("127.0.0.1");
+    settings->setFtpPort(server.portText());
+    settings->setConfigFilesEnable(true);
+    QVERIFY(writeRaw(m_root + "s/devices", signedFile("0103 a\n0205 b\n")));
+
+    auto d = downloader(2); // three days back: four days of logs
+    QVERIFY(d->readDevicesFile(m_root + "s/devices"));
+    QVERIFY(d->connectToServer());
+    QVERIFY(d->downloadLogFiles("s"));
+    QStringList retrieved;
+    for (const QByteArray &line : server.commands()) {
+        if (line.startsWith("RETR "))
+            retrieved << QString::fromLatin1(line.mid(5).trimmed());
+    }
+    QCOMPARE(retrieved, QStringList({ "s/device_01", "s/0103_2016-09-19", "s/0103_2016-09-20", "s/0103_2016-09-21",
+                                      "s/0103_2016-09-22", "s/device_02", "s/0205_2016-09-19", "s/0205_2016-09-20",
+                                      "s/0205_2016-09-21", "s/0205_2016-09-22" }));
+    QCOMPARE(readRaw(m_root + "s/0205_2016-09-22"), QByteArray("log"));
+}
+
+void TestViewImageDownloader::camerasWithAndWithoutSchedule()
+{
+    auto server = startServer();
+    Settings::instance()->setConfigFilesEnable(true);
+    // Camera 01 without schedule, 02 with one: the listing serves both, 02's schedule is never
+    // fetched. Another subject the other way round: 01 scheduled, 02 listed.
+    const QString first = serverSubject(*server, "1", "0101 a\n0202 b\n");
+    const QString second = serverSubject(*server, "2", "0101 a\n0202 b\n");
+    const QByteArray plan = schedule("videocount\t1000\t1130\t10\t30\t");
+    QVERIFY(server->writeFile(first + "/vdevice_02", plan));
+    QVERIFY(server->writeFile(second + "/vdevice_01", plan));
+    const QString listed = listingName("TD", kToday, 9, 0).replace(3, 2, "02");
+    for (const QString &subject : { first, second }) {
+        QVERIFY(server->writeFile(subject + "/" + listed, "jpeg"));
+        QVERIFY(server->writeFile(subject + "/" + scheduledName("DN", kToday, 10, 30), "jpeg"));
+        QVERIFY(server->writeFile(subject + "/0101_2016-09-22", "log"));
+        QVERIFY(server->writeFile(subject + "/device_02", "log"));
+    }
+    auto d = downloader(1);
+    QVERIFY(d->downloadStructures());
+    QVERIFY(!QFile::exists(m_root + first + "/vdevice_02"));
+    QCOMPARE(jpgFiles(m_root + first), QStringList({ listed }));
+    QCOMPARE(jpgFiles(m_root + second), QStringList({ scheduledName("DN", kToday, 10, 30), listed }));
+    for (const QString &subject : { first, second }) {
+        QCOMPARE(readRaw(m_root + subject + "/0101_2016-09-22"), QByteArray("log"));
+        QCOMPARE(readRaw(m_root + subject + "/device_02"), QByteArray("log"));
+    }
+    QCOMPARE(Settings::instance()->dirList().size(), 2);
+}
+
+void TestViewImageDownloader::exceptionSubjectUntouched()
+{
+    auto server = startServer();
+    const QString skipped = serverSubject(*server, "1");
+    const QString walked = serverSubject(*server, "2");
+    for (const QString &subject : { skipped, walked })
+        QVERIFY(server->writeFile(subject + "/" + listingName("DN", kToday, 9, 0), "jpeg"));
+    Settings::instance()->setExceptionDirList({ QDir::toNativeSeparators(m_root + skipped) });
+    auto d = downloader(1);
+    QVERIFY(d->downloadStructures());
+    Settings::instance()->setExceptionDirList(QStringList(QString()));
+    QVERIFY(!QFileInfo::exists(m_root + skipped));
+    QVERIFY(QFileInfo(m_root + skipped.section(QLatin1Char('/'), 0, -2)).isDir());   // its object is mirrored
+    QCOMPARE(jpgFiles(m_root + walked).size(), 1);
+}
+
+void TestViewImageDownloader::missingLevelNameFileDropsDirectory()
+{
+    auto server = startServer();
+    QVERIFY(server->makeDir("lonely/cty"));
+    auto d = downloader(1);
+    QVERIFY(d->downloadStructures());
+    // The only organization is dropped; the image root stays.
+    QVERIFY(QFileInfo(m_root).isDir());
+    QVERIFY(!QFileInfo::exists(m_root + "lonely"));
+
+    const QString subject = serverSubject(*server, "1");
+    QVERIFY(server->writeFile(subject + "/" + listingName("DN", kToday, 9, 0), "jpeg"));
+    QVERIFY(server->makeDir("org1/other/reg"));   // a country without its level name file
+    auto again = downloader(1);
+    QVERIFY(again->downloadStructures());
+    QVERIFY(!QFileInfo::exists(m_root + "lonely"));
+    QVERIFY(!QFileInfo::exists(m_root + "org1/other"));
+    QVERIFY(QFileInfo::exists(m_root + "org1/organization"));
+    QCOMPARE(jpgFiles(m_root + subject).size(), 1);
+}
+
+void TestViewImageDownloader::presentPicturesAreSkipped()
+{
+    auto server = startServer();
+    const QString subject = serverSubject(*server, "1");
+    const QString kept = listingName("DN", kToday, 9, 0);
+    const QString empty = listingName("TD", kToday, 9, 0);
+    QVERIFY(server->writeFile(subject + "/" + kept, "server"));
+    QVERIFY(server->writeFile(subject + "/" + empty, "server"));
+    QVERIFY(writeRaw(m_root + subject + "/" + kept, "local"));
+    QVERIFY(writeRaw(m_root + subject + "/" + empty, QByteArray()));
+    auto d = downloader(1);
+    QVERIFY(d->downloadStructures());
+    QCOMPARE(readRaw(m_root + subject + "/" + kept), QByteArray("local"));
+    QCOMPARE(readRaw(m_root + subject + "/" + empty), QByteArray("server"));
+    QVERIFY(d->imagesPresent());
+}
+
+void TestViewImageDownloader::emptyServerFileRemovesLocalFile()
+{
+    auto server = startServer();
+    QVERIFY(server->writeFile("s/0103_2016-09-22", QByteArray()));
+    QVERIFY(writeRaw(m_root + "s/0103_2016-09-22", "old log"));
+    auto d = downloader(1);
+    QVERIFY(d->connectToServer());
+    QVERIFY(d->downloadFile("s", "0103_2016-09-22"));
+    QVERIFY(!QFileInfo::exists(m_root + "s/0103_2016-09-22"));
+}
+
+void TestViewImageDownloader::missingKeptFileKeepsLocalCopy()
+{
+    auto server = startServer();
+    QVERIFY(server->makeDir("s"));
+    QVERIFY(writeRaw(m_root + "s/devices", "old devices"));
+    auto d = downloader(1);
+    QVERIFY(d->connectToServer());
+    // "File not found": a failure for a kept name, none for a picture or a daily log.
+    QVERIFY(!d->downloadFile("s", "devices"));
+    QVERIFY(d->fileNotFound());
+    QVERIFY(!d->isError());
+    QCOMPARE(readRaw(m_root + "s/devices"), QByteArray("old devices"));
+    QVERIFY(d->downloadFile("s", scheduledName("DN", kToday, 10, 0)));
+    QVERIFY(d->downloadFile("s", "0103_2016-09-22"));
+    QVERIFY(!QFileInfo::exists(m_root + "s/0103_2016-09-22"));
+    QVERIFY(!d->isAborted());
+
+    // A local file that cannot be written: the transfer fails, the old file stays.
+    QVERIFY(server->writeFile("s/devices", "new devices"));
+    QVERIFY(QFile::setPermissions(m_root + "s", QFile::ReadOwner | QFile::ExeOwner));
+    const bool written = d->downloadFile("s", "devices");
+    QFile::setPermissions(m_root + "s", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (::geteuid() != 0) {   // the superuser writes anyway
+        QVERIFY(!written);
+        QVERIFY(d->isError());
+        QCOMPARE(readRaw(m_root + "s/devices"), QByteArray("old devices"));
+    }
+}
+
+void TestViewImageDownloader::tenthFileMakesProgressPause()
+{
+    auto server = startServer();
+    QVERIFY(server->makeDir("s"));
+    auto d = downloader(1);
+    QVERIFY(d->connectToServer());
+    QSignalSpy spy(d.get(), &ViewImageDownloader::stateFTP);
+    for (int i = 0; i < 10; ++i)
+        QVERIFY(d->downloadFile("s", QStringLiteral("0103_2016-09-%1").arg(i + 10)));
+    // Ten waits (2, 3) and the pause's own 3 after the tenth.
+    QList<int> expected;
+    for (int i = 0; i < 10; ++i)
+        expected << 2 << 3;
+    expected << 3;
+    QCOMPARE(states(spy), expected);
+    // Present pictures count as well, without any command.
+    spy.clear();
+    QVERIFY(QDir().mkpath(m_root + "p"));
+    for (int i = 0; i < 10; ++i) {
+        const QString name = scheduledName("DN", kToday, 10, i);
+        QVERIFY(writeRaw(m_root + "p/" + name, "x"));
+        QVERIFY(d->downloadFile("p", name));
+    }
+    QCOMPARE(states(spy), QList<int>({ 3 }));
+}
+
+void TestViewImageDownloader::unsafeNamesStayInsideRoot()
+{
+    // The walk on a scripted server whose every listing offers "..", a picture name with a
+    // path in it and one plain directory, and whose every file is a devices file with a
+    // camera called "..".
+    ScriptedFtpServer server;
+    QVERIFY(server.start());
+    server.setListing("drwxr-xr-x 1 ftp ftp 0 Sep 22 10:00 ..\r\n"
+                      "-rw-r--r-- 1 ftp ftp 4 Sep 22 10:00 DN_/../../evil.jpg\r\n"
+                      "drwxr-xr-x 1 ftp ftp 0 Sep 22 10:00 a\r\n");
+    server.setFile(signedFile("../x cam\n"));
+    Settings *settings = Settings::instance();
+    settings->setFtpHost("127.0.0.1");
+    settings->setFtpPort(server.portText());
+    settings->setConfigFilesEnable(true);
+    const QString outside = QDir(m_root + "..").absolutePath();
+    const QStringList before = QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    auto d = downloader(1);
+    QVERIFY(d->downloadStructures());
+    QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QVERIFY(QFileInfo::exists(m_root + "a/a/a/a/a/a/devices"));
+    QVERIFY(d->deviceList().isEmpty());
+    for (const QByteArray &line : server.commands())
+        QVERIFY2(!line.contains("evil") && !line.contains("/../") && !line.contains("vdevice_.."), line.constData());
+
+    // In image mode the listing drops the picture name with a path in it.
+    ScriptedFtpServer images;
+    QVERIFY(images.start());
+    images.setListing("-rw-r--r-- 1 ftp ftp 4 Sep 22 10:00 DN_/../../evil.jpg\r\n"
+                      "-rw-r--r-- 1 ftp ftp 4 Sep 22 10:00 DN_01_160922_1000.jpg\r\n");
+    settings->setFtpPort(images.portText());
+    auto lister = downloader(1);
+    QVERIFY(lister->connectToServer());
+    lister->setListDirectories(false);
+    QCOMPARE(lister->listDirectory("a"), QStringList { "DN_01_160922_1000.jpg" });
+    QVERIFY(!d->makeLocalDir(".."));
+    QVERIFY(!d->removeLocalDir("a/../.."));
+    QVERIFY(!d->downloadFile("..", "organization"));
+}
+
+void TestViewImageDownloader::failedLoginOrServerEndsWalkFalse_data()
+{
+    QTest::addColumn<bool>("wrongPassword");
+    QTest::newRow("wrong password") << true;
+    QTest::newRow("unreachable server") << false;
+}
+
+void TestViewImageDownloader::failedLoginOrServerEndsWalkFalse()
+{
+    QFETCH(bool, wrongPassword);
+    auto server = startServer();
+    serverSubject(*server, "1");
+    if (wrongPassword)
+        Settings::instance()->setFtpPassword("wrong");
+    else
+        Settings::instance()->setFtpPort(QString::number(TestEnv::closedPort()));
+    auto d = downloader(1);
+    QVERIFY(!d->downloadStructures());
+    QVERIFY(d->isAborted());
+    QVERIFY(!QFileInfo::exists(m_root + "org1"));
+}
+
+void TestViewImageDownloader::otherLoginRefusalIsNotFatal()
+{
+    ScriptedFtpServer server;
+    QVERIFY(server.start());
+    server.setReply("PASS", "530 Not today.\r\n");
+    Settings *settings = Settings::instance();
+    settings->setFtpHost("127.0.0.1");
+    settings->setFtpPort(server.portText());
+    auto d = downloader(1);
+    QVERIFY(!d->connectToServer());
+    QVERIFY(!d->isAborted());
+}
+
+void TestViewImageDownloader::refusedListingIsNotFatal()
+{
+    ScriptedFtpServer server;
+    QVERIFY(server.start());
+    Settings *settings = Settings::instance();
+    settings->setFtpHost("127.0.0.1");
+    settings->setFtpPort(server.portText());
+    auto d = downloader(1);
+    QVERIFY(d->connectToServer());
+    server.setReply("LIST", "550 Permission denied.\r\n");
+    d->setListDirectories(true);
+    QVERIFY(d->listDirectory("x").isEmpty());
+    QVERIFY(!d->isAborted());
+    QVERIFY(!d->isError());
+    server.setReply("LIST", "425 Can't open data connection for transfer of \"/x\"\r\n");
+    QVERIFY(d->listDirectory("x").isEmpty());
+    QVERIFY(d->isAborted());
+}
+
+void TestViewImageDownloader::emptyServerIsSuccess()
+{
+    auto server = startServer();
+    auto d = downloader(1);
+    QVERIFY(d->downloadStructures());
+    QVERIFY(Settings::instance()->dirList().isEmpty());
+}
+
+void TestViewImageDownloader::silentServerEndsWalkAfterFourTimeouts()
+{
+    SilentTcpServer server;
+    QVERIFY(server.start());
+    Settings *settings = Settings::instance();
+    settings->setFtpHost("127.0.0.1");
+    settings->setFtpPort(server.portText());
+    auto d = downloader(1);
+    d->setTimeout(150);
+    QSignalSpy spy(d.get(), &ViewImageDownloader::stateFTP);
+    QVERIFY(!d->downloadStructures());
+    QVERIFY(d->isAborted());
+    QCOMPARE(d->reconnectCount(), 0);
+    QCOMPARE(d->connectionCount(), 4);
+    QCOMPARE(server.connectionCount(), 4);
+    QCOMPARE(states(spy), QList<int>({ 2, 2, 2, 2 }));
+}
+
+void TestViewImageDownloader::abortBeforeWalkIsKept()
+{
+    auto server = startServer();
+    serverSubject(*server, "1");
+    auto d = downloader(1);
+    d->abortAll();
+    d->abortAll();   // a second request changes nothing
+    QVERIFY(!d->downloadStructures());
+    QVERIFY(!QFileInfo::exists(m_root + "org1"));
+    // Still kept for a second walk of the same downloader.
+    QVERIFY(!d->downloadStructures());
+}
+
+void TestViewImageDownloader::abortedWaitEmitsOnlyTwo()
+{
+    auto d = downloader(1);
+    QSignalSpy spy(d.get(), &ViewImageDownloader::stateFTP);
+    d->abortAll();
+    QVERIFY(!d->waitForDone());
+    QCOMPARE(states(spy), QList<int>({ 2 }));
+}
+
+void TestViewImageDownloader::clientErrorTextBeforeAnyFailure()
+{
+    // The walk treats a failure report without a text of its own as fatal: the client's text
+    // is "Unknown error" until one of its commands fails.
+    auto server = startServer();
+    FtpClient client;
+    QCOMPARE(client.errorString(), QString("Unknown error"));
+    QSignalSpy done(&client, &FtpClient::done);
+    client.connectToHost(server->host(), server->port());
+    client.login(FtpTestServer::readOnlyUser(), FtpTestServer::password());
+    QVERIFY(done.wait(10000));
+    QCOMPARE(done.at(0).at(0).toBool(), false);
+    QCOMPARE(client.errorString(), QString("Unknown error"));
+    client.get("missing");
+    QVERIFY(done.wait(10000));
+    QCOMPARE(client.errorString(), QString("Downloading file failed:\nFile not found."));
+}
+
+QTEST_GUILESS_MAIN(TestViewImageDownloader)
+#include "tst_viewimagedownloader.moc"

@@ -1,0 +1,274 @@
+#include <QtTest>
+
+#include <QTableView>
+#include <QTimer>
+
+#include <memory>
+
+#include "../dataservice/countsfixture.h"
+#include "controlpanel.h"
+#include "daymonthanalyticmodel.h"
+#include "graph.h"
+#include "mainwindow.h"
+#include "objecttable.h"
+#include "objecttablemodel.h"
+#include "plotanalytics.h"
+#include "settings.h"
+#include "toolbox.h"
+#include "userdialogs.h"
+
+namespace {
+
+QDateTime at(const QDate &day)
+{
+    return QDateTime(day, QTime(0, 0));
+}
+
+QStringList curveNames(const PlotAnalytics *plot)
+{
+    QStringList names;
+    for (const Graph *g : plot->graphs())
+        names << g->name();
+    return names;
+}
+
+class ColourAnswer : public UserDialogs
+{
+public:
+    QColor getColor(const QColor &, QWidget *, const QString &) override { return answer; }
+    QColor answer;
+};
+
+} // namespace
+
+// The analytics tab: one curve per day, week or year of the range for the selected entity.
+class tst_AnalyticsFeeding : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void dayView();
+    void weekViewCutsWeeksAtSundaysAndMonthEnds();
+    void yearViewBuildsTheYearList();
+    void hiddenRowsShownWithoutAQuery();
+    void newerRequestInsideAPassLeavesOnlyItsOwn();
+    void listButtonAndColour();
+    void periodEnds_data();
+    void periodEnds();
+
+private:
+    void request(DataBaseConnector::DateFormat format, const QDate &from, const QDate &to)
+    {
+        emit m_window->analyticsPanel()->showButtonClicked(DataBaseConnector::Organization, {}, format,
+                                                           at(from), at(to));
+    }
+
+    std::unique_ptr<CountsFixture> m_counts;
+    std::unique_ptr<MainWindow> m_window;
+    ColourAnswer m_dialogs;
+};
+
+void tst_AnalyticsFeeding::initTestCase()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("VISTRELLA Statistics"));
+    QCoreApplication::setOrganizationName(QStringLiteral("VISTRELLA"));
+    Settings::instance()->load();
+    MainWindow::setTrayMode(MainWindow::TrayMode::Unavailable);
+    UserDialogs::setInstance(&m_dialogs);
+}
+
+void tst_AnalyticsFeeding::init()
+{
+    m_counts = std::make_unique<CountsFixture>();
+    QVERIFY(m_counts->isValid());
+    // Tuesday 10 and Thursday 12 March 2015, and one day in 2016.
+    QVERIFY(m_counts->addDay(m_counts->a1, QDate(2015, 3, 10), 30, 10));
+    QVERIFY(m_counts->addDay(m_counts->a1, QDate(2015, 3, 12), 20, 10));
+    QVERIFY(m_counts->addDay(m_counts->a1, QDate(2016, 2, 3), 7, 1));
+    Settings *s = Settings::instance();
+    s->setFtpUse(false);
+    s->setCheckVersion(false);
+    s->setAutorun(false);
+    s->save();
+    m_window = std::make_unique<MainWindow>();
+    // The organization is the current row of the analytics tool box, with "in" ticked.
+    ObjectTable *table = m_window->analyticsPanel()->toolBox()->currentTable();
+    QVERIFY(table);
+    QVERIFY(table->currentIndex().isValid());
+    QVERIFY(table->model()->object(table->currentIndex().row()).inCheck());
+}
+
+void tst_AnalyticsFeeding::cleanup()
+{
+    m_window.reset();
+    m_counts.reset();
+}
+
+void tst_AnalyticsFeeding::dayView()
+{
+    PlotAnalytics *plot = m_window->plotAnalytics();
+    request(DataBaseConnector::Day, QDate(2015, 3, 10), QDate(2015, 3, 12));
+    // One curve per day, named and coloured by its weekday row; Wednesday has no counts.
+    const DayMonthAnalyticModel *model = m_window->dayMonthModelAnalytics();
+    QCOMPARE(model->dateFormat(), 3);
+    QCOMPARE(curveNames(plot), (QStringList{model->entityAt(1).name(), model->entityAt(2).name(),
+                                            model->entityAt(3).name()}));
+    const QList<Graph *> curves = plot->graphs();
+    QCOMPARE(curves[0]->color().name(), QColor(model->entityAt(1).color()).name());
+    QCOMPARE(curves[0]->width(), 1);
+    double sum = 0;
+    for (double v : curves[0]->yData())
+        sum += v;
+    QCOMPARE(sum, 30.0);
+    QVERIFY(curves[1]->yData().isEmpty());
+    QVERIFY(curves[0]->plot() == plot);
+    QVERIFY(!curves[1]->plot());          // an empty curve is not attached
+    QCOMPARE(m_window->dayMonthTableAnalytics()->size(), QSize(156, 170));
+    QVERIFY(m_window->progressBars().at(3)->isHidden());
+}
+
+void tst_AnalyticsFeeding::weekViewCutsWeeksAtSundaysAndMonthEnds()
+{
+    PlotAnalytics *plot = m_window->plotAnalytics();
+    request(DataBaseConnector::Week, QDate(2015, 3, 10), QDate(2015, 3, 20));
+    // From Sunday 1 March: 1 (alone), 2-8, 9-15, 16-20.
+    const QList<Graph *> curves = plot->graphs();
+    QCOMPARE(curves.size(), 4);
+    QCOMPARE(curves[0]->index(), 6);
+    QCOMPARE(curves[1]->index(), 0);
+    QCOMPARE(curves[2]->dateTime().date(), QDate(2015, 3, 9));
+    QCOMPARE(curves[2]->yData(), (QVector<double>{0, 30, 0, 20}));
+    QCOMPARE(curves[2]->width(), 2);
+    QCOMPARE(curves[0]->name(), m_window->dayMonthModelAnalytics()->entityAt(2).name());
+    QCOMPARE(m_window->dayMonthTableAnalytics()->size(), QSize(135, 275));
+}
+
+void tst_AnalyticsFeeding::yearViewBuildsTheYearList()
+{
+    PlotAnalytics *plot = m_window->plotAnalytics();
+    request(DataBaseConnector::Year, QDate(2014, 6, 1), QDate(2016, 5, 1));
+    const DayMonthAnalyticModel *model = m_window->dayMonthModelAnalytics();
+    QCOMPARE(model->rowCount(), 3);
+    QCOMPARE(model->entityAt(0).name(), QStringLiteral("2014"));
+    QCOMPARE(model->entityAt(2).name(), QStringLiteral("2016"));
+    QCOMPARE(m_window->dayMonthTableAnalytics()->size(), QSize(135, 3 * 21 + 23));
+    QCOMPARE(curveNames(plot), (QStringList{"2014", "2015", "2016"}));
+    QCOMPARE(plot->graphs()[1]->yData().value(2), 50.0);   // March 2015
+
+    // A second request keeps the years' check states and stored colours.
+    const QString colour2015 = model->entityAt(1).color();
+    QTableView *view = m_window->dayMonthTableAnalytics();
+    QVERIFY(view->model()->setData(view->model()->index(1, 1), 0, Qt::EditRole));
+    request(DataBaseConnector::Year, QDate(2015, 1, 1), QDate(2016, 1, 1));
+    QCOMPARE(model->rowCount(), 2);
+    QCOMPARE(model->entityAt(0).name(), QStringLiteral("2015"));
+    QCOMPARE(model->entityAt(0).inCheck(), 0);
+    QCOMPARE(model->entityAt(0).color(), colour2015);
+}
+
+void tst_AnalyticsFeeding::hiddenRowsShownWithoutAQuery()
+{
+    PlotAnalytics *plot = m_window->plotAnalytics();
+    request(DataBaseConnector::Day, QDate(2015, 3, 10), QDate(2015, 3, 10));
+    QTableView *view = m_window->dayMonthTableAnalytics();
+    // Tuesday unticked: its curve stays made but hidden.
+    QVERIFY(view->model()->setData(view->model()->index(1, 1), 0, Qt::EditRole));
+    request(DataBaseConnector::Day, QDate(2015, 3, 10), QDate(2015, 3, 10));
+    QCOMPARE(plot->graphs().size(), 1);
+    QVERIFY(!plot->graphs().first()->plot());
+    // Ticking the row attaches it.
+    QVERIFY(view->model()->setData(view->model()->index(1, 1), 1, Qt::EditRole));
+    m_window->showHideGraphAnalytics(1, 1, true);
+    QCOMPARE(plot->graphs().size(), 1);
+    QVERIFY(plot->graphs().first()->plot() == plot);
+    m_window->showHideGraphAnalytics(1, 1, false);
+    QVERIFY(!plot->graphs().first()->plot());
+}
+
+void tst_AnalyticsFeeding::newerRequestInsideAPassLeavesOnlyItsOwn()
+{
+    PlotAnalytics *plot = m_window->plotAnalytics();
+    QTimer::singleShot(0, m_window.get(), [&] {
+        request(DataBaseConnector::Day, QDate(2015, 3, 12), QDate(2015, 3, 12));
+    });
+    request(DataBaseConnector::Day, QDate(2015, 3, 9), QDate(2015, 3, 11));
+    QCOMPARE(plot->graphs().size(), 1);
+    QCOMPARE(plot->graphs().first()->dateTime().date(), QDate(2015, 3, 12));
+}
+
+void tst_AnalyticsFeeding::listButtonAndColour()
+{
+    QTableView *view = m_window->dayMonthTableAnalytics();
+    ControlPanel *panel = m_window->analyticsPanel();
+    QVERIFY(!view->isHidden());
+    emit panel->displayOptionsButtonClick();
+    QVERIFY(view->isHidden());
+    emit panel->displayOptionsButtonClick();
+    QVERIFY(!view->isHidden());
+
+    // A double click on a weekday picks a new colour for it, its curves and the palette.
+    request(DataBaseConnector::Day, QDate(2015, 3, 10), QDate(2015, 3, 10));
+    m_dialogs.answer = QColor("#123456");
+    emit view->doubleClicked(view->model()->index(1, 0));
+    QCOMPARE(m_window->plotAnalytics()->graphs().first()->color().name(), QStringLiteral("#123456"));
+    const QList<EntityInfo> days = m_window->mainDataManager()->dataBaseConnector()->displayOptions(
+        DataBaseConnector::Day, QDateTime(), QDateTime());
+    QCOMPARE(days.value(1).color(), QStringLiteral("#123456"));
+    // Cancelled: nothing changes.
+    m_dialogs.answer = QColor();
+    emit view->doubleClicked(view->model()->index(1, 0));
+    QCOMPARE(m_window->plotAnalytics()->graphs().first()->color().name(), QStringLiteral("#123456"));
+}
+
+void tst_AnalyticsFeeding::periodEnds_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<QDate>("rangeEnd");
+    QTest::addColumn<QDateTime>("end");
+    for (const QByteArray zone : {QByteArray("UTC"), QByteArray("America/Asuncion")}) {
+        // 4 October 2015: the clocks in Asuncion jump from 00:00 to 01:00.
+        QTest::newRow((zone + " day with a jump").constData())
+            << zone << 3 << QDate(2015, 10, 4) << QDate(2015, 10, 10) << QDateTime(QDate(2015, 10, 4), QTime(23, 0));
+        QTest::newRow((zone + " week to Sunday").constData())
+            << zone << 5 << QDate(2015, 10, 1) << QDate(2015, 10, 30) << QDateTime(QDate(2015, 10, 4), QTime(0, 0));
+        QTest::newRow((zone + " week to month end").constData())
+            << zone << 5 << QDate(2015, 9, 28) << QDate(2015, 10, 30) << QDateTime(QDate(2015, 9, 30), QTime(0, 0));
+        QTest::newRow((zone + " week to range end").constData())
+            << zone << 5 << QDate(2015, 10, 5) << QDate(2015, 10, 7) << QDateTime(QDate(2015, 10, 7), QTime(0, 0));
+        QTest::newRow((zone + " year").constData())
+            << zone << 7 << QDate(2015, 1, 1) << QDate(2016, 1, 1) << QDateTime(QDate(2015, 12, 1), QTime(0, 0));
+    }
+}
+
+void tst_AnalyticsFeeding::periodEnds()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(int, format);
+    QFETCH(QDate, start);
+    QFETCH(QDate, rangeEnd);
+    QFETCH(QDateTime, end);
+    const QByteArray oldZone = qgetenv("TZ");
+    qputenv("TZ", zone);
+    tzset();
+    QString name;
+    QColor colour;
+    bool shown = false;
+    QDateTime periodEnd;
+    // Midnight may not exist on the day of the jump: start at the day's first valid moment.
+    const QDateTime periodStart = QDateTime(start, QTime(0, 0));
+    MainWindow::prepareAnalyticRange(DataBaseConnector::DateFormat(format),
+                                     m_window->dayMonthModelAnalytics(), name, colour, shown,
+                                     periodStart, QDateTime(rangeEnd, QTime(0, 0)), periodEnd);
+    qputenv("TZ", oldZone);
+    tzset();
+    QCOMPARE(periodEnd.date(), end.date());
+    QCOMPARE(periodEnd.time(), format == 3 ? QTime(23, 0) : periodStart.time());
+}
+
+QTEST_MAIN(tst_AnalyticsFeeding)
+#include "tst_analyticsfeeding.moc"

@@ -1,0 +1,296 @@
+#include <QtTest>
+
+#include <QPushButton>
+#include <QSet>
+#include <QTimer>
+
+#include <memory>
+
+#include "../dataservice/countsfixture.h"
+#include "controlpanel.h"
+#include "graph.h"
+#include "histogram.h"
+#include "mainwindow.h"
+#include "plotvisitors.h"
+#include "settings.h"
+#include "tabwidget.h"
+#include "toolbox.h"
+
+namespace {
+
+const QDate kStart(2015, 3, 2);
+
+EntityInfo entity(const QString &id, const QString &name, int in, int out = 0, int average = 0)
+{
+    EntityInfo e;
+    e.setId(id);
+    e.setName(name);
+    e.setColor(QStringLiteral("#336699"));
+    e.setInCheck(in);
+    e.setOutCheck(out);
+    e.setAverageCheck(average);
+    return e;
+}
+
+QDateTime at(const QDate &day, int hour = 0)
+{
+    return QDateTime(day, QTime(hour, 0));
+}
+
+// "name/line" of every curve, in plot order.
+QStringList curveKeys(const PlotVisitors *plot)
+{
+    QStringList keys;
+    for (const Graph *g : plot->graphs())
+        keys << QStringLiteral("%1/%2").arg(g->name()).arg(int(g->style()));
+    return keys;
+}
+
+} // namespace
+
+// The line graph and histogram tabs' requests.
+class tst_LineGraphFeeding : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void showRequestDrawsEveryTickedSeries();
+    void checkBoxesAddAndRemoveOneLine();
+    void typeSwitchKeepsDotsOnEveryStretch();
+    void newerRequestInsideAPassLeavesOnlyItsOwn();
+    void checkBoxAdditionInsideAPassKeepsBoth();
+    void exitStopsTheFill();
+    void histogramShowsTheChosenCounter();
+    void blinks();
+
+private:
+    std::unique_ptr<CountsFixture> m_counts;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void tst_LineGraphFeeding::initTestCase()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("VISTRELLA Statistics"));
+    QCoreApplication::setOrganizationName(QStringLiteral("VISTRELLA"));
+    Settings::instance()->load();
+    MainWindow::setTrayMode(MainWindow::TrayMode::Unavailable);
+}
+
+void tst_LineGraphFeeding::init()
+{
+    m_counts = std::make_unique<CountsFixture>();
+    QVERIFY(m_counts->isValid());
+    // Two stretches of three days each for A and B, a day without records between them.
+    for (int d : {0, 1, 2, 4, 5, 6}) {
+        QVERIFY(m_counts->addDay(m_counts->a1, kStart.addDays(d), 30 + d, 20));
+        QVERIFY(m_counts->addDay(m_counts->b1, kStart.addDays(d), 10 + d, 5));
+    }
+    Settings *s = Settings::instance();
+    s->setFtpUse(false);
+    s->setCheckVersion(false);
+    s->setAutorun(false);
+    s->setShowBlock(false);
+    s->setTypeOfGraph(Settings::LinearGraph);
+    s->save();
+    m_window = std::make_unique<MainWindow>();
+}
+
+void tst_LineGraphFeeding::cleanup()
+{
+    m_window.reset();
+    m_counts.reset();
+}
+
+void tst_LineGraphFeeding::showRequestDrawsEveryTickedSeries()
+{
+    PlotVisitors *plot = m_window->plotGraph();
+    const QList<EntityInfo> list = {entity(m_counts->objectA, "A", 1, 1, 1), entity(m_counts->objectB, "B", 1)};
+    m_window->slotCustomRange(DataBaseConnector::MainObject, list, DataBaseConnector::Day, at(kStart),
+                              at(kStart.addDays(6)));
+    // Each series in two stretches.
+    QCOMPARE(curveKeys(plot),
+             (QStringList{"%1/1", "%1/1", "%1/2", "%1/2", "%1/3", "%1/3", "%2/1", "%2/1"}
+                  .replaceInStrings("%1", m_counts->objectA)
+                  .replaceInStrings("%2", m_counts->objectB)));
+    QCOMPARE(plot->graphs().first()->title(), QStringLiteral("[1] A"));
+    QCOMPARE(plot->graphs().last()->title(), QStringLiteral("[2] B"));
+    QCOMPARE(plot->graphs().first()->xData(), (QVector<double>{0, 1, 2}));
+    QCOMPARE(plot->graphs().first()->yData(), (QVector<double>{30, 31, 32}));
+    QVERIFY(m_window->progressBars().at(0)->isHidden());
+
+    // An empty list clears and sets the axis.
+    m_window->slotCustomRange(DataBaseConnector::MainObject, {}, DataBaseConnector::Day, at(kStart),
+                              at(kStart.addDays(2)));
+    QVERIFY(plot->graphs().isEmpty());
+    QCOMPARE(plot->xMax(), 2.1);
+}
+
+void tst_LineGraphFeeding::checkBoxesAddAndRemoveOneLine()
+{
+    PlotVisitors *plot = m_window->plotGraph();
+    m_window->slotCustomRange(DataBaseConnector::MainObject, {entity(m_counts->objectB, "B", 1)},
+                              DataBaseConnector::Day, at(kStart), at(kStart.addDays(6)));
+    QCOMPARE(plot->graphs().size(), 2);
+    // Ticking "out": only that box's state is set.
+    emit m_window->graphPanel()->clickedCheckBox(DataBaseConnector::MainObject,
+                                                 {entity(m_counts->objectB, "B", 0, 1)},
+                                                 DataBaseConnector::Day, at(kStart), at(kStart.addDays(6)),
+                                                 true);
+    QCOMPARE(plot->graphs().size(), 4);
+    QVERIFY(plot->graph(m_counts->objectB, Qt::DashLine));
+    // Clearing it: only that box's state is zero.
+    emit m_window->graphPanel()->clickedCheckBox(DataBaseConnector::MainObject,
+                                                 {entity(m_counts->objectB, "B", 1, 0)},
+                                                 DataBaseConnector::Day, at(kStart), at(kStart.addDays(6)),
+                                                 false);
+    QCOMPARE(plot->graphs().size(), 2);
+    QVERIFY(!plot->graph(m_counts->objectB, Qt::DashLine));
+    QVERIFY(plot->graph(m_counts->objectB, Qt::SolidLine));
+}
+
+void tst_LineGraphFeeding::typeSwitchKeepsDotsOnEveryStretch()
+{
+    PlotVisitors *plot = m_window->plotGraph();
+    m_window->slotCustomRange(DataBaseConnector::MainObject, {entity(m_counts->objectA, "A", 1, 1)},
+                              DataBaseConnector::Day, at(kStart), at(kStart.addDays(6)));
+    const QStringList keys = curveKeys(plot);
+    QCOMPARE(keys.size(), 4);
+    ControlPanel *panel = m_window->graphPanel();
+    // The panel's graph-type button: straight -> smoothed -> straight -> smoothed.
+    for (int round = 0; round < 3; ++round) {
+        const Settings::GraphType type = round % 2 == 0 ? Settings::InterpolatedGraph : Settings::LinearGraph;
+        emit panel->chageTypeGraph(type);
+        QCOMPARE(Settings::instance()->typeOfGraph(), type);
+        QCOMPARE(curveKeys(plot), keys);
+        for (const Graph *g : plot->graphs())
+            QCOMPARE(g->color().name(), QStringLiteral("#336699"));
+        if (type == Settings::InterpolatedGraph) {
+            // Four stretches of three values: a dot on every value of every stretch.
+            QCOMPARE(plot->pointCurves().size(), 12);
+        }
+    }
+    emit panel->chageTypeGraph(Settings::LinearGraph);
+    QCOMPARE(Settings::instance()->typeOfGraph(), Settings::LinearGraph);
+}
+
+void tst_LineGraphFeeding::newerRequestInsideAPassLeavesOnlyItsOwn()
+{
+    PlotVisitors *plot = m_window->plotGraph();
+    QTimer::singleShot(0, m_window.get(), [&] {
+        m_window->slotCustomRange(DataBaseConnector::MainObject, {entity(m_counts->objectB, "B", 1)},
+                                  DataBaseConnector::Day, at(kStart), at(kStart.addDays(6)));
+    });
+    m_window->slotCustomRange(DataBaseConnector::MainObject, {entity(m_counts->objectA, "A", 1)},
+                              DataBaseConnector::Day, at(kStart), at(kStart.addDays(6)));
+    QVERIFY(plot->graph(m_counts->objectB, Qt::SolidLine));
+    QVERIFY(!plot->graph(m_counts->objectA, Qt::SolidLine));
+}
+
+void tst_LineGraphFeeding::checkBoxAdditionInsideAPassKeepsBoth()
+{
+    PlotVisitors *plot = m_window->plotGraph();
+    QTimer::singleShot(0, m_window.get(), [&] {
+        m_window->slotShowHideGraph(DataBaseConnector::MainObject, {entity(m_counts->objectB, "B", 1)},
+                                    DataBaseConnector::Day, at(kStart), at(kStart.addDays(6)), true);
+    });
+    m_window->slotCustomRange(DataBaseConnector::MainObject, {entity(m_counts->objectA, "A", 1)},
+                              DataBaseConnector::Day, at(kStart), at(kStart.addDays(6)));
+    QVERIFY(plot->graph(m_counts->objectA, Qt::SolidLine));
+    QVERIFY(plot->graph(m_counts->objectB, Qt::SolidLine));
+}
+
+void tst_LineGraphFeeding::exitStopsTheFill()
+{
+    QTimer::singleShot(0, m_window.get(), [&] { m_window->exit(); });
+    m_window->slotCustomRange(DataBaseConnector::MainObject, {entity(m_counts->objectA, "A", 1)},
+                              DataBaseConnector::Day, at(kStart), at(kStart.addDays(6)));
+    QVERIFY(m_window->stopFlagsRaised());
+    QVERIFY(m_window->plotGraph()->graphs().isEmpty());
+}
+
+void tst_LineGraphFeeding::histogramShowsTheChosenCounter()
+{
+    PlotVisitors *plot = m_window->plotHistogram();
+    ControlPanel *panel = m_window->histogramPanel();
+    const QList<EntityInfo> list = {entity(m_counts->objectA, "A", 1, 1), entity(m_counts->objectB, "B", 1)};
+    m_window->slotHistogramRange(DataBaseConnector::MainObject, list, DataBaseConnector::Day, at(kStart),
+                                 at(kStart.addDays(6)));
+    QCOMPARE(plot->histograms().size(), 2);
+    QVERIFY(plot->histogram(m_counts->objectA, Qt::SolidLine));
+
+    // "Выход" on the panel: its tool box's type becomes "out" and the panel's request runs
+    // again (the histogram is cleared and rebuilt).
+    QSignalSpy requests(panel, &ControlPanel::showButtonClicked);
+    QPushButton *outButton = nullptr;
+    for (QPushButton *button : panel->findChildren<QPushButton *>()) {
+        if (button->text() == QStringLiteral("Выход"))
+            outButton = button;
+    }
+    QVERIFY(outButton);
+    outButton->click();
+    QCOMPARE(panel->toolBox()->checkBoxType(), 2);
+    QCOMPARE(requests.count(), 1);
+    // The same list now: only A has "out" ticked, so only its dashed bars.
+    m_window->slotHistogramRange(DataBaseConnector::MainObject, list, DataBaseConnector::Day, at(kStart),
+                                 at(kStart.addDays(6)));
+    QCOMPARE(plot->histograms().size(), 1);
+    QVERIFY(plot->histogram(m_counts->objectA, Qt::DashLine));
+}
+
+void tst_LineGraphFeeding::blinks()
+{
+    PlotVisitors *plot = m_window->plotGraph();
+    EntityInfo a = entity(m_counts->objectA, "A", 1);
+    m_window->slotCustomRange(DataBaseConnector::MainObject, {a}, DataBaseConnector::Day, at(kStart),
+                              at(kStart.addDays(6)));
+    m_window->tabWidget()->setCurrentWidget(m_window->graphPage());
+    Graph *curve = plot->graphs().first();
+
+    // The curves run through the alphas and end opaque.
+    QSet<int> alphas;
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, [&] { alphas << curve->color().alpha(); });
+    probe.start(20);
+    emit m_window->graphPanel()->toolBox()->blinkEntity(a);
+    probe.stop();
+    QVERIFY(alphas.contains(0) && alphas.contains(128));
+    QCOMPARE(curve->color().alpha(), 255);
+
+    // A request during the blink replaces the curves: the new ones are never touched.
+    QList<int> newAlphas;
+    QTimer::singleShot(200, m_window.get(), [&] {
+        m_window->slotCustomRange(DataBaseConnector::MainObject, {a}, DataBaseConnector::Day, at(kStart),
+                                  at(kStart.addDays(6)));
+    });
+    QTimer newProbe;
+    connect(&newProbe, &QTimer::timeout, [&] {
+        if (!plot->graphs().isEmpty() && plot->graphs().first() != curve)
+            newAlphas << plot->graphs().first()->color().alpha();
+    });
+    newProbe.start(20);
+    m_window->flickerGraph(a);
+    newProbe.stop();
+    QVERIFY(!newAlphas.isEmpty());
+    for (int alpha : newAlphas)
+        QCOMPARE(alpha, 255);
+
+    // Not on the graph tab: nothing happens.
+    curve = plot->graphs().first();
+    curve->setColor(QColor(1, 2, 3, 100));
+    m_window->tabWidget()->setCurrentWidget(m_window->tablePage());
+    m_window->flickerGraph(a);
+    QCOMPARE(curve->color().alpha(), 100);
+
+    // The histogram's bars end at their own transparency.
+    m_window->slotHistogramRange(DataBaseConnector::MainObject, {a}, DataBaseConnector::Day, at(kStart),
+                                 at(kStart.addDays(6)));
+    m_window->tabWidget()->setCurrentWidget(m_window->histogramPage());
+    emit m_window->histogramPanel()->toolBox()->blinkEntity(a);
+    QCOMPARE(m_window->plotHistogram()->histograms().first()->color().alpha(), 180);
+}
+
+QTEST_MAIN(tst_LineGraphFeeding)
+#include "tst_linegraphfeeding.moc"

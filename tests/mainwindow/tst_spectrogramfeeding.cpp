@@ -1,0 +1,142 @@
+#include <QtTest>
+
+#include <QTableView>
+#include <QTimer>
+
+#include <memory>
+
+#include "../dataservice/countsfixture.h"
+#include "controlpanel.h"
+#include "daymonthanalyticmodel.h"
+#include "mainwindow.h"
+#include "objecttable.h"
+#include "plotspectogram.h"
+#include "settings.h"
+#include "toolbox.h"
+
+namespace {
+
+QDateTime at(const QDate &day)
+{
+    return QDateTime(day, QTime(0, 0));
+}
+
+} // namespace
+
+// The spectrogram tab: the mean profile of the selected entity's periods.
+class tst_SpectrogramFeeding : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void daysViewShowsEachDay();
+    void dayProfileDividesByTheSeriesWithData();
+    void weekProfileCutsWeeks();
+    void untickedMonthAddsNothing();
+    void newerRequestInsideAPassLeavesOnlyItsOwn();
+
+private:
+    void request(DataBaseConnector::DateFormat format, const QDate &from, const QDate &to)
+    {
+        // Through the panel, which keeps the period and dates for a later list click.
+        m_window->spectogramPanel()->slotDataQuery(format, at(from), at(to));
+    }
+
+    std::unique_ptr<CountsFixture> m_counts;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void tst_SpectrogramFeeding::initTestCase()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("VISTRELLA Statistics"));
+    QCoreApplication::setOrganizationName(QStringLiteral("VISTRELLA"));
+    Settings::instance()->load();
+    MainWindow::setTrayMode(MainWindow::TrayMode::Unavailable);
+}
+
+void tst_SpectrogramFeeding::init()
+{
+    m_counts = std::make_unique<CountsFixture>();
+    QVERIFY(m_counts->isValid());
+    // 1 to 20 March 2015, the in count is the day of the month; 21 March has none.
+    for (int day = 1; day <= 20; ++day)
+        QVERIFY(m_counts->addDay(m_counts->a1, QDate(2015, 3, day), day, 0));
+    Settings *s = Settings::instance();
+    s->setFtpUse(false);
+    s->setCheckVersion(false);
+    s->setAutorun(false);
+    s->save();
+    m_window = std::make_unique<MainWindow>();
+    ObjectTable *table = m_window->spectogramPanel()->toolBox()->currentTable();
+    QVERIFY(table && table->currentIndex().isValid());
+}
+
+void tst_SpectrogramFeeding::cleanup()
+{
+    m_window.reset();
+    m_counts.reset();
+}
+
+void tst_SpectrogramFeeding::daysViewShowsEachDay()
+{
+    request(DataBaseConnector::Days, QDate(2015, 3, 10), QDate(2015, 3, 12));
+    PlotSpectogram *plot = m_window->plotSpectogram();
+    QCOMPARE(plot->binSums(), (QVector<double>{10, 11, 12}));
+    QCOMPARE(plot->divisor(), 1);
+    QVERIFY(m_window->dayMonthTableSpectogram()->isHidden());
+    QVERIFY(m_window->progressBars().at(4)->isHidden());
+}
+
+void tst_SpectrogramFeeding::dayProfileDividesByTheSeriesWithData()
+{
+    // 19 to 22 March: two days with counts, two without (empty series add nothing).
+    request(DataBaseConnector::Day, QDate(2015, 3, 19), QDate(2015, 3, 22));
+    PlotSpectogram *plot = m_window->plotSpectogram();
+    QCOMPARE(plot->binSums().size(), 24);
+    double sum = 0;
+    for (double v : plot->binSums())
+        sum += v;
+    QCOMPARE(sum, 39.0);
+    QCOMPARE(plot->divisor(), 2);
+    QVERIFY(!m_window->dayMonthTableSpectogram()->isHidden());
+}
+
+void tst_SpectrogramFeeding::weekProfileCutsWeeks()
+{
+    // From Sunday 1 March: 1 (bin 6 only), 2-8, 9-15, 16-20 (bins 0 to 4).
+    request(DataBaseConnector::Week, QDate(2015, 3, 15), QDate(2015, 3, 20));
+    PlotSpectogram *plot = m_window->plotSpectogram();
+    QCOMPARE(plot->divisor(), 4);
+    QCOMPARE(plot->binSums(), (QVector<double>{2 + 9 + 16, 3 + 10 + 17, 4 + 11 + 18, 5 + 12 + 19,
+                                               6 + 13 + 20, 7 + 14, 1 + 8 + 15}));
+}
+
+void tst_SpectrogramFeeding::untickedMonthAddsNothing()
+{
+    request(DataBaseConnector::Week, QDate(2015, 3, 15), QDate(2015, 3, 20));
+    QTableView *view = m_window->dayMonthTableSpectogram();
+    // March unticked in the list: the click re-runs the panel's request.
+    QVERIFY(view->model()->setData(view->model()->index(2, 1), 0, Qt::EditRole));
+    m_window->slotShowSpectogram();
+    PlotSpectogram *plot = m_window->plotSpectogram();
+    QCOMPARE(plot->divisor(), 0);
+    for (double sum : plot->binSums())
+        QCOMPARE(sum, 0.0);
+}
+
+void tst_SpectrogramFeeding::newerRequestInsideAPassLeavesOnlyItsOwn()
+{
+    QTimer::singleShot(0, m_window.get(), [&] {
+        request(DataBaseConnector::Days, QDate(2015, 3, 1), QDate(2015, 3, 2));
+    });
+    request(DataBaseConnector::Day, QDate(2015, 3, 1), QDate(2015, 3, 20));
+    PlotSpectogram *plot = m_window->plotSpectogram();
+    QCOMPARE(plot->binSums(), (QVector<double>{1, 2}));
+    QCOMPARE(plot->divisor(), 1);
+}
+
+QTEST_MAIN(tst_SpectrogramFeeding)
+#include "tst_spectrogramfeeding.moc"
