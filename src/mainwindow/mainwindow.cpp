@@ -250,8 +250,7 @@ void MainWindow::connectConstructorSignals()
     connect(m_settingsWidget, &SettingsWidget::databaseNameChange, this, &MainWindow::changeDatabaseName);
     connect(m_settingsWidget, &SettingsWidget::noticeDeviceChanged, this, &MainWindow::setDeviceNotice);
 
-    connect(m_dataExtractor, &DataExtractor::initProgressBar, m_tableProgressBar, &QProgressBar::setRange);
-    connect(m_dataExtractor, &DataExtractor::currentProgress, this, &MainWindow::updateProgreeBarTable);
+    // The table worker's signals are connected per request (slotTableRange).
 
     connect(m_deviceMonitorDialog, &DeviceMonitorDialog::clickedErrorMessageColumn, m_mainDataManager,
             &DataManager::setDeviceMonitoring);
@@ -512,14 +511,17 @@ void MainWindow::createControlPanels()
 
 void MainWindow::connectViews()
 {
-    // In the order the connections are numbered; the analytics, spectrogram, table entry and
-    // blink rows join with their slots.
+    // In the order the connections are numbered.
     connect(m_dayMonthTableAnalytics, &QTableView::doubleClicked, this, &MainWindow::changeColorDayMonthTable);
     connect(static_cast<CheckBoxDelegate *>(m_dayMonthTableAnalytics->itemDelegateForColumn(1)),
             &CheckBoxDelegate::clicked, this, &MainWindow::showHideGraphAnalytics);
     connect(static_cast<CheckBoxDelegate *>(m_dayMonthTableSpectogram->itemDelegateForColumn(1)),
             &CheckBoxDelegate::clicked, this, QOverload<>::of(&MainWindow::slotShowSpectogram));
     connect(m_tabWidget, &QTabWidget::currentChanged, this, &MainWindow::hideButton);
+    connect(m_orderTable, &OrderTable::newComment, this, &MainWindow::addComment);
+    connect(m_orderTable, &OrderTable::newCash, this, &MainWindow::addCash);
+    connect(m_orderTable, &OrderTable::newSumCheck, this, &MainWindow::addSumCheck);
+    connect(m_orderTable, &OrderTable::newMarketing, this, &MainWindow::addMarketing);
     connect(m_settingsWidget, &SettingsWidget::modeEnterChange, m_tablePanel,
             &ControlPanel::slotPrepareDataQuery);
     connect(m_settingsWidget, &SettingsWidget::ftpUseChange, this, &MainWindow::resetFtpSynchronization);
@@ -527,6 +529,7 @@ void MainWindow::connectViews()
             &MainWindow::slotUpdateBackgroundColor);
     connect(m_graphPanel, &ControlPanel::showButtonClicked, this, &MainWindow::slotCustomRange);
     connect(m_histogramPanel, &ControlPanel::showButtonClicked, this, &MainWindow::slotHistogramRange);
+    connect(m_tablePanel, &ControlPanel::showButtonClicked, this, &MainWindow::slotTableRange);
     connect(m_analyticsPanel, &ControlPanel::showButtonClicked, this, &MainWindow::slotAnalyticRange);
     connect(m_spectogramPanel, &ControlPanel::showButtonClicked, this,
             QOverload<DataBaseConnector::EntityType, const QList<EntityInfo> &,
@@ -559,7 +562,10 @@ void MainWindow::connectViews()
     connect(m_pieChartPanel->toolBox(), &ToolBox::blinkEntity, this, &MainWindow::flickerPieChart);
     connect(m_plotGraph, &PlotVisitors::scaleClicked, m_graphPanel, &ControlPanel::slotDataQuery);
     connect(m_plotHistogram, &PlotVisitors::scaleClicked, m_histogramPanel, &ControlPanel::slotDataQuery);
+    connect(m_tablePanel, &ControlPanel::displayOptionsButtonClick, this, &MainWindow::showSelectTableDialog);
     connect(m_tablePanel, &ControlPanel::orderButtonClck, this, &MainWindow::slotCreateReport);
+    connect(m_tablePanel->toolBox(), &ToolBox::changeTableColumnIsEnableState, this,
+            &MainWindow::showHideEntityInOrderTable);
     for (ControlPanel *panel : qAsConst(m_controlPanels)) {
         ToolBox *box = panel->toolBox();
         connect(box, &ToolBox::entityDeleted, this, &MainWindow::slotDeleteDataFromObjectTable);

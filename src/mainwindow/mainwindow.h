@@ -4,6 +4,7 @@
 #include "datamanager.h"
 #include "entityinfo.h"
 #include "objecttable.h"
+#include "orderentityinfo.h"
 #include "settings.h"
 
 #include <QColor>
@@ -256,6 +257,19 @@ public slots:
                               DataBaseConnector::DateFormat format, const QDateTime &from,
                               const QDateTime &to, bool show);
 
+    // The table tab: requests, rows from the table worker, entity rows shown or hidden, and
+    // the figures typed into the table.
+    void slotTableRange(DataBaseConnector::EntityType entityType, const QList<EntityInfo> &entityList,
+                        DataBaseConnector::DateFormat dateFormat, const QDateTime &dateFrom,
+                        const QDateTime &dateTo);
+    void slotUpdateOrderTable(const QList<OrderEntityInfo> &dataList);
+    void updateOrderTable();
+    void showHideEntityInOrderTable(const QString &name, int row, bool state);
+    void addCash(const QString &id, const QDateTime &dateTime, double cash);
+    void addSumCheck(const QString &id, const QDateTime &dateTime, int sumCheck);
+    void addMarketing(const QString &id, const QDateTime &dateTime, double value);
+    void addComment(const QString &id, const QDateTime &dateTime, const QString &comments);
+
 private slots:
     void monitorDevices();
 
@@ -324,6 +338,18 @@ private:
                       DataBaseConnector::DateFormat format, const QDateTime &from,
                       const QDateTime &to, quint64 request);
 
+    // Order table columns: shown or hidden by the column settings, the table panel's level and
+    // period and the cash entry mode; widths in characters of "X".
+    void setupOrderTableColumns();
+    void setOrderTableColumnVisible(bool visible, int column);
+    void resizeOrderTableColumns(int column, int minChars);
+    void setOrderTableColumnWidths();
+    // Stops the table worker, waits for it and drops what its pass has sent but the window has
+    // not received yet (rows, progress steps, its end).
+    void stopTableWorker();
+    // Connects the worker's signals of the pass about to start to the window.
+    void connectTableWorker();
+
     QString lampResultTip(const QDateTime &time, bool success) const;
     // Stops the table, export and synchronisation threads and waits for them.
     void stopWorkers();
@@ -347,6 +373,8 @@ private:
     quint64 m_analyticsRequest = 0;
     quint64 m_spectogramRequest = 0;
     quint64 m_histogramRequest = 0;
+    // Receives the table worker's signals of the current pass; replaced at each request.
+    QObject *m_tableRelay = nullptr;
 
     DataExtractor *m_dataExtractor = nullptr;
     DataManager *m_mainDataManager = nullptr;

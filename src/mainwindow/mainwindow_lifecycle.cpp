@@ -146,8 +146,7 @@ void MainWindow::exit()
 
 void MainWindow::changeDatabaseName()
 {
-    m_dataExtractor->stop();
-    m_dataExtractor->wait();
+    stopTableWorker();
     m_synchronizationFTP->stop();
     m_synchronizationFTP->wait();
 

@@ -266,11 +266,6 @@ void MainWindow::showSettingDialog()
     m_settingsWidget->show();
 }
 
-void MainWindow::showSelectTableDialog()
-{
-    m_selectTableColumnWidget->show();
-}
-
 void MainWindow::showMonitoringDevices()
 {
     updateDataDialogMonitoringDevices();
