@@ -11,7 +11,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <QVector>
+
 #include <atomic>
+#include <functional>
 
 #include "correctionemployeedata.h"
 #include "deviceinfo.h"
@@ -356,6 +359,14 @@ public:
     double cashSum(QStringList ids, QDateTime date, int mode, DateFormat format);
     int sumCheckSum(QStringList ids, QDateTime date, int mode, DateFormat format);
     double marketingSum(QStringList ids, QDateTime date, DateFormat format);
+    // The figures of cashSum (kind 0), sumCheckSum (kind 1, as double) and marketingSum
+    // (kind 2) for each date of `periods`, with the same values, read by one statement
+    // prepared once and run per period over an index range of the keys. `stop`, when given,
+    // is asked after each period and ends the list there when it answers true. Every figure
+    // is -1 for another kind.
+    QVector<double> retailSums(int kind, QStringList ids, const QVector<QDateTime> &periods,
+                               int mode, DateFormat format,
+                               const std::function<bool()> &stop = std::function<bool()>());
     double squareSum(QStringList ids);
     int employeeSum(QStringList ids);
 

@@ -330,3 +330,100 @@ int DataBaseConnector::employeeSum(QStringList ids)
                                      QStringLiteral("countEmployee"), mainObjectCondition(ids));
     return total.isNull() ? 0 : clampedToInt(total.toDouble());
 }
+
+// The order table asks for a figure of every day of a range, often of a year. One statement
+// per period, read by a scan of the whole table for its LIKE, made such a range cost seconds;
+// here one statement is prepared for the whole range and each day or month reads only its own
+// keys through the index on dateAndTime: the keys that begin with "2016-03" are exactly those
+// from "2016-03" up to, not including, "2016-04", the prefix with its last digit raised (a
+// stored number never begins with a digit run followed by '-', so no number is lost). The LIKE
+// stays as the condition that defines the period; a year, one period of a range, keeps it
+// alone. The rows are summed in the order of the table, as the scan of the single query did,
+// so that the sums of fractional values come out the same to the last bit.
+QVector<double> DataBaseConnector::retailSums(int kind, QStringList ids,
+                                              const QVector<QDateTime> &periods, int mode,
+                                              DateFormat format,
+                                              const std::function<bool()> &stop)
+{
+    QVector<double> figures;
+    figures.reserve(periods.size());
+
+    const bool daily = mode == 0;
+    QString table;
+    QString column;
+    bool known = true;
+    switch (kind) {
+    case 0:
+        table = daily ? QStringLiteral("cashday") : QStringLiteral("cashmonth");
+        column = QStringLiteral("cash");
+        known = daily || format != Day;
+        break;
+    case 1:
+        table = daily ? QStringLiteral("sumcheckday") : QStringLiteral("sumcheckmonth");
+        column = QStringLiteral("sum");
+        known = daily || format != Day;
+        break;
+    case 2:
+        table = QStringLiteral("marketingmonth");
+        column = QStringLiteral("cash");
+        known = format == Month || format == Year;
+        break;
+    default:
+        known = false;
+        break;
+    }
+
+    const SqlStatement condition = mainObjectCondition(ids);
+    const bool ranged = format == Day || format == Month;
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    QSqlQuery query;
+    bool ready = known && !ids.isEmpty() && !condition.isNull() && openDatabase(db)
+        && !isStopRequested() && db.transaction();
+    if (ready) {
+        query = QSqlQuery(db);
+        query.setForwardOnly(true);
+        const QString text =
+            QStringLiteral("SELECT SUM(value) AS total FROM (SELECT %1 AS value FROM %2 "
+                           "WHERE %3%4 AND dateAndTime LIKE ? ORDER BY rowid)")
+                .arg(column, table, condition.text,
+                     ranged ? QStringLiteral(" AND dateAndTime >= ? AND dateAndTime < ?")
+                            : QString());
+        if (!query.prepare(text)) {
+            db.rollback();
+            ready = false;
+        }
+    }
+
+    for (const QDateTime &date : periods) {
+        double figure = -1;
+        const QString key = periodPrefix(format, date);
+        if (ready && !key.isEmpty() && !isStopRequested()) {
+            int index = 0;
+            for (const QVariant &value : condition.values)
+                query.bindValue(index++, value);
+            if (ranged) {
+                QString end = key;
+                end[end.size() - 1] = QChar(end.at(end.size() - 1).unicode() + 1);
+                query.bindValue(index++, key);
+                query.bindValue(index++, end);
+            }
+            query.bindValue(index, QString(key + QLatin1Char('%')));
+            if (query.exec() && query.next()) {
+                const QVariant total = query.value(0);
+                if (!total.isNull())
+                    figure = kind == 1 ? clampedToInt(total.toDouble()) : total.toDouble();
+            }
+            query.finish();
+        }
+        figures.append(figure);
+        if (stop && stop())
+            break;
+    }
+
+    if (ready) {
+        query.clear();
+        if (!db.commit())
+            db.rollback();
+    }
+    return figures;
+}

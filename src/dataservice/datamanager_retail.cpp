@@ -32,26 +32,17 @@ QVector<double> DataManager::marketingSum(int kind, DataBaseConnector::EntityTyp
     // The periods of the range as the count queries walk them, so that the figures line up
     // with the counts of the same request.
     const int periods = DataBaseConnector::periodCount(dateFormat, dateFrom, dateTo);
-    figures.reserve(periods);
-    for (int k = 0; k < periods; ++k) {
-        const QDateTime current = DataBaseConnector::addPeriod(dateFormat, start, k);
-        double figure = 0;
-        switch (kind) {
-        case 0:
-            figure = db->cashSum(objects, current, modeEnter, dateFormat);
-            break;
-        case 1:
-            figure = static_cast<double>(db->sumCheckSum(objects, current, modeEnter, dateFormat));
-            break;
-        case 2:
-            figure = db->marketingSum(objects, current, dateFormat);
-            break;
-        default:
-            break;
-        }
-        figures.append(figure);
-        if (isCancelled())
-            break;
-    }
+    // Another kind has 0 for each period (only the first once cancelled).
+    if (kind < 0 || kind > 2)
+        return QVector<double>(isCancelled() ? qMin(periods, 1) : qMax(periods, 0), 0);
+
+    QVector<QDateTime> dates;
+    dates.reserve(periods);
+    for (int k = 0; k < periods; ++k)
+        dates.append(DataBaseConnector::addPeriod(dateFormat, start, k));
+    // One statement for the whole range; the walk still ends after the current period once
+    // cancelled.
+    figures = db->retailSums(kind, objects, dates, modeEnter, dateFormat,
+                             [this] { return isCancelled(); });
     return figures;
 }
