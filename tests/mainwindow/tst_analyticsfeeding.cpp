@@ -14,6 +14,8 @@
 #include "objecttablemodel.h"
 #include "plotanalytics.h"
 #include "settings.h"
+#include "testenv.h"
+#include "tabwidget.h"
 #include "toolbox.h"
 #include "userdialogs.h"
 
@@ -39,6 +41,18 @@ public:
     QColor answer;
 };
 
+
+// Shows the tab and saves the window as a picture under the build folder.
+void grabTab(MainWindow *window, QWidget *page, const char *name)
+{
+    window->show();
+    window->tabWidget()->setCurrentWidget(page);
+    QTest::qWait(100);
+    const QString dir = TestEnv::binaryDir() + QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    QVERIFY(window->grab().save(dir + QStringLiteral("/feeding_%1.png").arg(QLatin1String(name))));
+}
+
 } // namespace
 
 // The analytics tab: one curve per day, week or year of the range for the selected entity.
@@ -46,6 +60,7 @@ class tst_AnalyticsFeeding : public QObject
 {
     Q_OBJECT
 private slots:
+    void grabAfterFill();
     void initTestCase();
     void init();
     void cleanup();
@@ -268,6 +283,12 @@ void tst_AnalyticsFeeding::periodEnds()
     tzset();
     QCOMPARE(periodEnd.date(), end.date());
     QCOMPARE(periodEnd.time(), format == 3 ? QTime(23, 0) : periodStart.time());
+}
+
+void tst_AnalyticsFeeding::grabAfterFill()
+{
+    request(DataBaseConnector::Week, QDate(2015, 3, 1), QDate(2015, 3, 31));
+    grabTab(m_window.get(), m_window->analyticsPage(), "analytics");
 }
 
 QTEST_MAIN(tst_AnalyticsFeeding)

@@ -13,6 +13,7 @@
 #include "mainwindow.h"
 #include "plotvisitors.h"
 #include "settings.h"
+#include "testenv.h"
 #include "tabwidget.h"
 #include "toolbox.h"
 
@@ -46,6 +47,18 @@ QStringList curveKeys(const PlotVisitors *plot)
     return keys;
 }
 
+
+// Shows the tab and saves the window as a picture under the build folder.
+void grabTab(MainWindow *window, QWidget *page, const char *name)
+{
+    window->show();
+    window->tabWidget()->setCurrentWidget(page);
+    QTest::qWait(100);
+    const QString dir = TestEnv::binaryDir() + QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    QVERIFY(window->grab().save(dir + QStringLiteral("/feeding_%1.png").arg(QLatin1String(name))));
+}
+
 } // namespace
 
 // The line graph and histogram tabs' requests.
@@ -53,6 +66,7 @@ class tst_LineGraphFeeding : public QObject
 {
     Q_OBJECT
 private slots:
+    void grabAfterFill();
     void initTestCase();
     void init();
     void cleanup();
@@ -290,6 +304,16 @@ void tst_LineGraphFeeding::blinks()
     m_window->tabWidget()->setCurrentWidget(m_window->histogramPage());
     emit m_window->histogramPanel()->toolBox()->blinkEntity(a);
     QCOMPARE(m_window->plotHistogram()->histograms().first()->color().alpha(), 180);
+}
+
+void tst_LineGraphFeeding::grabAfterFill()
+{
+    m_window->slotCustomRange(DataBaseConnector::MainObject, {entity(m_counts->objectA, "A", 1, 1), entity(m_counts->objectB, "B", 1)},
+                              DataBaseConnector::Day, at(kStart), at(kStart.addDays(6)));
+    m_window->slotHistogramRange(DataBaseConnector::MainObject, {entity(m_counts->objectA, "A", 1), entity(m_counts->objectB, "B", 1)},
+                                 DataBaseConnector::Day, at(kStart), at(kStart.addDays(6)));
+    grabTab(m_window.get(), m_window->graphPage(), "graph");
+    grabTab(m_window.get(), m_window->histogramPage(), "histogram");
 }
 
 QTEST_MAIN(tst_LineGraphFeeding)

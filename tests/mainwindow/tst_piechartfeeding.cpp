@@ -11,6 +11,8 @@
 #include "piemarker.h"
 #include "plotpiechart.h"
 #include "settings.h"
+#include "testenv.h"
+#include "tabwidget.h"
 #include "toolbox.h"
 
 namespace {
@@ -34,6 +36,18 @@ QDateTime at(const QDate &day, int hour = 0)
     return QDateTime(day, QTime(hour, 0));
 }
 
+
+// Shows the tab and saves the window as a picture under the build folder.
+void grabTab(MainWindow *window, QWidget *page, const char *name)
+{
+    window->show();
+    window->tabWidget()->setCurrentWidget(page);
+    QTest::qWait(100);
+    const QString dir = TestEnv::binaryDir() + QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    QVERIFY(window->grab().save(dir + QStringLiteral("/feeding_%1.png").arg(QLatin1String(name))));
+}
+
 } // namespace
 
 // The pie chart tab's requests: sectors per entity from the pie's own data manager.
@@ -41,6 +55,7 @@ class tst_PieChartFeeding : public QObject
 {
     Q_OBJECT
 private slots:
+    void grabAfterFill();
     void initTestCase();
     void init();
     void cleanup();
@@ -232,6 +247,12 @@ void tst_PieChartFeeding::blinkEndsOpaque()
     QVERIFY(alphas.contains(64) && alphas.contains(192));
     QVERIFY(!alphas.contains(0));
     QCOMPARE(sector->color().alpha(), 255);
+}
+
+void tst_PieChartFeeding::grabAfterFill()
+{
+    m_window->slotPieChartRange(DataBaseConnector::MainObject, objects(), DataBaseConnector::Day, at(kDay), at(kDay));
+    grabTab(m_window.get(), m_window->pieChartPage(), "pie");
 }
 
 QTEST_MAIN(tst_PieChartFeeding)

@@ -12,6 +12,8 @@
 #include "objecttable.h"
 #include "plotspectogram.h"
 #include "settings.h"
+#include "testenv.h"
+#include "tabwidget.h"
 #include "toolbox.h"
 
 namespace {
@@ -21,6 +23,18 @@ QDateTime at(const QDate &day)
     return QDateTime(day, QTime(0, 0));
 }
 
+
+// Shows the tab and saves the window as a picture under the build folder.
+void grabTab(MainWindow *window, QWidget *page, const char *name)
+{
+    window->show();
+    window->tabWidget()->setCurrentWidget(page);
+    QTest::qWait(100);
+    const QString dir = TestEnv::binaryDir() + QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    QVERIFY(window->grab().save(dir + QStringLiteral("/feeding_%1.png").arg(QLatin1String(name))));
+}
+
 } // namespace
 
 // The spectrogram tab: the mean profile of the selected entity's periods.
@@ -28,6 +42,7 @@ class tst_SpectrogramFeeding : public QObject
 {
     Q_OBJECT
 private slots:
+    void grabAfterFill();
     void initTestCase();
     void init();
     void cleanup();
@@ -136,6 +151,12 @@ void tst_SpectrogramFeeding::newerRequestInsideAPassLeavesOnlyItsOwn()
     PlotSpectogram *plot = m_window->plotSpectogram();
     QCOMPARE(plot->binSums(), (QVector<double>{1, 2}));
     QCOMPARE(plot->divisor(), 1);
+}
+
+void tst_SpectrogramFeeding::grabAfterFill()
+{
+    request(DataBaseConnector::Week, QDate(2015, 3, 1), QDate(2015, 3, 20));
+    grabTab(m_window.get(), m_window->spectogramPage(), "spectrogram");
 }
 
 QTEST_MAIN(tst_SpectrogramFeeding)
