@@ -2,13 +2,18 @@
 
 #include <QPushButton>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTimer>
 
 #include <memory>
 
+#include <qwt_plot_marker.h>
+
 #include "../dataservice/countsfixture.h"
 #include "controlpanel.h"
 #include "graph.h"
+#include "settingswidget.h"
 #include "histogram.h"
 #include "mainwindow.h"
 #include "plotvisitors.h"
@@ -79,6 +84,8 @@ private slots:
     void exitStopsTheFill();
     void histogramShowsTheChosenCounter();
     void blinks();
+    void blockMarkersHiddenWithoutSeries();
+    void deviceNoticeSetsEveryCounter();
 
 private:
     std::unique_ptr<CountsFixture> m_counts;
@@ -314,6 +321,69 @@ void tst_LineGraphFeeding::grabAfterFill()
                                  DataBaseConnector::Day, at(kStart), at(kStart.addDays(6)));
     grabTab(m_window.get(), m_window->graphPage(), "graph");
     grabTab(m_window.get(), m_window->histogramPage(), "histogram");
+}
+
+
+void tst_LineGraphFeeding::blockMarkersHiddenWithoutSeries()
+{
+    // Block events on the first day of A and B: a blocked and an unblocked mark each.
+    const QByteArray log = "@10:00\n#11:00\n12:00 00030 00020\nEOF";
+    QVERIFY(m_counts->db->importLogFile(m_counts->a1, kStart.toString(Qt::ISODate), log));
+    QVERIFY(m_counts->db->importLogFile(m_counts->b1, kStart.toString(Qt::ISODate), log));
+    Settings::instance()->setShowBlock(true);
+    PlotVisitors *plot = m_window->plotGraph();
+    // A with "in" ticked keeps its markers; B without a series gets them hidden at once.
+    m_window->slotCustomRange(DataBaseConnector::MainObject,
+                              {entity(m_counts->objectA, "A", 1), entity(m_counts->objectB, "B", 0)},
+                              DataBaseConnector::Day, at(kStart), at(kStart.addDays(6)));
+    QStringList shown, hidden;
+    for (const QwtPlotMarker *marker : plot->blockMarkers())
+        (marker->isVisible() ? shown : hidden) << marker->title().text();
+    QVERIFY(!shown.isEmpty());
+    QVERIFY(!hidden.isEmpty());
+    QCOMPARE(QSet<QString>(shown.begin(), shown.end()), QSet<QString>{m_counts->objectA});
+    QCOMPARE(QSet<QString>(hidden.begin(), hidden.end()), QSet<QString>{m_counts->objectB});
+    QVERIFY(!plot->graph(m_counts->objectB, Qt::SolidLine));
+
+    // Clearing A's last series hides its markers too.
+    emit m_window->graphPanel()->clickedCheckBox(DataBaseConnector::MainObject,
+                                                 {entity(m_counts->objectA, "A", 0)}, DataBaseConnector::Day,
+                                                 at(kStart), at(kStart.addDays(6)), false);
+    QVERIFY(plot->graphs().isEmpty());
+    QVERIFY(!plot->blockMarkers().isEmpty());
+    for (const QwtPlotMarker *marker : plot->blockMarkers())
+        QVERIFY2(!marker->isVisible(), qPrintable(marker->title().text()));
+    Settings::instance()->setShowBlock(false);
+}
+
+void tst_LineGraphFeeding::deviceNoticeSetsEveryCounter()
+{
+    const QString connection = QStringLiteral("notice_check");
+    auto flags = [&] {
+        QList<int> values;
+        QSqlDatabase db = QSqlDatabase::database(connection);
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("SELECT monitoring FROM %1 ORDER BY id_device").arg(m_counts->db->deviceTableName())))
+            while (q.next())
+                values << q.value(0).toInt();
+        return values;
+    };
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(m_counts->db->databaseName());
+        QVERIFY(db.open());
+    }
+    // One counter switched on alone, then the settings page switches all off and on again.
+    QVERIFY(m_counts->db->setDeviceMonitoring(false, QString()));
+    QVERIFY(m_counts->db->setDeviceMonitoring(true, m_counts->b1));
+    QCOMPARE(flags(), (QList<int>{0, 0, 1, 0}));
+    emit m_window->settingsWidget()->noticeDeviceChanged(false);
+    QCOMPARE(flags(), (QList<int>{0, 0, 0, 0}));
+    emit m_window->settingsWidget()->noticeDeviceChanged(true);
+    QCOMPARE(flags(), (QList<int>{1, 1, 1, 1}));
+    m_window->setDeviceNotice(false);
+    QCOMPARE(flags(), (QList<int>{0, 0, 0, 0}));
+    QSqlDatabase::removeDatabase(connection);
 }
 
 QTEST_MAIN(tst_LineGraphFeeding)

@@ -1,0 +1,307 @@
+// One fill of each chart tab through the real main window, on a database of many sensors with
+// a year of 10-minute logs and their hour, day, month and year totals, built by the same bulk
+// statements as the import benchmark's stored days.
+//
+//   bench_chartfeeding [days=365] [sensors=100]
+//
+// The window runs offscreen with temporary settings, a temporary database and no update check
+// or synchronisation. Timed, each beside the bare count statements of the same request run on a
+// plain connection to the same file:
+// 1. the line graph of 20 objects x 3 lines (in, out, average) by day, smoothed;
+// 2. the analytics day view of the whole period with three types (one curve per day and type);
+// 3. the spectrogram day profile of the whole period, and its days view;
+// 4. a pie of every object (one per sensor) over the year.
+
+#include <QApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <functional>
+#include <memory>
+
+#include "controlpanel.h"
+#include "databaseconnector.h"
+#include "mainwindow.h"
+#include "objecttable.h"
+#include "objecttablemodel.h"
+#include "plotanalytics.h"
+#include "plotpiechart.h"
+#include "plotspectogram.h"
+#include "plotvisitors.h"
+#include "settings.h"
+#include "toolbox.h"
+
+namespace {
+
+const QDate kFirstDay(2016, 1, 1);
+
+double timed(const std::function<void()> &f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The import benchmark's bulk fill of stored days, over the given sensor ids.
+bool prefill(QSqlDatabase &db, const QStringList &ids, int days)
+{
+    QSqlQuery q(db);
+    db.transaction();
+    bool ok = q.exec(QStringLiteral("CREATE TEMP TABLE bench_ids (id INTEGER)"));
+    q.prepare(QStringLiteral("INSERT INTO bench_ids (id) VALUES (?)"));
+    for (const QString &id : ids) {
+        q.addBindValue(id.toInt());
+        ok = ok && q.exec();
+    }
+    q.prepare(QStringLiteral(
+        "WITH RECURSIVE s(id) AS (SELECT id FROM bench_ids), "
+        "n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ? * 144 - 1) "
+        "INSERT INTO logs (id_device, dateAndTime, inCounter, outCounter) "
+        "SELECT id, strftime('%Y-%m-%dT%H:%M:%S', '2016-01-01', '+' || (i * 600) || ' seconds'), "
+        "(id * 7 + i) % 97, (id * 5 + i) % 89 FROM s, n"));
+    q.addBindValue(days);
+    ok = ok && q.exec();
+    ok = ok && q.exec(QStringLiteral(
+        "INSERT INTO allHour (id_device, dateAndTime, inCounter, outCounter) "
+        "SELECT id_device, strftime('%Y-%m-%dT%H', dateAndTime, '-10 minutes') AS h, SUM(inCounter), "
+        "SUM(outCounter) FROM logs WHERE dateAndTime >= '2016-01-01T00:10:00' GROUP BY id_device, h"))
+        && q.exec(QStringLiteral(
+            "INSERT INTO allDay (id_device, dateAndTime, inCounter, outCounter) "
+            "SELECT id_device, substr(dateAndTime, 1, 10), SUM(inCounter), SUM(outCounter) FROM allHour "
+            "GROUP BY id_device, substr(dateAndTime, 1, 10)"))
+        && q.exec(QStringLiteral(
+            "INSERT INTO allMonth (id_device, dateAndTime, inCounter, outCounter) "
+            "SELECT id_device, substr(dateAndTime, 1, 7), SUM(inCounter), SUM(outCounter) FROM allDay "
+            "GROUP BY id_device, substr(dateAndTime, 1, 7)"))
+        && q.exec(QStringLiteral(
+            "INSERT INTO allYear (id_device, dateAndTime, inCounter, outCounter) "
+            "SELECT id_device, substr(dateAndTime, 1, 4), SUM(inCounter), SUM(outCounter) FROM allMonth "
+            "GROUP BY id_device, substr(dateAndTime, 1, 4)"))
+        && q.exec(QStringLiteral("DROP TABLE bench_ids"));
+    q.clear();
+    return db.commit() && ok;
+}
+
+QDateTime at(const QDate &day, int hour = 0) { return QDateTime(day, QTime(hour, 0)); }
+
+// Runs one prepared count statement per binding set and reads every row.
+int bareCounts(QSqlDatabase &db, const QString &sql, const QList<QVariantList> &bindings)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    int rows = 0;
+    for (const QVariantList &b : bindings) {
+        for (const QVariant &v : b)
+            q.addBindValue(v);
+        q.exec();
+        while (q.next()) {
+            volatile double sink = q.value(1).toDouble();
+            (void)sink;
+            ++rows;
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Settings and data of this run stay in a scratch home.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toLocal8Bit());
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("VISTRELLA Statistics bench"));
+    QCoreApplication::setOrganizationName(QStringLiteral("VISTRELLA"));
+    const int days = argc > 1 ? std::max(2, QString::fromLocal8Bit(argv[1]).toInt()) : 365;
+    const int sensors = argc > 2 ? std::max(20, QString::fromLocal8Bit(argv[2]).toInt()) : 100;
+    QTextStream out(stdout);
+
+    const QString path = home.filePath(QStringLiteral("bench.vsdb"));
+    Settings *s = Settings::instance();
+    s->load();
+    s->setDatabaseName(path);
+    s->setFtpUse(false);
+    s->setCheckVersion(false);
+    s->setAutorun(false);
+    s->setShowBlock(false);
+    s->setTypeOfGraph(Settings::InterpolatedGraph);
+    s->save();
+    MainWindow::setTrayMode(MainWindow::TrayMode::Unavailable);
+
+    // One organization > country > region > city, then per sensor an object with one part.
+    QStringList objectIds, sensorIds;
+    {
+        DataBaseConnector db;
+        db.setDatabaseName(path);
+        db.setConnectionName(QStringLiteral("bench_setup"));
+        db.createTables();
+        auto add = [&](DataBaseConnector::EntityType type, const QString &name, const QString &parent) {
+            db.insertEntity(type, name, parent, QString());
+            return db.entityId(type, name, parent);
+        };
+        const QString org = add(DataBaseConnector::Organization, QStringLiteral("Org"), QString());
+        const QString country = add(DataBaseConnector::Country, QStringLiteral("Country"), org);
+        const QString region = add(DataBaseConnector::Region, QStringLiteral("Region"), country);
+        const QString city = add(DataBaseConnector::City, QStringLiteral("City"), region);
+        for (int i = 1; i <= sensors; ++i) {
+            const QString name = QStringLiteral("Object %1").arg(i, 3, 10, QLatin1Char('0'));
+            const QString object = add(DataBaseConnector::MainObject, name, city);
+            const QString part = add(DataBaseConnector::Object, name + QStringLiteral(" part"), object);
+            const QString address = QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
+            db.insertDevice(part, address, address, 25, 40, 3, 0x12);
+            objectIds << object;
+            sensorIds << db.entityId(DataBaseConnector::Device, address, part);
+        }
+    }
+    if (sensorIds.contains(QString()) || objectIds.contains(QString())) {
+        out << "could not build the hierarchy\n";
+        return 1;
+    }
+    QElapsedTimer fillTimer;
+    fillTimer.start();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_fill"));
+        db.setDatabaseName(path);
+        if (!db.open() || !prefill(db, sensorIds, days)) {
+            out << "could not fill the database\n";
+            return 1;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench_fill"));
+    out << sensors << " sensors x " << days << " days of 10-minute logs built in "
+        << fillTimer.elapsed() << " ms\n";
+
+    const QDate lastDay = kFirstDay.addDays(days - 1);
+    QSqlDatabase bare = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_bare"));
+    bare.setDatabaseName(path);
+    bare.open();
+    const QString from = kFirstDay.toString(Qt::ISODate);
+    const QString to = lastDay.toString(Qt::ISODate);
+
+    auto window = std::make_unique<MainWindow>();
+    window->resize(1200, 800);
+    window->show();
+    QCoreApplication::processEvents();
+
+    // 1. Line graph: 20 objects x in, out and average by day, smoothed.
+    QList<EntityInfo> twenty;
+    for (int i = 0; i < 20; ++i) {
+        EntityInfo e;
+        e.setId(objectIds[i]);
+        e.setName(QStringLiteral("Object %1").arg(i + 1));
+        e.setColor(QColor::fromHsv(i * 17 % 360, 200, 200).name());
+        e.setInCheck(1);
+        e.setOutCheck(1);
+        e.setAverageCheck(1);
+        twenty << e;
+    }
+    const double lineMs = timed([&] {
+        window->slotCustomRange(DataBaseConnector::MainObject, twenty, DataBaseConnector::Day, at(kFirstDay),
+                                at(lastDay));
+    });
+    const int lineCurves = window->plotGraph()->graphs().size();
+    QList<QVariantList> lineBinds;
+    for (int i = 0; i < 20; ++i)
+        for (int k = 0; k < 3; ++k)
+            lineBinds << QVariantList{sensorIds[i].toInt(), from, to};
+    const double lineBare = timed([&] {
+        bareCounts(bare, QStringLiteral("SELECT dateAndTime, SUM(inCounter), SUM(outCounter) FROM allDay "
+                                        "WHERE id_device = ? AND dateAndTime BETWEEN ? AND ? "
+                                        "GROUP BY dateAndTime ORDER BY dateAndTime"),
+                   lineBinds);
+    });
+
+    // 2. Analytics day view of the period with in, out and average ticked on the organization.
+    ObjectTable *table = window->analyticsPanel()->toolBox()->currentTable();
+    if (table && table->currentIndex().isValid()) {
+        const int row = table->currentIndex().row();
+        for (int column : {ObjectTableModel::InColumn, ObjectTableModel::OutColumn, ObjectTableModel::AverageColumn})
+            table->model()->setData(table->model()->index(row, column), 1, Qt::EditRole);
+    }
+    const double analyticsMs = timed([&] {
+        emit window->analyticsPanel()->showButtonClicked(DataBaseConnector::Organization, {},
+                                                         DataBaseConnector::Day, at(kFirstDay), at(lastDay));
+    });
+    const int analyticsCurves = window->plotAnalytics()->graphs().size();
+    QList<QVariantList> dayBinds;
+    for (int d = 0; d < days; ++d) {
+        const QString day = kFirstDay.addDays(d).toString(Qt::ISODate);
+        for (int k = 0; k < 3; ++k)
+            dayBinds << QVariantList{day + QStringLiteral("T00"), day + QStringLiteral("T23")};
+    }
+    const QString hourSql = QStringLiteral("SELECT dateAndTime, SUM(inCounter), SUM(outCounter) FROM allHour "
+                                           "WHERE dateAndTime BETWEEN ? AND ? GROUP BY dateAndTime");
+    const double analyticsBare = timed([&] { bareCounts(bare, hourSql, dayBinds); });
+
+    // 3. Spectrogram: the day profile of the period, then its days view.
+    const double profileMs = timed([&] {
+        window->spectogramPanel()->slotDataQuery(DataBaseConnector::Day, at(kFirstDay), at(lastDay));
+    });
+    const int profileDivisor = window->plotSpectogram()->divisor();
+    QList<QVariantList> profileBinds;
+    for (int d = 0; d < days; ++d) {
+        const QString day = kFirstDay.addDays(d).toString(Qt::ISODate);
+        profileBinds << QVariantList{day + QStringLiteral("T00"), day + QStringLiteral("T23")};
+    }
+    const double profileBare = timed([&] { bareCounts(bare, hourSql, profileBinds); });
+    const double daysMs = timed([&] {
+        window->spectogramPanel()->slotDataQuery(DataBaseConnector::Days, at(kFirstDay), at(lastDay));
+    });
+    const int daysBins = window->plotSpectogram()->binSums().size();
+    const double daysBare = timed([&] {
+        bareCounts(bare, QStringLiteral("SELECT dateAndTime, SUM(inCounter), SUM(outCounter) FROM allDay "
+                                        "WHERE dateAndTime BETWEEN ? AND ? GROUP BY dateAndTime"),
+                   {QVariantList{from, to}});
+    });
+
+    // 4. Pie of every object over the year.
+    QList<EntityInfo> all;
+    for (int i = 0; i < sensors; ++i) {
+        EntityInfo e;
+        e.setId(objectIds[i]);
+        e.setName(QStringLiteral("Object %1").arg(i + 1));
+        e.setColor(QColor::fromHsv(i * 17 % 360, 200, 200).name());
+        e.setInCheck(1);
+        all << e;
+    }
+    const double pieMs = timed([&] {
+        window->slotPieChartRange(DataBaseConnector::MainObject, all, DataBaseConnector::Year, at(kFirstDay),
+                                  at(lastDay));
+    });
+    const int pieSectors = window->plotPieChart()->pies().size();
+    QList<QVariantList> pieBinds;
+    for (int i = 0; i < sensors; ++i)
+        pieBinds << QVariantList{sensorIds[i].toInt(), QString::number(kFirstDay.year())};
+    const double pieBare = timed([&] {
+        bareCounts(bare, QStringLiteral("SELECT dateAndTime, SUM(inCounter) FROM allYear "
+                                        "WHERE id_device = ? AND dateAndTime = ? GROUP BY dateAndTime"),
+                   pieBinds);
+    });
+
+    out << "one fill each, ms  | bare count statements of the same request on a plain connection, ms\n";
+    out << "line graph, 20 objects x 3 lines by day, smoothed (" << lineCurves << " curves): " << lineMs
+        << "  | " << lineBare << "\n";
+    out << "analytics day view, 3 types (" << analyticsCurves << " curves): " << analyticsMs << "  | "
+        << analyticsBare << "\n";
+    out << "spectrogram day profile (divisor " << profileDivisor << "): " << profileMs << "  | " << profileBare
+        << "\n";
+    out << "spectrogram days view (" << daysBins << " bins): " << daysMs << "  | " << daysBare << "\n";
+    out << "pie of " << sensors << " objects, year (" << pieSectors << " sectors): " << pieMs << "  | "
+        << pieBare << "\n";
+    window.reset();
+    bare.close();
+    return 0;
+}
