@@ -89,24 +89,49 @@ void MainWindow::resetProgressBar(QProgressBar *bar)
         bar->setValue(0);
 }
 
+namespace {
+
+// Moves a bar one step on. QProgressBar repaints at once whenever its text changes, and an
+// immediate repaint also paints every other part of the window that waits for painting: during
+// a fill that is the plot with all the curves added so far, so a fill painted its plot about a
+// hundred times. The bar repaints at once at most every 100 ms; in between the step only
+// schedules its painting.
+void stepProgressBar(QProgressBar *bar)
+{
+    static QElapsedTimer lastRepaint;
+    if (!lastRepaint.isValid() || lastRepaint.elapsed() >= 100) {
+        bar->setValue(bar->value() + 1);
+        lastRepaint.start();
+        return;
+    }
+    const bool enabled = bar->updatesEnabled();
+    bar->setUpdatesEnabled(false);
+    bar->setValue(bar->value() + 1);
+    bar->setUpdatesEnabled(enabled);
+    if (enabled)
+        bar->update();
+}
+
+} // namespace
+
 void MainWindow::updateProgreeBar(int)
 {
-    m_graphProgressBar->setValue(m_graphProgressBar->value() + 1);
+    stepProgressBar(m_graphProgressBar);
 }
 
 void MainWindow::updateProgreeBarSpectogram(int)
 {
-    m_spectogramProgressBar->setValue(m_spectogramProgressBar->value() + 1);
+    stepProgressBar(m_spectogramProgressBar);
 }
 
 void MainWindow::updateProgreeBarPieChart(int)
 {
-    m_pieChartProgressBar->setValue(m_pieChartProgressBar->value() + 1);
+    stepProgressBar(m_pieChartProgressBar);
 }
 
 void MainWindow::updateProgreeBarTable(int)
 {
-    m_tableProgressBar->setValue(m_tableProgressBar->value() + 1);
+    stepProgressBar(m_tableProgressBar);
 }
 
 void MainWindow::hideProgreeBarTable()
