@@ -30,7 +30,7 @@
 #include "objecttablemodel.h"
 #include "plotanalytics.h"
 #include "plotpiechart.h"
-#include "plotspectogram.h"
+#include "heatmapplot.h"
 #include "plotvisitors.h"
 #include "settings.h"
 #include "toolbox.h"

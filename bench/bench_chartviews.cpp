@@ -27,8 +27,8 @@
 
 #include "akima.h"
 #include "plotanalytics.h"
-#include "plotspectogram.h"
-#include "spectrogramdata.h"
+#include "heatmapplot.h"
+#include "heatmapdata.h"
 #include "timescaledraw.h"
 
 namespace {

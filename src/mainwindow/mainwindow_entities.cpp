@@ -11,7 +11,7 @@
 #include "ordertablemodel.h"
 #include "plotanalytics.h"
 #include "plotpiechart.h"
-#include "plotspectogram.h"
+#include "heatmapplot.h"
 #include "plotvisitors.h"
 #include "settings.h"
 #include "toolbox.h"

@@ -10,7 +10,7 @@
 #include "ordertable.h"
 #include "plotanalytics.h"
 #include "plotpiechart.h"
-#include "plotspectogram.h"
+#include "heatmapplot.h"
 #include "plotvisitors.h"
 #include "programrestart.h"
 #include "settings.h"

@@ -5,7 +5,7 @@
 #include "controlpanel.h"
 #include "plotanalytics.h"
 #include "plotpiechart.h"
-#include "plotspectogram.h"
+#include "heatmapplot.h"
 #include "plotvisitors.h"
 #include "tabwidget.h"
 #include "viewimagecontrolpanel.h"

@@ -8,7 +8,7 @@
 #include "piemarker.h"
 #include "plotanalytics.h"
 #include "plotpiechart.h"
-#include "plotspectogram.h"
+#include "heatmapplot.h"
 #include "plottipwidget.h"
 #include "testenv.h"
 #include "timescaledraw.h"

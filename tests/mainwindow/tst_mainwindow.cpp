@@ -30,7 +30,7 @@
 #include "ftptestserver.h"
 #include "mainwindow.h"
 #include "plotanalytics.h"
-#include "plotspectogram.h"
+#include "heatmapplot.h"
 #include "plotvisitors.h"
 #include "programrestart.h"
 #include "resourceinit.h"

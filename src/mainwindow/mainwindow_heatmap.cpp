@@ -7,7 +7,7 @@
 #include "daymonthanalyticmodel.h"
 #include "objecttable.h"
 #include "objecttablemodel.h"
-#include "plotspectogram.h"
+#include "heatmapplot.h"
 #include "timescaledraw.h"
 #include "toolbox.h"
 

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "spectrogramdata.h"
+#include "heatmapdata.h"
 
 namespace {
 
@@ -141,4 +141,4 @@ void TestSpectrogramData::colours()
 }
 
 QTEST_GUILESS_MAIN(TestSpectrogramData)
-#include "tst_spectrogramdata.moc"
+#include "tst_heatmapdata.moc"

@@ -1,4 +1,4 @@
-#include "spectrogramdata.h"
+#include "heatmapdata.h"
 
 #include "akima.h"
 

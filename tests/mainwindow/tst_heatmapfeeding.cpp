@@ -10,7 +10,7 @@
 #include "daymonthanalyticmodel.h"
 #include "mainwindow.h"
 #include "objecttable.h"
-#include "plotspectogram.h"
+#include "heatmapplot.h"
 #include "settings.h"
 #include "testenv.h"
 #include "tabwidget.h"
@@ -160,4 +160,4 @@ void tst_SpectrogramFeeding::grabAfterFill()
 }
 
 QTEST_MAIN(tst_SpectrogramFeeding)
-#include "tst_spectrogramfeeding.moc"
+#include "tst_heatmapfeeding.moc"

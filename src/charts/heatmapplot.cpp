@@ -1,9 +1,9 @@
-#include "plotspectogram.h"
+#include "heatmapplot.h"
 
 #include "canvaspicker.h"
 #include "plottipwidget.h"
 #include "scalepicker.h"
-#include "spectrogramdata.h"
+#include "heatmapdata.h"
 #include "timescaledraw.h"
 
 #include <QLayout>

@@ -6,9 +6,9 @@
 #include <qwt_plot_spectrogram.h>
 #include <qwt_scale_widget.h>
 
-#include "plotspectogram.h"
+#include "heatmapplot.h"
 #include "plottipwidget.h"
-#include "spectrogramdata.h"
+#include "heatmapdata.h"
 #include "timescaledraw.h"
 
 namespace {
@@ -404,4 +404,4 @@ void TestPlotSpectogram::showAllValues()
 }
 
 QTEST_MAIN(TestPlotSpectogram)
-#include "tst_plotspectogram.moc"
+#include "tst_heatmapplot.moc"
