@@ -104,12 +104,10 @@ void stepProgressBar(QProgressBar *bar)
         lastRepaint.start();
         return;
     }
-    const bool enabled = bar->updatesEnabled();
+    // Turning updates back on schedules the bar's painting instead of doing it now.
     bar->setUpdatesEnabled(false);
     bar->setValue(bar->value() + 1);
-    bar->setUpdatesEnabled(enabled);
-    if (enabled)
-        bar->update();
+    bar->setUpdatesEnabled(true);
 }
 
 } // namespace
