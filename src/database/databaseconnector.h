@@ -22,7 +22,7 @@
 #include "entityinfo.h"
 #include "sqlstatement.h"
 
-class CsvExportRow; // one line of the CSV export (settingsdialog/csvexportrow.h)
+class CsvExportRow; // one line of the CSV export (csvexportrow.h)
 
 // The program's only way into its SQLite database.
 //

@@ -1,6 +1,6 @@
 #include "databaseconnector.h"
 
-#include "settingsdialog/csvexportrow.h"
+#include "csvexportrow.h"
 
 // The hierarchy row by row, down to one level, for the CSV export.
 

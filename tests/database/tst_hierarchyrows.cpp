@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "entitytestdb.h"
-#include "settingsdialog/csvexportrow.h"
+#include "csvexportrow.h"
 
 using DB = DataBaseConnector;
 
