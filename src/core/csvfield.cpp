@@ -1,10 +1,14 @@
 #include "csvfield.h"
 
+#include "textcodec.h"
+
 namespace CsvField {
 
 QString escape(const QString &text, Kind kind)
 {
-    QString field = text;
+    // The files are in the code page: what it lacks is kept as a numeric reference, whose ";"
+    // then quotes the field.
+    QString field = TextCodec::withCharacterReferences(text);
     if (kind == Kind::FreeText && !field.isEmpty()) {
         const QChar first = field.at(0);
         if (first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-')

@@ -19,4 +19,9 @@ QString fromCp1251(const QByteArray &bytes);
 // Characters without a place in the code page become '?'.
 QByteArray toCp1251(const QString &text);
 
+// The text with every character that has no place in the code page written as a decimal
+// numeric character reference ("&#20013;" for U+4E2D), so that a file in the code page keeps
+// it. A character beyond U+FFFF gives one reference, a lone surrogate that of U+FFFD.
+QString withCharacterReferences(const QString &text);
+
 } // namespace TextCodec

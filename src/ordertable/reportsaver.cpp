@@ -337,7 +337,8 @@ bool ReportSaver::writeFile(const QString &fileName, const QString &text) const
 
 void ReportSaver::saveHtml(const QString &fileName)
 {
-    if (!writeFile(fileName, htmlDocument()))
+    // The page stays in the code page; what it lacks is written as character references.
+    if (!writeFile(fileName, TextCodec::withCharacterReferences(htmlDocument())))
         showSaveError();
 }
 

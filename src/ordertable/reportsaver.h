@@ -23,8 +23,9 @@ class ToolBox;
 // black and white (".html", also for any other ending), a CSV file (".csv") or a PDF printed from
 // the HTML page (".pdf"). The writers read the rows in the order the table view shows them and
 // leave out hidden rows. Texts from data are escaped in HTML and quoted by the CSV field rule;
-// HTML and CSV are written in CP-1251 with line feeds, through a file that replaces an existing
-// one only when it was written completely.
+// HTML and CSV are written in CP-1251 with line feeds, characters outside it as numeric
+// character references, through a file that replaces an existing one only when it was written
+// completely.
 class ReportSaver : public QDialog
 {
     Q_OBJECT

@@ -39,6 +39,10 @@ void TestCsvField::escape_data()
     QTest::newRow("at") << QStringLiteral("@a") << true << QStringLiteral("'@a");
     QTest::newRow("tab") << QStringLiteral("\tx") << true << QStringLiteral("'\tx");
     QTest::newRow("leading cr") << QStringLiteral("\rx") << true << QStringLiteral("\"'\rx\"");
+    QTest::newRow("outside the code page") << QStringLiteral("\u4e2d \u049a") << true
+                                           << QStringLiteral("\"&#20013; &#1178;\"");
+    QTest::newRow("reference first, no formula mark") << QStringLiteral("\u049aз") << true
+                                                      << QStringLiteral("\"&#1178;з\"");
     QTest::newRow("value keeps a leading sign") << QStringLiteral("=x") << false
                                                 << QStringLiteral("=x");
 }

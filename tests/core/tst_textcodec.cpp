@@ -9,6 +9,8 @@ class tst_TextCodec : public QObject
     Q_OBJECT
 private slots:
     void convertsCodePage1251();
+    void charactersOutsideTheCodePage_data();
+    void charactersOutsideTheCodePage();
 };
 
 void tst_TextCodec::convertsCodePage1251()
@@ -28,6 +30,30 @@ void tst_TextCodec::convertsCodePage1251()
 
     // Handing out the codec never changes the process's locale codec.
     QCOMPARE(QTextCodec::codecForLocale(), localeCodec);
+}
+
+void tst_TextCodec::charactersOutsideTheCodePage_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("code page only") << QStringLiteral("Вход Ёё №1 €;&amp;") << QStringLiteral("Вход Ёё №1 €;&amp;");
+    QTest::newRow("Chinese") << QStringLiteral("a\u4e2db") << QStringLiteral("a&#20013;b");
+    QTest::newRow("Kazakh beside Russian") << QStringLiteral("\u049aарағанды")
+                                           << QStringLiteral("&#1178;ара&#1171;анды");
+    QTest::newRow("beyond U+FFFF is one reference") << QStringLiteral("x\U0001F600y")
+                                                   << QStringLiteral("x&#128512;y");
+    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + QStringLiteral("z")
+                                    << QStringLiteral("&#65533;z");
+}
+
+void tst_TextCodec::charactersOutsideTheCodePage()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, written);
+    const QString referenced = TextCodec::withCharacterReferences(text);
+    QCOMPARE(referenced, written);
+    // Everything left fits the code page: it comes back unchanged from the file's bytes.
+    QCOMPARE(TextCodec::fromCp1251(TextCodec::toCp1251(referenced)), written);
 }
 
 QTEST_GUILESS_MAIN(tst_TextCodec)

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -301,6 +302,36 @@ private slots:
         const QByteArray csv = save(*saver, "markup.csv");
         compareGolden(csv, "markup.csv");
         QVERIFY(csv.contains("\"'=1;2\nnext\";"));
+    }
+
+    // Characters outside the code page, in a name and a comment: the HTML page keeps them as
+    // character references, which a parser reads back as the characters; the CSV report writes
+    // the same references, in quoted fields, as the CSV export does.
+    void charactersOutsideTheCodePage()
+    {
+        Table table(DataBaseConnector::MainObject, DataBaseConnector::Day, day(1), day(2));
+        const QString name = QStringLiteral("Кафе \u4e2d \u049a");
+        const QString comment = QStringLiteral("поставщик \u4e2d, \u049aазақстан");
+        table.add("1", name, "#ffffcc", {200, 230}, true, {{"2024-03-01", comment}});
+        std::unique_ptr<ReportSaver> saver(makeSaver(table));
+        choose(*saver, {"Дата", "Название", "Комментарий за день"});
+        const QString html = TextCodec::fromCp1251(save(*saver, "wide.html"));
+        QVERIFY2(html.contains("<td align=\"center\" bgcolor=\"#ffffcc\">Кафе &#20013; &#1178;</td>"), qPrintable(html));
+        QVERIFY(html.contains("поставщик &#20013;, &#1178;аза&#1179;стан"));
+        QTextDocument document;
+        document.setHtml(html);
+        const QString shown = document.toPlainText();
+        QVERIFY2(shown.contains(name) && shown.contains(comment), qPrintable(shown));
+        QVERIFY(!shown.contains(QLatin1Char('?')));
+
+        saver->setModel(table.view.orderModel());
+        choose(*saver, {"Дата", "Название", "Комментарий за день"});
+        saver->csvRadio()->click();
+        const QString csv = TextCodec::fromCp1251(save(*saver, "wide.csv"));
+        const QString fields = QStringLiteral("\"Кафе &#20013; &#1178;\";\"поставщик &#20013;, &#1178;аза&#1179;стан\";\n");
+        QVERIFY2(csv.contains("Объект;\"Кафе &#20013; &#1178;\";\n") && csv.contains("01.03.24 Fri;" + fields),
+                 qPrintable(csv));
+        QCOMPARE(dialogs.messages, QStringList());
     }
 
     // Offered titles by level, period and column settings.

@@ -177,6 +177,9 @@ void tst_CsvManager::lineFields_data()
     QTest::newRow("quote") << "a\"b" << "Россия" << "\"a\"\"b\";Россия;2016-09-21;5;4;5;---;\n";
     QTest::newRow("line break") << "a\nb" << "Россия" << "\"a\nb\";Россия;2016-09-21;5;4;5;---;\n";
     QTest::newRow("formula") << "=SUM(A1)" << "-x" << "'=SUM(A1);'-x;2016-09-21;5;4;5;---;\n";
+    // The same references as the CSV report for what the code page lacks, in quoted fields.
+    QTest::newRow("outside the code page") << "Кафе \u4e2d" << "\u049aазақстан"
+                                           << "\"Кафе &#20013;\";\"&#1178;аза&#1179;стан\";2016-09-21;5;4;5;---;\n";
 }
 
 void tst_CsvManager::lineFields()
