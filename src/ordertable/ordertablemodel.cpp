@@ -1,6 +1,7 @@
 #include "ordertablemodel.h"
 
 #include "settings.h"
+#include "textcontrast.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -212,6 +213,9 @@ QVariant OrderTableModel::data(const QModelIndex &index, int role) const
             return cellColor(row, column);
         return QVariant();
     case Qt::ForegroundRole:
+        // A name on its entity's colour is written in black or white, whichever reads.
+        if (column == NameColumn && row.color().isValid())
+            return TextContrast::textColorOn(row.color());
         if (column != DateColumn)
             return QVariant();
         if (m_dateFormat == DataBaseConnector::TenMinutes || m_dateFormat == DataBaseConnector::Hour

@@ -5,6 +5,7 @@
 #include "settings.h"
 #include "sortfilterproxymodel.h"
 #include "textcodec.h"
+#include "textcontrast.h"
 #include "toolbox.h"
 #include "userdialogs.h"
 
@@ -34,6 +35,19 @@ QString colourText(const QVariant &value)
         return value.value<QBrush>().color().name();
     const QColor colour = value.value<QColor>();
     return colour.isValid() ? colour.name() : QString();
+}
+
+// A cell's text on its background colour: a dark colour gets light text; on a light one the
+// page's own black text reads, so nothing is added.
+QString onColour(const QString &text, const QString &background)
+{
+    if (background.isEmpty())
+        return text;
+    const QColor textColour = TextContrast::textColorOn(QColor(background));
+    if (textColour == QColor(Qt::black))
+        return text;
+    return QStringLiteral("<font color=\"") + textColour.name() + QStringLiteral("\">") + text
+        + QStringLiteral("</font>");
 }
 
 bool isFreeTextColumn(int column)
@@ -442,7 +456,8 @@ QList<QPair<QString, QString>> ReportSaver::legendEntries() const
         if (!row.isShown() || row.name() == last)
             continue;
         last = row.name();
-        entries << qMakePair(row.name(), m_blackAndWhite ? QStringLiteral("#FFFFFF") : row.color().name());
+        // An entity without a colour of its own has none in the legend either, like its rows.
+        entries << qMakePair(row.name(), m_blackAndWhite ? QStringLiteral("#FFFFFF") : colourText(row.color()));
     }
     return entries;
 }
@@ -549,11 +564,12 @@ QString ReportSaver::htmlLegendRows(QString firstRow) const
     const int rows = m_tableModel ? m_tableModel->rowCount() : 0;
     // With no shown row the first row stays empty and white.
     const QString firstColour = entries.isEmpty() ? QStringLiteral("#FFFFFF") : entries.first().second;
-    const QString firstName = entries.isEmpty() ? QString() : entries.first().first.toHtmlEscaped();
+    const QString firstName = entries.isEmpty() ? QString()
+                                                : onColour(entries.first().first.toHtmlEscaped(), firstColour);
     QString text = firstRow.arg(QString::number(rows), firstColour, firstName);
     for (int i = 1; i < entries.size(); ++i) {
         text += QStringLiteral("<tr> <td bgcolor=\"%1\">&nbsp%2&nbsp</td> </tr>\n")
-                    .arg(entries.at(i).second, entries.at(i).first.toHtmlEscaped());
+                    .arg(entries.at(i).second, onColour(entries.at(i).first.toHtmlEscaped(), entries.at(i).second));
     }
     return text;
 }
@@ -577,8 +593,13 @@ QString ReportSaver::htmlDataRow(int row) const
         const QModelIndex index = m_proxyModel->index(row, column);
         const QString cell = index.data(Qt::DisplayRole).toString().toHtmlEscaped();
         if (first) {
-            const QString colour = m_blackAndWhite ? QStringLiteral("#000000")
-                                                   : colourText(index.data(Qt::ForegroundRole));
+            // The first cell is written without its background, so a coloured cell's text colour,
+            // which goes with that background, is left out too.
+            QString colour = QStringLiteral("#000000");
+            if (!m_blackAndWhite) {
+                const bool coloured = !colourText(index.data(Qt::BackgroundRole)).isEmpty();
+                colour = coloured ? QString() : colourText(index.data(Qt::ForegroundRole));
+            }
             text += QStringLiteral("<td align=\"center\"><font color=\"") + colour + QStringLiteral("\">")
                 + cell + QStringLiteral("</font></td>");
             first = false;
@@ -586,7 +607,7 @@ QString ReportSaver::htmlDataRow(int row) const
             const QString background = m_blackAndWhite ? QStringLiteral("#FFFFFF")
                                                        : colourText(index.data(Qt::BackgroundRole));
             text += QStringLiteral("<td align=\"center\" bgcolor=\"") + background + QStringLiteral("\">")
-                + cell + QStringLiteral("</td>");
+                + onColour(cell, background) + QStringLiteral("</td>");
         }
     }
     return text + QStringLiteral("</tr>\n");

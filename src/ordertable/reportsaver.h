@@ -25,7 +25,7 @@ class ToolBox;
 // leave out hidden rows. Texts from data are escaped in HTML and quoted by the CSV field rule;
 // HTML and CSV are written in CP-1251 with line feeds, characters outside it as numeric
 // character references, through a file that replaces an existing one only when it was written
-// completely.
+// completely. In colour, a dark cell colour gets light text.
 class ReportSaver : public QDialog
 {
     Q_OBJECT

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimer>
@@ -95,6 +97,7 @@ private slots:
     void queuedRowsOfAStoppedPassAreDropped();
     void newRequestWhilePassRuns();
     void entityRowsHiddenAndShownByName();
+    void legendColoursOfAColourReport();
     void entriesStoredUnderPeriodKeys_data();
     void entriesStoredUnderPeriodKeys();
     void widths_data();
@@ -389,6 +392,50 @@ void tst_OrderTableRouting::entityRowsHiddenAndShownByName()
     emit m_window->tablePanel()->toolBox()->changeTableColumnIsEnableState(QStringLiteral("A"), 0, true);
     QCOMPARE(hiddenRowsOf("A"), 0);
     QCOMPARE(reportRowsOf("A"), 40);
+}
+
+// The colour report of an object table where A and C have colours picked by the user and B,
+// as a synchronisation leaves it, none: each legend cell looks like its entity's name cells, and
+// a dark colour gets light text.
+void tst_OrderTableRouting::legendColoursOfAColourReport()
+{
+    struct Case {
+        QString name;
+        QString colour;   // empty: none chosen
+        bool lightText;
+    };
+    const Case cases[] = {{"B", QString(), false}, {"A", "#1a237e", true}, {"C", "#ffe082", false}};
+    QVERIFY(m_counts->db->setEntityColor(DataBaseConnector::MainObject, m_counts->objectA, cases[1].colour));
+    QVERIFY(m_counts->db->setEntityColor(DataBaseConnector::MainObject, m_counts->objectC, cases[2].colour));
+    openLevel(4);
+    QVERIFY(request(DataBaseConnector::Day, at(kFirst), at(kFirst.addDays(2), 23)));
+
+    ReportSaver *saver = m_window->reportSaver();
+    m_window->slotCreateReport();
+    QVERIFY(saver->colorHtmlRadio()->isChecked());
+    QMetaObject::invokeMethod(saver, "slotA2r");
+    const QString html = saver->htmlDocument();
+    saver->hide();
+
+    const QString text = QStringLiteral("(<font color=\"#ffffff\">)?%1(</font>)?");
+    for (const Case &c : cases) {
+        const QString name = QRegularExpression::escape(c.name);
+        const QRegularExpression legend(QStringLiteral("<td +bgcolor=\"([^\"]*)\"> ?&nbsp") + text.arg(name)
+                                        + QStringLiteral("&nbsp</td> </tr>"));
+        const QRegularExpression nameCell(QStringLiteral("<td align=\"center\" bgcolor=\"([^\"]*)\">")
+                                          + text.arg(name) + QStringLiteral("</td>"));
+        const QRegularExpressionMatch entry = legend.match(html);
+        QVERIFY2(entry.hasMatch(), qPrintable(c.name));
+        QCOMPARE(entry.captured(1), c.colour);
+        QCOMPARE(entry.capturedLength(2) > 0, c.lightText);
+        int rows = 0;
+        for (auto it = nameCell.globalMatch(html); it.hasNext(); ++rows) {
+            const QRegularExpressionMatch cell = it.next();
+            QCOMPARE(cell.captured(1), c.colour);
+            QCOMPARE(cell.capturedLength(2) > 0, c.lightText);
+        }
+        QCOMPARE(rows, 3);
+    }
 }
 
 void tst_OrderTableRouting::entriesStoredUnderPeriodKeys_data()

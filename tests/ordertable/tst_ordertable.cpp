@@ -5,11 +5,13 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTranslator>
 
 #include "dataextractor.h"
 #include "editdelegate.h"
 #include "ordertable.h"
 #include "ordertablemodel.h"
+#include "resourceinit.h"
 #include "sortfilterproxymodel.h"
 #include "testenv.h"
 #include "settings.h"
@@ -401,6 +403,54 @@ private slots:
         QVERIFY(x > 0);
         for (int c = 0; c < 3; ++c)
             QCOMPARE(view.columnWidth(c), characters.at(c) * x);
+    }
+
+    // Names on a dark and on a light entity colour, in both languages, saved as pictures to look
+    // at: white text on the dark colour, black on the light one.
+    void darkEntityColour_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("Russian") << "ru";
+        QTest::newRow("English") << "en";
+    }
+
+    void darkEntityColour()
+    {
+        QFETCH(QString, language);
+        initVistrellaResources();
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/qt_%1.qm").arg(language)));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+        OrderTable view;
+        view.orderModel()->setEntityType(DataBaseConnector::MainObject);
+        view.orderModel()->setDateFormat(DataBaseConnector::Day);
+        const QDateTime from(QDate(2024, 3, 4), QTime(0, 0));
+        const QDateTime to(QDate(2024, 3, 6), QTime(0, 0));
+        const struct {
+            const char *id;
+            QString name;
+            QColor colour;
+        } entities[] = {{"1", QStringLiteral("ТЦ Полночь"), QColor("#1a237e")},
+                        {"2", QStringLiteral("Outlet Dawn"), QColor("#ffe082")}};
+        for (const auto &e : entities) {
+            view.addEntityInfo(DataExtractor::buildRows(
+                true, e.id, e.name, e.colour, from, to, DataBaseConnector::Day, {120, 150, 170},
+                {110, 140, 160}, {115, 145, 165}, {}, {12000, 15500, 9000}, {30, 41, 25}, {}, 85, 4, {}));
+        }
+        view.orderModel()->updateColors();
+        view.setColumnWidths(19);
+        view.resizeRowsToContents();
+        view.resize(1200, 260);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QModelIndex dark = view.model()->index(0, OrderTableModel::NameColumn);
+        const QModelIndex light = view.model()->index(3, OrderTableModel::NameColumn);
+        QCOMPARE(dark.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+        QCOMPARE(light.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+        const QString dir = TestEnv::binaryDir() + QStringLiteral("/screenshots");
+        QVERIFY(QDir().mkpath(dir));
+        QVERIFY(view.grab().save(dir + QStringLiteral("/ordertable_dark_%1.png").arg(language)));
+        QCoreApplication::removeTranslator(&translator);
     }
 
     // A coloured table of two objects over a week, saved as a picture to look at.

@@ -185,9 +185,41 @@ private slots:
         QCOMPARE(model.index(0, 0).data().toString(), text);
         QCOMPARE(colourName(model.index(0, 0).data(Qt::ForegroundRole)), saturday);
         QCOMPARE(colourName(model.index(1, 0).data(Qt::ForegroundRole)), monday);
-        QVERIFY(!model.index(0, 1).data(Qt::ForegroundRole).isValid());
+        // The name cell's own white asks for black text.
+        QCOMPARE(colourName(model.index(0, 1).data(Qt::ForegroundRole)), QStringLiteral("#000000"));
         QVERIFY(!model.index(0, 0).data(Qt::BackgroundRole).isValid());
         QVERIFY(!model.index(0, 19).data(Qt::BackgroundRole).isValid());
+    }
+
+    // A coloured name cell is written in whichever of black and white reads on its colour as
+    // the table shows it (the entity colour is see-through over the white ground).
+    void nameTextOnEntityColour_data()
+    {
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<QString>("text");   // empty: no text colour of its own
+        QTest::newRow("dark navy") << "#112233" << "#ffffff";
+        QTest::newRow("black") << "#000000" << "#ffffff";
+        QTest::newRow("dark blue") << "#003366" << "#ffffff";
+        QTest::newRow("blue, lightened by the ground") << "#3366cc" << "#000000";
+        QTest::newRow("pale yellow") << "#ffffcc" << "#000000";
+        QTest::newRow("light grey-blue") << "#aabbcc" << "#000000";
+        QTest::newRow("pure red") << "#ff0000" << "#000000";
+        QTest::newRow("no colour chosen") << QString() << QString();
+    }
+
+    void nameTextOnEntityColour()
+    {
+        QFETCH(QString, colour);
+        QFETCH(QString, text);
+        OrderTableModel model;
+        model.setDateFormat(DataBaseConnector::Day);
+        OrderEntityInfo r = row("1", "1");
+        r.setColor(QColor(colour));
+        model.addObject(r);
+        const QVariant foreground = model.index(0, OrderTableModel::NameColumn).data(Qt::ForegroundRole);
+        QCOMPARE(foreground.isValid() ? colourName(foreground) : QString(), text);
+        QCOMPARE(colourName(model.index(0, OrderTableModel::DateColumn).data(Qt::ForegroundRole)),
+                 QStringLiteral("#0033ff"));
     }
 
     void headers()

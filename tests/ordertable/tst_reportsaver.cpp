@@ -304,6 +304,41 @@ private slots:
         QVERIFY(csv.contains("\"'=1;2\nnext\";"));
     }
 
+    // In colour, a name on a dark colour is written in white, in its legend cell and in its rows;
+    // on a light colour the page's black needs nothing. The first column has no background, so
+    // a name there keeps the page's text colour.
+    void textOnCellColour_data()
+    {
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<bool>("lightText");
+        QTest::newRow("dark navy") << "#112233" << true;
+        QTest::newRow("saturated blue") << "#3366cc" << true;
+        QTest::newRow("pale yellow") << "#ffffcc" << false;
+        QTest::newRow("light grey") << "#dddddd" << false;
+    }
+
+    void textOnCellColour()
+    {
+        QFETCH(QString, colour);
+        QFETCH(bool, lightText);
+        Table table(DataBaseConnector::MainObject, DataBaseConnector::Day, day(1), day(2));
+        table.add("1", "Shop", colour, {200, 230});
+        std::unique_ptr<ReportSaver> saver(makeSaver(table));
+        choose(*saver, {"Дата", "Название", "Вход"});
+        const QString name = lightText ? QStringLiteral("<font color=\"#ffffff\">Shop</font>") : QStringLiteral("Shop");
+        QString html = saver->htmlDocument();
+        QVERIFY2(html.contains("<td  bgcolor=\"" + colour + "\"> &nbsp" + name + "&nbsp</td>"), qPrintable(html));
+        QCOMPARE(html.count("<td align=\"center\" bgcolor=\"" + colour + "\">" + name + "</td>"), 2);
+
+        saver->setModel(table.view.orderModel());
+        choose(*saver, {"Название", "Вход"});
+        html = saver->htmlDocument();
+        QCOMPARE(html.count("<tr><td align=\"center\"><font color=\"\">Shop</font></td>"), 2);
+
+        saver->bwHtmlRadio()->click();
+        QVERIFY(!saver->htmlDocument().contains("#ffffff"));
+    }
+
     // Characters outside the code page, in a name and a comment: the HTML page keeps them as
     // character references, which a parser reads back as the characters; the CSV report writes
     // the same references, in quoted fields, as the CSV export does.
