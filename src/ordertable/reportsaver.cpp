@@ -11,11 +11,10 @@
 
 #include <QBrush>
 #include <QDialogButtonBox>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QListView>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -370,14 +369,24 @@ void ReportSaver::printPdf(const QString &fileName)
     html.replace(QRegularExpression(QStringLiteral("&nbsp(?!;)")), QStringLiteral("&nbsp;"));
     QTextDocument document;
     document.setHtml(html);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setColorMode(QPrinter::Color);
-    printer.setOutputFileName(fileName);
-    document.print(&printer);
-    const QFileInfo written(fileName);
-    if (printer.printerState() == QPrinter::Error || !written.exists() || written.size() == 0)
+    // Printed into a temporary file beside the target, which replaces an existing report only
+    // once every byte of the PDF has been written; on failure it goes and the old file stays.
+    QSaveFile file(fileName);
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok) {
+        {
+            QPdfWriter writer(&file);
+            writer.setResolution(1200);
+            writer.setPageOrientation(QPageLayout::Landscape);
+            document.print(&writer);
+        }
+        ok = file.flush() && file.error() == QFileDevice::NoError && file.size() > 0;
+        if (ok)
+            ok = file.commit();
+        else
+            file.cancelWriting();
+    }
+    if (!ok)
         showSaveError();
 }
 

@@ -24,8 +24,8 @@ class ToolBox;
 // the HTML page (".pdf"). The writers read the rows in the order the table view shows them and
 // leave out hidden rows. Texts from data are escaped in HTML and quoted by the CSV field rule;
 // HTML and CSV are written in CP-1251 with line feeds, characters outside it as numeric
-// character references, through a file that replaces an existing one only when it was written
-// completely. In colour, a dark cell colour gets light text.
+// character references. Every format goes through a file that replaces an existing one only
+// when it was written completely. In colour, a dark cell colour gets light text.
 class ReportSaver : public QDialog
 {
     Q_OBJECT

@@ -162,6 +162,25 @@ QDateTime day(int d)
     return QDateTime(QDate(2024, 3, d), QTime(0, 0));
 }
 
+bool run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit
+        && process.exitCode() == 0;
+}
+
+// Writes bytes until the file system is full.
+void fillUp(const QString &path)
+{
+    QFile filler(path);
+    if (!filler.open(QIODevice::WriteOnly))
+        return;
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+}
+
 } // namespace
 
 class tst_ReportSaver : public QObject
@@ -170,6 +189,20 @@ class tst_ReportSaver : public QObject
 
     ScriptedDialogs dialogs;
     QTemporaryDir scratch;
+
+    QString mounted;   // a small file system of the test in progress, unmounted after it
+
+    // Mounts a tmpfs of `size` at a new folder of the scratch folder; false when not root or
+    // mounting is refused.
+    bool mountTmpfs(const QString &name, const QString &size)
+    {
+        const QString folder = scratch.filePath(name);
+        if (geteuid() != 0 || !QDir().mkpath(folder)
+            || !run(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=" + size, "tmpfs", folder}))
+            return false;
+        mounted = folder;
+        return true;
+    }
 
     // Writes a report through the dialog's Ok and returns its bytes.
     QByteArray save(ReportSaver &saver, const QString &name)
@@ -191,6 +224,13 @@ private slots:
     {
         dialogs.messages.clear();
         dialogs.saveAsked = 0;
+    }
+    void cleanup()
+    {
+        if (!mounted.isEmpty()) {
+            run(QStringLiteral("umount"), {mounted});
+            mounted.clear();
+        }
     }
 
     // Two objects over a Friday and a Saturday, in colour, black and white and as CSV.
@@ -584,6 +624,71 @@ private slots:
         QCOMPARE(dialogs.messages, (QStringList{kError, kError}));
         QCOMPARE(readAll(target), QByteArray("old report\n"));
         QCOMPARE(QDir(scratch.path()).entryList({"old.html*"}, QDir::Files), QStringList{"old.html"});
+    }
+
+    // A PDF that cannot be written completely leaves an older report as it was and no file or
+    // temporary beside it, and shows the error box: on a full file system and in a read-only
+    // folder, over an older report and under a new name.
+    void pdfThatCannotBeWritten_data()
+    {
+        QTest::addColumn<bool>("full");
+        QTest::addColumn<bool>("older");
+        QTest::newRow("full file system, older report") << true << true;
+        QTest::newRow("full file system, new name") << true << false;
+        QTest::newRow("read-only folder, older report") << false << true;
+        QTest::newRow("read-only folder, new name") << false << false;
+    }
+
+    void pdfThatCannotBeWritten()
+    {
+        QFETCH(bool, full);
+        QFETCH(bool, older);
+        Table table(DataBaseConnector::MainObject, DataBaseConnector::Day, day(1), day(2));
+        table.add("1", "ТЦ Север", "#3366cc", {200, 230});
+        table.add("2", "Магазин Юг", "#cc3366", {90, 310});
+        std::unique_ptr<ReportSaver> saver(makeSaver(table));
+        choose(*saver, {"Дата", "Название", "Вход", "Выход"});
+
+        const QByteArray oldReport = "%PDF-1.4 an older report\n" + QByteArray(20000, 'o');
+        QString folder;
+        if (geteuid() == 0) {
+            // Permissions do not stop root: a read-only mount does.
+            if (!mountTmpfs(full ? "full" : "readonly", "128k"))
+                QSKIP("mounting a tmpfs was refused");
+            folder = mounted;
+        } else if (full) {
+            QSKIP("a small full file system needs a tmpfs, which only root may mount");
+        } else {
+            folder = scratch.filePath("readonly");
+            QVERIFY(QDir().mkpath(folder));
+        }
+        const QString target = folder + QStringLiteral("/report.pdf");
+        QStringList before;
+        if (older) {
+            QFile old(target);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            QCOMPARE(old.write(oldReport), qint64(oldReport.size()));
+            before << QStringLiteral("report.pdf");
+        }
+        if (full) {
+            fillUp(folder + QStringLiteral("/filler"));
+            before << QStringLiteral("filler");
+        } else if (geteuid() == 0) {
+            QVERIFY(run(QStringLiteral("mount"), {"-o", "remount,ro", folder}));
+        } else {
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        }
+
+        saver->printPdf(target);
+        QCOMPARE(dialogs.messages, QStringList{kError});
+        QDir place(folder);
+        place.setSorting(QDir::Name);
+        before.sort();
+        QCOMPARE(place.entryList(QDir::Files | QDir::Hidden), before);
+        if (older)
+            QCOMPARE(readAll(target), oldReport);
+        if (geteuid() != 0)
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     // The PDF holds the titles and the Cyrillic cells; page 1 is rendered to look at.
