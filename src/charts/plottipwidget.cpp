@@ -16,6 +16,9 @@ PlotTipWidget::PlotTipWidget(QWidget *parent)
     connect(&m_timer, &QTimer::timeout, this, &QWidget::hide);
     QFont bold = QApplication::font();
     bold.setWeight(75);
+    // Series and entity names are shown as they stand, never as markup.
+    m_titleLabel->setTextFormat(Qt::PlainText);
+    m_msgLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setFont(bold);
     m_msgLabel->setFont(bold);
     m_layout->addWidget(m_titleLabel);

@@ -1,5 +1,6 @@
 #include "viewimagetab.h"
 
+#include "literaltooltip.h"
 #include "resourceinit.h"
 #include "settings.h"
 #include "userdialogs.h"
@@ -244,7 +245,7 @@ void ViewImageTab::appendRow(const QString &path, const QString &dir)
 {
     auto *item = new QStandardItem(path);
     item->setFlags(item->flags() & ~Qt::ItemIsSelectable);
-    item->setToolTip(QDir::toNativeSeparators(dir));
+    item->setToolTip(LiteralToolTip::from(QDir::toNativeSeparators(dir)));
     m_model->setItem(m_rowPaths.size(), 0, item);
     m_rowPaths.append(path);
     if (m_pathButton->text().isEmpty())

@@ -1,5 +1,7 @@
 #include "devicetablemodel.h"
 
+#include "literaltooltip.h"
+
 #include <QColor>
 #include <QLocale>
 
@@ -124,8 +126,13 @@ QVariant DeviceTableModel::data(const QModelIndex &index, int role) const
 
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
         return displayData(device, index.column(), role);
+    case Qt::ToolTipRole: {
+        // Names and notices are shown as they stand, never as markup.
+        const QVariant value = displayData(device, index.column(), role);
+        return value.type() == QVariant::String ? QVariant(LiteralToolTip::from(value.toString()))
+                                                : value;
+    }
     case Qt::EditRole:
         if (index.column() == NotifyColumn)
             return device.isNotify();

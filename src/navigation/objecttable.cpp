@@ -1,6 +1,7 @@
 #include "objecttable.h"
 
 #include "checkboxdelegate.h"
+#include "literaltooltip.h"
 #include "objecttablemodel.h"
 #include "userdialogs.h"
 
@@ -288,5 +289,5 @@ void ObjectTable::changeAllCheckBox(ObjectTable::CheckBoxType line, bool checked
 void ObjectTable::mouseMoveEvent(QMouseEvent *event)
 {
     const QModelIndex index = indexAt(event->pos());
-    setToolTip(index.data(Qt::DisplayRole).toString());
+    setToolTip(LiteralToolTip::from(index.data(Qt::DisplayRole).toString()));
 }

@@ -321,12 +321,12 @@ QList<OrderEntityInfo> DataExtractor::buildRows(bool shown, const QString &id, c
 
         row.setBe(row.sumCheck() == kMissing || employees <= 0
                       ? kMissing
-                      : QString::number(row.sumCheck().toInt() / employees));
+                      : QString::number(row.sumCheck().toLongLong() / employees));
         if (stopped())
             return result;
         row.setVe(row.input() == kMissing || employees <= 0
                       ? kMissing
-                      : QString::number(row.input().toInt() / employees));
+                      : QString::number(row.input().toLongLong() / employees));
         if (stopped())
             return result;
 
@@ -336,7 +336,7 @@ QList<OrderEntityInfo> DataExtractor::buildRows(bool shown, const QString &id, c
             return result;
 
         row.setAvgCheck(row.cash() == kMissing || row.sumCheck() == kMissing
-                                || row.sumCheck().toInt() == 0
+                                || row.sumCheck().toLongLong() == 0
                             ? kMissing
                             : money(cashValue / checksValue));
         if (stopped())

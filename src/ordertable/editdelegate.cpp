@@ -3,7 +3,52 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
+#include <QValidator>
+
+#include <limits>
+
+namespace {
+
+// Accepts, as the user types, only entries that can be stored: a number of checks up to the
+// largest int the database takes, an amount with at most MaxAmountDigits digits before the
+// separator, so that its cents survive the double it is stored in.
+class FigureValidator : public QValidator
+{
+public:
+    FigureValidator(int type, QObject *parent)
+        : QValidator(parent)
+        , m_type(type)
+    {
+    }
+
+    State validate(QString &input, int &) const override
+    {
+        if (input.isEmpty())
+            return Intermediate;
+        static const QRegularExpression whole(QStringLiteral("^[0-9]+$"));
+        static const QRegularExpression decimal(QStringLiteral("^([0-9]+)([.,][0-9]*)?$"));
+        if (m_type == EditDelegate::WholeNumber) {
+            if (!whole.match(input).hasMatch())
+                return Invalid;
+            bool fits = false;
+            const qulonglong value = input.toULongLong(&fits, 10);
+            return fits && value <= qulonglong(std::numeric_limits<int>::max()) ? Acceptable
+                                                                                 : Invalid;
+        }
+        const QRegularExpressionMatch match = decimal.match(input);
+        if (!match.hasMatch())
+            return Invalid;
+        QString digits = match.captured(1);
+        while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+            digits.remove(0, 1);
+        return digits.size() <= EditDelegate::MaxAmountDigits ? Acceptable : Invalid;
+    }
+
+private:
+    const int m_type;
+};
+
+} // namespace
 
 EditDelegate::EditDelegate(int type, QObject *parent)
     : QItemDelegate(parent)
@@ -15,9 +60,7 @@ QWidget *EditDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
                                     const QModelIndex &) const
 {
     auto *editor = new QLineEdit(parent);
-    const QString pattern = m_type == WholeNumber ? QStringLiteral("[0-9]+")
-                                                  : QStringLiteral("[0-9]+(\\.|\\,)?[0-9]*");
-    editor->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), editor));
+    editor->setValidator(new FigureValidator(m_type, editor));
     editor->setMaxLength(100);
     return editor;
 }

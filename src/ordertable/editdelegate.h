@@ -5,13 +5,16 @@
 // The line editor of the figure columns that users fill in. Type 0 accepts whole numbers
 // (number of checks), type 1 decimal numbers with a point or a comma (cash, marketing spend),
 // which reach the model as text with two decimals and a point ("12,5" gives "12.50") whatever
-// the system's locale.
+// the system's locale. Neither takes what could not be stored: more checks than an int holds,
+// or an amount with more than MaxAmountDigits digits before the separator.
 class EditDelegate : public QItemDelegate
 {
     Q_OBJECT
 
 public:
     enum Type { WholeNumber = 0, DecimalNumber = 1 };
+    // Whole digits of an amount; up to 9999999999999.99 every cent reads back as typed.
+    static constexpr int MaxAmountDigits = 13;
 
     explicit EditDelegate(int type, QObject *parent = nullptr);
 

@@ -1,6 +1,7 @@
 #include "ordertable.h"
 
 #include "editdelegate.h"
+#include "literaltooltip.h"
 #include "ordertablemodel.h"
 #include "sortfilterproxymodel.h"
 
@@ -136,7 +137,8 @@ void OrderTable::keyReleaseEvent(QKeyEvent *event)
 void OrderTable::mouseMoveEvent(QMouseEvent *event)
 {
     const QModelIndex index = indexAt(event->pos());
-    setToolTip(index.isValid() ? index.data(Qt::DisplayRole).toString() : QString());
+    setToolTip(index.isValid() ? LiteralToolTip::from(index.data(Qt::DisplayRole).toString())
+                               : QString());
 }
 
 int OrderTable::characterWidth()
@@ -168,7 +170,9 @@ void OrderTable::setColumnWidths(int longestNameLength)
         break;
     }
     setColumnWidthInCharacters(OrderTableModel::DateColumn, pattern.length());
-    setColumnWidthInCharacters(OrderTableModel::NameColumn, longestNameLength);
+    setColumnWidthInCharacters(OrderTableModel::NameColumn,
+                               qMax(longestNameLength,
+                                    m_orderModel->longestText(OrderTableModel::NameColumn)));
     for (int column = OrderTableModel::InputColumn; column <= OrderTableModel::EffectMarketingColumn; ++column)
-        setColumnWidthInCharacters(column, 0);
+        setColumnWidthInCharacters(column, m_orderModel->longestText(column));
 }

@@ -40,7 +40,8 @@ public:
     void setColumnWidthInCharacters(int column, int characters);
     // Widths after a table has been filled: the date column by the period's date pattern, the
     // name column by the longest entity name of the table's level, columns 2 to 18 by their
-    // titles. The comment column stretches.
+    // titles; a name or figure column is never narrower than its longest cell text, so no
+    // figure is cut short. The comment column stretches.
     void setColumnWidths(int longestNameLength);
     // Width in pixels of one "X" as a label shows it.
     static int characterWidth();

@@ -245,6 +245,15 @@ bool OrderTableModel::setData(const QModelIndex &index, const QVariant &value, i
     const int column = index.column();
     enum { None, Cash, Checks, Marketing, Comment } signal = None;
 
+    // A number of checks the database cannot hold is refused: the cell would show it while
+    // something else was stored.
+    if (role == Qt::EditRole && column == SumCheckColumn) {
+        bool fits = false;
+        value.toString().toInt(&fits, 10);
+        if (!fits)
+            return false;
+    }
+
     if (role == Qt::EditRole) {
         const QString text = value.toString();
         switch (column) {
@@ -500,6 +509,14 @@ QString OrderTableModel::cellValue(int column, int row) const
     if (row < 0 || row >= m_rows.size() || column < InputColumn || column > EffectMarketingColumn)
         return QString();
     return cellText(m_rows.at(row), column);
+}
+
+int OrderTableModel::longestText(int column) const
+{
+    int longest = 0;
+    for (const OrderEntityInfo &row : m_rows)
+        longest = qMax(longest, cellText(row, column).length());
+    return longest;
 }
 
 QString OrderTableModel::heatColorName(int column, double t)

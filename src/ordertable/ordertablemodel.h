@@ -85,6 +85,8 @@ public:
     void updateRow(int row);
     // Text of a value column (2 to 18) of a row; empty for any other column or row.
     QString cellValue(int column, int row) const;
+    // Length in characters of the longest text of a column (1 to 19) over all rows.
+    int longestText(int column) const;
     // Centred for every column before the last shown one, left for the last shown one.
     QVariant columnAlignment(int column) const;
     // Heat-map colours of columns 2 to 18 for all rows. Lets pending events run while it works;

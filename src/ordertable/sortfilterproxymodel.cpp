@@ -2,13 +2,16 @@
 
 #include "ordertablemodel.h"
 
+#include <limits>
+
 namespace {
 
+// A missing value sorts below every figure, a change of minus some billions included.
 double sortKey(const QModelIndex &index)
 {
     const QString text = index.data(Qt::DisplayRole).toString();
     if (text == QLatin1String("---"))
-        return -1000000000.0;
+        return -std::numeric_limits<double>::infinity();
     return text.toDouble();
 }
 

@@ -5,6 +5,7 @@
 #include <qwt_plot_marker.h>
 
 #include "plottipwidget.h"
+#include "shownasplaintext.h"
 
 Q_DECLARE_METATYPE(QwtPlotMarker *)
 
@@ -18,6 +19,7 @@ private slots:
     void cleanup();
     void placement_data();
     void placement();
+    void namesShownLiterally();
     void emptyTexts();
     void earlierTimerStillHides();
     void unpinOnRelease();
@@ -44,6 +46,17 @@ void TestPlotTipWidget::cleanup()
 {
     delete m_parent;
     m_parent = nullptr;
+}
+
+// A series' or sector's name in a tip reads as written, never as markup.
+void TestPlotTipWidget::namesShownLiterally()
+{
+    PlotTipWidget tip(m_parent);
+    const QString title = markupLikeName() + QStringLiteral(". Вход. 12");
+    const QString msg = QStringLiteral("<i>Юг</i> &amp; 7");
+    tip.showTip(title, msg, QPoint(50, 50), QRect(0, 0, 400, 300));
+    QCOMPARE(shownText(tip.titleLabel()->text(), tip.titleLabel()->textFormat()), title);
+    QCOMPARE(shownText(tip.msgLabel()->text(), tip.msgLabel()->textFormat()), msg);
 }
 
 void TestPlotTipWidget::placement_data()

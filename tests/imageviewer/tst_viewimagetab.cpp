@@ -19,6 +19,7 @@
 #include "imagetestutil.h"
 #include "resourceinit.h"
 #include "settings.h"
+#include "shownasplaintext.h"
 #include "testenv.h"
 #include "userdialogs.h"
 #include "viewimagetab.h"
@@ -100,6 +101,7 @@ private slots:
     void cleanup();
 
     void startWithSearchWord();
+    void folderToolTipLiteral();
     void startWithEmptyRegister_data();
     void startWithEmptyRegister();
     void clearSceneBothWays();
@@ -191,6 +193,16 @@ void tst_ViewImageTab::startWithSearchWord()
     // Construction did not run the search: the stored current pair stands.
     QCOMPARE(Settings::instance()->lastPath(), QStringLiteral("def"));
     QCOMPARE(tab.pathAt(5), QString());
+}
+
+// A folder named from the server reads in its tooltip as written.
+void tst_ViewImageTab::folderToolTipLiteral()
+{
+    const QString dir = QStringLiteral("/d/") + markupLikeName();
+    setRegister({QStringLiteral("shop")}, {dir});
+    ViewImageTab tab;
+    QCOMPARE(shownText(table(tab)->model()->index(0, 0).data(Qt::ToolTipRole).toString()),
+             QDir::toNativeSeparators(dir));
 }
 
 void tst_ViewImageTab::startWithEmptyRegister_data()

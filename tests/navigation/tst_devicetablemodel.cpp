@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 
 #include "devicetablemodel.h"
+#include "shownasplaintext.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ private slots:
     void shapeAndHeaders();
     void cellTexts_data();
     void cellTexts();
+    void markupNamesInToolTips();
     void measurements_data();
     void measurements();
     void statusText_data();
@@ -146,6 +148,26 @@ void tst_DeviceTableModel::cellTexts()
     QVERIFY(!model.index(0, 0).data(Qt::EditRole).isValid());
     // No cell outside the list.
     QVERIFY(!model.index(0, 0).sibling(1, 0).data().isValid());
+}
+
+// Names of places and sensors read in their tooltips exactly as written.
+void tst_DeviceTableModel::markupNamesInToolTips()
+{
+    DeviceInfo device = wired();
+    DeviceLocation p = place();
+    p.organization = markupLikeName();
+    p.subobject = QStringLiteral("<i>Вход</i> &amp; выход");
+    device.setPath(p);
+    device.setName(QStringLiteral("<u>Door</u>"));
+    DeviceTableModel model;
+    model.addDevice(device);
+    const QList<QPair<int, QString>> cells = {{2, markupLikeName()},
+                                              {7, QStringLiteral("<i>Вход</i> &amp; выход")},
+                                              {8, QStringLiteral("<u>Door</u>")}};
+    for (const auto &cell : cells) {
+        QCOMPARE(text(model, 0, cell.first), cell.second);
+        QCOMPARE(shownText(text(model, 0, cell.first, Qt::ToolTipRole)), cell.second);
+    }
 }
 
 void tst_DeviceTableModel::measurements_data()

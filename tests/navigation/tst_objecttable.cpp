@@ -14,6 +14,7 @@
 #include "checkboxdelegate.h"
 #include "objecttable.h"
 #include "objecttablemodel.h"
+#include "shownasplaintext.h"
 #include "testenv.h"
 #include "userdialogs.h"
 
@@ -279,6 +280,11 @@ void tst_ObjectTable::toolTips()
     QCOMPARE(hover(centre(0, 4)), QString());
     QCOMPARE(hover(centre(0, 2)), QStringLiteral("First shop"));
     QCOMPARE(hover(QPoint(5, table->viewport()->height() - 3)), QString());
+
+    // A name that looks like markup reads as written.
+    table->model()->setData(table->model()->index(1, 2), markupLikeName(), Qt::DisplayRole);
+    QCOMPARE(table->model()->index(1, 2).data().toString(), markupLikeName());
+    QCOMPARE(shownText(hover(centre(1, 2))), markupLikeName());
 
     // Dragging with the button held does not move the selection.
     table->setCurrentIndex(table->model()->index(0, 2));

@@ -13,6 +13,8 @@
 #include "ordertablemodel.h"
 #include "resourceinit.h"
 #include "sortfilterproxymodel.h"
+#include "resourceinit.h"
+#include "shownasplaintext.h"
 #include "testenv.h"
 #include "settings.h"
 
@@ -114,6 +116,13 @@ private slots:
         QTest::newRow("letters and minus cannot be typed") << 8 << "---" << "-a3b" << "3.00";
         QTest::newRow("no second separator") << 8 << "---" << "1.2.3" << "1.23";
         QTest::newRow("no leading separator") << 8 << "---" << ".5" << "5.00";
+        // Amounts keep their cents: no more than 13 digits before the separator.
+        QTest::newRow("cash, 14th whole digit cannot be typed") << 8 << "5.00" << "12345678901234,5"
+                                                                << "1234567890123.50";
+        QTest::newRow("marketing, 14th whole digit cannot be typed") << 15 << "5.00" << "99999999999999"
+                                                                     << "9999999999999.00";
+        QTest::newRow("leading zeros are not digits of the amount") << 8 << "5.00" << "0009999999999999.5"
+                                                                    << "9999999999999.50";
     }
 
     void decimalEntries()
@@ -157,7 +166,10 @@ private slots:
         QTest::newRow("leading zeros stay as typed") << "007" << "007" << 7;
         QTest::newRow("no separators or minus") << "-1,2.3" << "123" << 123;
         QTest::newRow("empty keeps the cell") << "" << "40" << -1;
-        QTest::newRow("overflow is refused") << "99999999999" << "40" << -1;
+        // A digit that would take the number past what can be stored cannot be typed.
+        QTest::newRow("overflow cannot be typed") << "99999999999" << "999999999" << 999999999;
+        QTest::newRow("three billion") << "3000000000" << "300000000" << 300000000;
+        QTest::newRow("one past the largest int") << "2147483648" << "214748364" << 214748364;
         QTest::newRow("largest int") << "2147483647" << "2147483647" << 2147483647;
     }
 
@@ -201,7 +213,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QLineEdit *editor = openEditor(view, 0, 8);
         QVERIFY(editor);
-        QTest::keyClicks(editor, QString(101, QLatin1Char('1')));
+        QTest::keyClicks(editor, QStringLiteral("1.") + QString(99, QLatin1Char('1')));
         QCOMPARE(editor->text().length(), 100);
     }
 
@@ -214,6 +226,11 @@ private slots:
                                             << QStringList{"---", "7", "15", "120"};
         QTest::newRow("change, negative below 0") << 5 << QStringList{"3", "-40", "0", "---"}
                                                   << QStringList{"---", "-40", "0", "3"};
+        QTest::newRow("change of minus billions above missing")
+            << 5 << QStringList{"3", "-1500000000", "---", "-1000000000"}
+            << QStringList{"---", "-1500000000", "-1000000000", "3"};
+        QTest::newRow("in past the largest int") << 2 << QStringList{"3000000000", "2147483647", "---"}
+                                                 << QStringList{"---", "2147483647", "3000000000"};
         QTest::newRow("M/B by number") << 17 << QStringList{"10.00", "9.50", "---", "100.00"}
                                        << QStringList{"---", "9.50", "10.00", "100.00"};
         QTest::newRow("efficiency by number") << 18 << QStringList{"0.30", "0.04", "1.10", "---"}
@@ -368,6 +385,36 @@ private slots:
         QCOMPARE(view.toolTip(), QString());
     }
 
+    // Names and comments in a cell's tooltip read exactly as written, never as markup.
+    void tooltipShowsTextLiterally_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("name") << 1 << markupLikeName();
+        QTest::newRow("comment over lines") << 19 << QStringLiteral("<b>sale</b> &amp;\n<i>rain</i>");
+        QTest::newRow("figure") << 2 << QStringLiteral("26481");
+    }
+
+    void tooltipShowsTextLiterally()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        OrderTable view;
+        view.orderModel()->setDateFormat(DataBaseConnector::Day);
+        OrderEntityInfo row = figureRow("1", "26481", "1", "1", "1");
+        row.setName(markupLikeName());
+        row.setComment(QStringLiteral("<b>sale</b> &amp;\n<i>rain</i>"));
+        view.addEntityInfo({row});
+        view.resize(900, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QRect cell = view.visualRect(view.model()->index(0, column));
+        QVERIFY(cell.isValid());
+        QMouseEvent over(QEvent::MouseMove, cell.center(), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &over);
+        QCOMPARE(shownText(view.toolTip()), text);
+    }
+
     void signalsAreRelayed()
     {
         OrderTable view;
@@ -450,6 +497,68 @@ private slots:
         const QString dir = TestEnv::binaryDir() + QStringLiteral("/screenshots");
         QVERIFY(QDir().mkpath(dir));
         QVERIFY(view.grab().save(dir + QStringLiteral("/ordertable_dark_%1.png").arg(language)));
+        QCoreApplication::removeTranslator(&translator);
+    }
+
+    // A day table with five-digit counts: every cell text and title fits its column, with the
+    // short English titles as with the Russian ones. Saved as pictures to look at.
+    void widthsFitCells_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "en";
+        QTest::newRow("Russian") << "ru";
+    }
+
+    void widthsFitCells()
+    {
+        QFETCH(QString, language);
+        initVistrellaResources();
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/qt_%1.qm").arg(language)));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+        OrderTable view;
+        makeEditable(view);
+        view.orderModel()->setDateFormat(DataBaseConnector::Day);
+        view.orderModel()->setCashMode(0);
+        const QDateTime from(QDate(2024, 3, 4), QTime(0, 0));
+        const QDateTime to(QDate(2024, 3, 8), QTime(0, 0));
+        view.addEntityInfo(DataExtractor::buildRows(
+            true, "1", QStringLiteral("Mall West"), QColor("#4caf50"), from, to, DataBaseConnector::Day,
+            {26481, 31207, 18814, 47733, 52019}, {25990, 30815, 18522, 46980, 51644},
+            {26236, 31011, 18668, 47357, 51832}, {}, {1845210.50, 2210334.00, 1290003.25, 3480771.75, 3999120.00},
+            {10233, 12877, 7841, 19022, 21408}, {}, 1250, 12, {}));
+        view.addEntityInfo(DataExtractor::buildRows(
+            true, "2", QStringLiteral("Outlet Nord"), QColor("#2196f3"), from, to, DataBaseConnector::Day,
+            {9120, -1, 10333, 88310, 12004}, {9005, -1, 10210, 87112, 11873}, {9063, -1, 10272, 87711, 11939},
+            {}, {-1, 310220.00, 402117.40, -1, 388005.10}, {-1, 2210, 2874, -1, 2731}, {}, 640, 5, {}));
+        view.orderModel()->updateColors();
+        view.setColumnWidths(QStringLiteral("Outlet Nord").length()); // as the database tells it
+        view.resizeRowsToContents();
+        view.resize(1900, 260);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+        const int textMargin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+        const int headerMargin = view.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, view.horizontalHeader());
+        for (int column = 1; column <= OrderTableModel::EffectMarketingColumn; ++column) {
+            const int room = view.columnWidth(column) - 1; // the grid line
+            const QString title = view.model()->headerData(column, Qt::Horizontal).toString();
+            const QVariant titleFont = view.model()->headerData(column, Qt::Horizontal, Qt::FontRole);
+            const QFontMetrics header(titleFont.isValid() ? titleFont.value<QFont>() : view.horizontalHeader()->font());
+            QVERIFY2(header.horizontalAdvance(title) + 2 * headerMargin <= room,
+                     qPrintable(QStringLiteral("title %1 of column %2").arg(title).arg(column)));
+            for (int row = 0; row < view.model()->rowCount(); ++row) {
+                const QModelIndex index = view.model()->index(row, column);
+                const QVariant font = index.data(Qt::FontRole);
+                const QFontMetrics cell(font.isValid() ? font.value<QFont>() : view.font());
+                const QString shown = index.data().toString();
+                QVERIFY2(cell.horizontalAdvance(shown) + 2 * textMargin <= room,
+                         qPrintable(QStringLiteral("%1 in column %2 (%3)").arg(shown).arg(column).arg(title)));
+            }
+        }
+        const QString dir = TestEnv::binaryDir() + QStringLiteral("/screenshots");
+        QVERIFY(QDir().mkpath(dir));
+        QVERIFY(view.grab().save(dir + QStringLiteral("/ordertable_widths_%1.png").arg(language)));
         QCoreApplication::removeTranslator(&translator);
     }
 

@@ -4,6 +4,7 @@
 
 #include <QTranslator>
 
+#include "dataextractor.h"
 #include "ordertablemodel.h"
 #include "reportsaver.h"
 #include "resourceinit.h"
@@ -82,6 +83,80 @@ private slots:
             QCOMPARE(c.name(), colours.at(i));
             QCOMPARE(c.alpha(), 180);
         }
+    }
+
+    // A year row of a whole company, computed by the worker and read back through the model:
+    // counts past the largest int keep their ratios.
+    void largeCounts_data()
+    {
+        QTest::addColumn<double>("visitors");
+        QTest::addColumn<double>("checks");
+        QTest::addColumn<int>("employees");
+        QTest::addColumn<double>("cash");
+        QTest::addColumn<QStringList>("figures"); // V/E, B/E, average check, buyers %
+        QTest::newRow("company year") << 2500000000.0 << 2200000000.0 << 5000 << 550000000000.0
+                                      << QStringList{"500000", "440000", "250.00", "88.00"};
+        QTest::newRow("one past the largest int") << 2147483648.0 << 2147483648.0 << 1 << 4294967296.0
+                                                  << QStringList{"2147483648", "2147483648", "2.00", "100.00"};
+        QTest::newRow("checks above visitors") << 1000000000.0 << 3000000000.0 << 3 << 600000000000.0
+                                               << QStringList{"333333333", "1000000000", "200.00", "300.00"};
+        QTest::newRow("ten billion, no employees") << 10000000000.0 << 5000000000.0 << 0 << 1000000000.0
+                                                   << QStringList{"---", "---", "0.20", "50.00"};
+        QTest::newRow("small shop") << 1000.0 << 40.0 << 4 << 1000.0
+                                    << QStringList{"250", "10", "25.00", "4.00"};
+    }
+
+    void largeCounts()
+    {
+        QFETCH(double, visitors);
+        QFETCH(double, checks);
+        QFETCH(int, employees);
+        QFETCH(double, cash);
+        QFETCH(QStringList, figures);
+        const QDateTime year(QDate(2023, 1, 1), QTime(0, 0));
+        OrderTableModel model;
+        model.setEntityType(DataBaseConnector::Organization);
+        model.setDateFormat(DataBaseConnector::Year);
+        model.addObjectList(DataExtractor::buildRows(
+            true, QStringLiteral("1"), QStringLiteral("Company"), QColor(Qt::red), year, year,
+            DataBaseConnector::Year, {visitors}, {visitors}, {visitors}, {}, {cash}, {checks}, {},
+            0.0, employees, {}));
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.index(0, OrderTableModel::InputColumn).data().toString(),
+                 QString::number(visitors, 'f', 0));
+        QStringList shown;
+        for (int column : {OrderTableModel::VeColumn, OrderTableModel::BeColumn,
+                           OrderTableModel::AvgCheckColumn, OrderTableModel::PercentBuyersColumn})
+            shown << model.index(0, column).data().toString();
+        QCOMPARE(shown, figures);
+    }
+
+    // A number of checks the database cannot hold is refused, so no other number is stored.
+    void checksBeyondStorageRefused_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("largest int") << "2147483647" << true;
+        QTest::newRow("one past it") << "2147483648" << false;
+        QTest::newRow("three billion") << "3000000000" << false;
+        QTest::newRow("missing mark") << "---" << false;
+    }
+
+    void checksBeyondStorageRefused()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, stored);
+        OrderTableModel model;
+        OrderEntityInfo r = row("7", "10");
+        r.setSumCheck(QStringLiteral("40"));
+        model.addObject(r);
+        QSignalSpy checks(&model, &OrderTableModel::newSumCheck);
+        QCOMPARE(model.setData(model.index(0, OrderTableModel::SumCheckColumn), entry), stored);
+        QCOMPARE(model.index(0, OrderTableModel::SumCheckColumn).data().toString(),
+                 stored ? entry : QStringLiteral("40"));
+        QCOMPARE(checks.size(), stored ? 1 : 0);
+        if (stored)
+            QCOMPARE(checks.at(0).at(2).toString(), entry);
     }
 
     // Which cells can be edited and which are bold, by level, period and cash entry mode.
