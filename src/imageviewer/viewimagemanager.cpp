@@ -128,6 +128,7 @@ void ViewImageManager::setFileList(QString dir, QDate beginDateFilter, QDate end
     m_fileList.clear();
     const QString localDir = dir;
     if (dir.isEmpty() || !QDir(localDir).exists()) {
+        forgetFilteredList();
         emit dirIsNotExists();
         emit loading(false);
         return;
@@ -148,6 +149,7 @@ void ViewImageManager::setFileList(QString dir, QDate beginDateFilter, QDate end
     }
 
     if (m_fileList.isEmpty()) {
+        forgetFilteredList();
         emit fileListIsEmpty();
         emit loading(false);
         return;
@@ -206,8 +208,8 @@ void ViewImageManager::applyFilters()
     }
 
     if (m_filteredList.isEmpty()) {
+        forgetFilteredList();
         emit filteredListIsEmpty();
-        m_index = -1;
         emit loading(false);
         return;
     }
@@ -263,6 +265,16 @@ void ViewImageManager::sortFilteredList()
 
     for (int i = 0; i < n; ++i)
         m_filteredList[i] = entries[i].second;
+}
+
+void ViewImageManager::forgetFilteredList()
+{
+    m_filteredList.clear();
+    m_index = -1;
+    if (m_timer->isActive()) {
+        m_timer->stop();
+        emit slideShowStop();
+    }
 }
 
 void ViewImageManager::loadPixmap(const QString &filePath)

@@ -87,6 +87,9 @@ private:
     void applyFilters();
     void sortFilteredList();
     void loadPixmap(const QString &filePath);
+    // Empties the filtered list, so that no step reaches a picture of an earlier listing,
+    // and ends a running slide show.
+    void forgetFilteredList();
 
     Settings *m_settings;
     QDate m_defaultBeginDate;

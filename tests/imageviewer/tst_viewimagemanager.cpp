@@ -196,16 +196,25 @@ void tst_ViewImageManager::nothingPassesAndMissingDirectory()
     QCOMPARE(m.index(), -1);
     QVERIFY(m.filteredList().isEmpty());
 
-    // A missing directory keeps the filtered list and position of the last listing.
+    // A missing directory empties the filtered list of the last listing, so that no step
+    // reaches its pictures, and ends a running slide show.
     listDay(m);
     m.setIndex(1);
+    m.switchSlideShow(true);
+    QVERIFY(m.isSlideShowRunning());
     log.clear();
     m.setFileList(m_dir->filePath(QStringLiteral("gone")), Day, Day, Nine, Eleven,
                   QStringLiteral("DN"), QStringLiteral("01"));
-    QCOMPARE(log.names, (QStringList{"loading(true)", "dirIsNotExists", "loading(false)"}));
-    QCOMPARE(m.filteredList().size(), 2);
-    QCOMPARE(m.index(), 1);
+    QCOMPARE(log.names, (QStringList{"loading(true)", "slideShowStop", "dirIsNotExists", "loading(false)"}));
+    QVERIFY(!m.isSlideShowRunning());
+    QVERIFY(m.filteredList().isEmpty());
+    QCOMPARE(m.index(), -1);
     QVERIFY(m.fileList().isEmpty());
+    log.clear();
+    m.incIndex();
+    m.decIndex();
+    m.setIndex(0);
+    QVERIFY(log.names.isEmpty());
 
     // An empty directory argument with no last directory.
     Settings::instance()->setLastDir(QString());
@@ -213,11 +222,15 @@ void tst_ViewImageManager::nothingPassesAndMissingDirectory()
     m.setFileList();
     QCOMPARE(log.names, (QStringList{"loading(true)", "dirIsNotExists", "loading(false)"}));
 
-    // A directory without pictures.
+    // A directory without pictures empties the filtered list as well.
     QTemporaryDir empty;
+    listDay(m);
+    QCOMPARE(m.filteredList().size(), 2);
     log.clear();
     m.setFileList(empty.path(), Day, Day, Nine, Eleven, QStringLiteral("DN"), QStringLiteral("01"));
     QCOMPARE(log.names, (QStringList{"loading(true)", "fileListIsEmpty", "loading(false)"}));
+    QVERIFY(m.filteredList().isEmpty());
+    QCOMPARE(m.index(), -1);
 }
 
 void tst_ViewImageManager::cleaningOfTheListing()
