@@ -1,12 +1,15 @@
 #include "viewimagemanager.h"
 
 #include "imagename.h"
+#include "picturefile.h"
 #include "settings.h"
 #include "textcodec.h"
 #include "viewerclock.h"
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include <utility>
@@ -220,7 +223,8 @@ void ViewImageManager::applyFilters()
     for (const QFileInfo &info : qAsConst(m_filteredList))
         names.append(info.fileName());
     m_index = 0;
-    loadPixmap(m_filteredList.first().filePath());
+    m_shownIndex = -1;
+    loadPixmap(0);
     emit filteredListIsNotEmpty();
     emit sendFilteredList(names);
     emit loading(false);
@@ -271,17 +275,24 @@ void ViewImageManager::forgetFilteredList()
 {
     m_filteredList.clear();
     m_index = -1;
+    m_shownIndex = -1;
     if (m_timer->isActive()) {
         m_timer->stop();
         emit slideShowStop();
     }
 }
 
-void ViewImageManager::loadPixmap(const QString &filePath)
+void ViewImageManager::loadPixmap(int position)
 {
-    QPixmap pixmap;
-    pixmap.load(filePath);   // a file that cannot be read leaves the pixmap null
-    emit sendPixmap(pixmap);
+    m_shownIndex = position;
+    // Nothing larger than the screen can be shown whole: larger pictures are decoded to it.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const PictureFile::Picture picture = PictureFile::read(m_filteredList.at(position).filePath(),
+                                                           screen ? screen->availableSize() : QSize());
+    if (picture.refused)
+        emit pictureRefused(picture.declaredSize);
+    else
+        emit sendPixmap(QPixmap::fromImage(picture.image));   // null when it cannot be read
 }
 
 void ViewImageManager::setIndex(int index)
@@ -289,7 +300,9 @@ void ViewImageManager::setIndex(int index)
     if (index < 0 || index >= m_filteredList.size())
         return;
     m_index = index;
-    loadPixmap(m_filteredList.at(m_index).filePath());
+    // The panel answers every step with the position it was given: the picture is shown.
+    if (index != m_shownIndex)
+        loadPixmap(index);
 }
 
 void ViewImageManager::incIndex()
@@ -306,7 +319,7 @@ void ViewImageManager::incIndex()
     } else {
         ++m_index;
     }
-    loadPixmap(m_filteredList.at(m_index).filePath());
+    loadPixmap(m_index);
     emit sendIndex(m_index);
 }
 
@@ -318,11 +331,11 @@ void ViewImageManager::decIndex()
     if (m_index == 0) {
         if (m_loopSwitch) {
             m_index = n - 1;
-            loadPixmap(m_filteredList.at(m_index).filePath());
+            loadPixmap(m_index);
         }
     } else {
         --m_index;
-        loadPixmap(m_filteredList.at(m_index).filePath());
+        loadPixmap(m_index);
     }
     emit sendIndex(m_index);
 }

@@ -1,10 +1,13 @@
 #include <QtTest>
 
+#include <QElapsedTimer>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -15,6 +18,7 @@
 #include "mainwindow.h"
 #include "settings.h"
 #include "tabwidget.h"
+#include "testenv.h"
 #include "userdialogs.h"
 #include "viewerclock.h"
 #include "viewimagecontrolpanel.h"
@@ -71,6 +75,7 @@ private slots:
 
     void emptyListAfterPictures_data();
     void emptyListAfterPictures();
+    void oversizedAndLargePictures();
 
 private:
     // Registers the directories by their names under the temporary root; the first is the
@@ -247,6 +252,75 @@ void tst_ViewerWindow::emptyListAfterPictures()
     QCOMPARE(scene->items().size(), 1);
     QCOMPARE(pixmaps.count(), 1);
     QCOMPARE(pixmaps.at(0).at(0).value<QPixmap>().width(), 40);
+}
+
+// A picture whose header declares 16000 x 16000 pixels is refused at once with a notice; a
+// picture larger than the screen is shown shrunk, and neither makes the window larger than
+// the screen. Each step decodes its picture once.
+void tst_ViewerWindow::oversizedAndLargePictures()
+{
+    const QStringList dirs = registerDirs({QStringLiteral("Gate"), QStringLiteral("Door")});
+    const QByteArray oversized = declaredJpeg(16000, 16000);
+    QVERIFY(!oversized.isEmpty() && oversized.size() < 1000);
+    QVERIFY(writeFile(dirs.at(0) + QStringLiteral("/DN_01_160922_1200.jpg"), jpeg(32, 24)));
+    QVERIFY(writeFile(dirs.at(1) + QStringLiteral("/DN_01_160922_1200.jpg"), oversized));
+    QVERIFY(writeFile(dirs.at(1) + QStringLiteral("/DN_01_160922_1210.jpg"), jpeg(64, 48)));
+    QVERIFY(writeFile(dirs.at(1) + QStringLiteral("/DN_01_160922_1220.jpg"), jpeg(3000, 2000, Qt::darkGreen)));
+    openWindow();
+
+    ViewImageTab *tab = m_window->viewImageTab();
+    ViewImageManager *manager = m_window->viewImageManager();
+    auto *view = part<QGraphicsView>(tab, "graphicsView");
+    const QSize screen = m_window->screen()->availableSize();
+    const QSize bound = m_window->minimumSizeHint().expandedTo(screen);
+    const auto withinBound = [&bound](const QSize &size) {
+        return size.width() <= bound.width() && size.height() <= bound.height();
+    };
+    QSignalSpy pixmaps(manager, &ViewImageManager::sendPixmap);
+
+    QElapsedTimer clock;
+    clock.start();
+    choose(1);
+    // Decoding the declared picture took 6 to 7 s and 2 GB.
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(manager->index(), 0);
+    QVERIFY2(withinBound(m_window->minimumSizeHint()), qPrintable(QStringLiteral("%1x%2")
+             .arg(m_window->minimumSizeHint().width()).arg(m_window->minimumSizeHint().height())));
+    QVERIFY(withinBound(m_window->minimumSize()));
+    auto *notice = tab->findChild<QLabel *>(QStringLiteral("pictureNotice"));
+    QVERIFY(notice && notice->isVisible());
+    QCOMPARE(notice->text(), QStringLiteral("The picture is too large to show: 16000 x 16000 pixels"));
+    QVERIFY(view->scene()->items().isEmpty());
+    QCOMPARE(pixmaps.count(), 0);
+
+    // One decoding per step, though the panel answers the step with its position.
+    QTest::mouseClick(part<QPushButton>(m_window->viewImageControlPanel(), "nextButton"), Qt::LeftButton);
+    QCOMPARE(pixmaps.count(), 1);
+    QCOMPARE(pixmaps.at(0).at(0).value<QPixmap>().size(), QSize(64, 48));
+    QVERIFY(notice->isHidden());
+    QCOMPARE(view->scene()->items().size(), 1);
+
+    // Larger than the screen: decoded to fit it, the window held within it as well.
+    QTest::mouseClick(part<QPushButton>(m_window->viewImageControlPanel(), "nextButton"), Qt::LeftButton);
+    QCOMPARE(pixmaps.count(), 2);
+    const QSize shown = pixmaps.at(1).at(0).value<QPixmap>().size();
+    QCOMPARE(shown, QSize(3000, 2000).scaled(screen, Qt::KeepAspectRatio));
+    QVERIFY(view->minimumWidth() <= shown.width() && view->minimumHeight() <= shown.height());
+    QVERIFY(withinBound(m_window->minimumSizeHint()));
+    QVERIFY(withinBound(m_window->minimumSize()));
+    QTest::qWait(50);
+    const QString shots = TestEnv::binaryDir() + QStringLiteral("/screenshots");
+    QVERIFY(QDir().mkpath(shots));
+    QVERIFY(m_window->grab().save(shots + QStringLiteral("/viewerwindow-large.png")));
+
+    // Back to the refused picture with the player: the notice again, nothing decoded.
+    QTest::mouseClick(part<QPushButton>(m_window->viewImageControlPanel(), "nextButton"), Qt::LeftButton);
+    QCOMPARE(manager->index(), 0);
+    QCOMPARE(pixmaps.count(), 2);
+    QVERIFY(notice->isVisible());
+    QVERIFY(view->scene()->items().isEmpty());
+    QVERIFY(m_window->grab().save(shots + QStringLiteral("/viewerwindow-refused.png")));
+    QVERIFY(m_dialogs.shown.isEmpty());
 }
 
 QTEST_MAIN(tst_ViewerWindow)
