@@ -852,6 +852,9 @@ void ViewImageControlPanel::setIndex(int index)
 
 void ViewImageControlPanel::showListStatus(const QString &text)
 {
+    // The names of an earlier list go with it: nothing may step to them any more.
+    m_imageList.clear();
+    m_currentIndex = -1;
     m_imageListWidget->clear();
     m_imageListWidget->addItem(text);
     m_imageListWidget->setSelectionMode(QAbstractItemView::NoSelection);
@@ -888,7 +891,8 @@ void ViewImageControlPanel::disableAll()
         filtersUsable = true;
     }
     m_rangeGroupBox->setEnabled(filtersUsable);
-    m_playerGroupBox->setEnabled(filtersUsable);
+    // The player waits for a list with pictures (enableAll()).
+    m_playerGroupBox->setEnabled(false);
     m_dataGroupBox->setEnabled(false);
 
     connectListRow();

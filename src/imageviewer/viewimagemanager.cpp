@@ -1,12 +1,15 @@
 #include "viewimagemanager.h"
 
 #include "imagename.h"
+#include "picturefile.h"
 #include "settings.h"
 #include "textcodec.h"
 #include "viewerclock.h"
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include <utility>
@@ -128,6 +131,7 @@ void ViewImageManager::setFileList(QString dir, QDate beginDateFilter, QDate end
     m_fileList.clear();
     const QString localDir = dir;
     if (dir.isEmpty() || !QDir(localDir).exists()) {
+        forgetFilteredList();
         emit dirIsNotExists();
         emit loading(false);
         return;
@@ -148,6 +152,7 @@ void ViewImageManager::setFileList(QString dir, QDate beginDateFilter, QDate end
     }
 
     if (m_fileList.isEmpty()) {
+        forgetFilteredList();
         emit fileListIsEmpty();
         emit loading(false);
         return;
@@ -206,8 +211,8 @@ void ViewImageManager::applyFilters()
     }
 
     if (m_filteredList.isEmpty()) {
+        forgetFilteredList();
         emit filteredListIsEmpty();
-        m_index = -1;
         emit loading(false);
         return;
     }
@@ -218,7 +223,8 @@ void ViewImageManager::applyFilters()
     for (const QFileInfo &info : qAsConst(m_filteredList))
         names.append(info.fileName());
     m_index = 0;
-    loadPixmap(m_filteredList.first().filePath());
+    m_shownIndex = -1;
+    loadPixmap(0);
     emit filteredListIsNotEmpty();
     emit sendFilteredList(names);
     emit loading(false);
@@ -265,11 +271,28 @@ void ViewImageManager::sortFilteredList()
         m_filteredList[i] = entries[i].second;
 }
 
-void ViewImageManager::loadPixmap(const QString &filePath)
+void ViewImageManager::forgetFilteredList()
 {
-    QPixmap pixmap;
-    pixmap.load(filePath);   // a file that cannot be read leaves the pixmap null
-    emit sendPixmap(pixmap);
+    m_filteredList.clear();
+    m_index = -1;
+    m_shownIndex = -1;
+    if (m_timer->isActive()) {
+        m_timer->stop();
+        emit slideShowStop();
+    }
+}
+
+void ViewImageManager::loadPixmap(int position)
+{
+    m_shownIndex = position;
+    // Nothing larger than the screen can be shown whole: larger pictures are decoded to it.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const PictureFile::Picture picture = PictureFile::read(m_filteredList.at(position).filePath(),
+                                                           screen ? screen->availableSize() : QSize());
+    if (picture.refused)
+        emit pictureRefused(picture.declaredSize);
+    else
+        emit sendPixmap(QPixmap::fromImage(picture.image));   // null when it cannot be read
 }
 
 void ViewImageManager::setIndex(int index)
@@ -277,7 +300,9 @@ void ViewImageManager::setIndex(int index)
     if (index < 0 || index >= m_filteredList.size())
         return;
     m_index = index;
-    loadPixmap(m_filteredList.at(m_index).filePath());
+    // The panel answers every step with the position it was given: the picture is shown.
+    if (index != m_shownIndex)
+        loadPixmap(index);
 }
 
 void ViewImageManager::incIndex()
@@ -294,7 +319,7 @@ void ViewImageManager::incIndex()
     } else {
         ++m_index;
     }
-    loadPixmap(m_filteredList.at(m_index).filePath());
+    loadPixmap(m_index);
     emit sendIndex(m_index);
 }
 
@@ -306,11 +331,11 @@ void ViewImageManager::decIndex()
     if (m_index == 0) {
         if (m_loopSwitch) {
             m_index = n - 1;
-            loadPixmap(m_filteredList.at(m_index).filePath());
+            loadPixmap(m_index);
         }
     } else {
         --m_index;
-        loadPixmap(m_filteredList.at(m_index).filePath());
+        loadPixmap(m_index);
     }
     emit sendIndex(m_index);
 }

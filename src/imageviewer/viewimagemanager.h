@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -79,6 +80,8 @@ signals:
     void filteredListIsNotEmpty();
     void sendFilteredList(QStringList);
     void sendPixmap(QPixmap);
+    // The picture at the new position declares more pixels than the viewer shows; its size.
+    void pictureRefused(QSize);
     void sendIndex(int);
     void slideShowStop();
 
@@ -86,7 +89,11 @@ private:
     void buildCameraList();
     void applyFilters();
     void sortFilteredList();
-    void loadPixmap(const QString &filePath);
+    // Reads the picture at `position` of the filtered list and sends it, or its refusal.
+    void loadPixmap(int position);
+    // Empties the filtered list, so that no step reaches a picture of an earlier listing,
+    // and ends a running slide show.
+    void forgetFilteredList();
 
     Settings *m_settings;
     QDate m_defaultBeginDate;
@@ -94,6 +101,8 @@ private:
     QList<QFileInfo> m_fileList;
     QList<QFileInfo> m_filteredList;
     int m_index = -1;
+    // Position whose picture was sent last; -1 when none of the present list was.
+    int m_shownIndex = -1;
     QDate m_beginDateFilter;
     QDate m_endDateFilter;
     QTime m_beginTimeFilter;

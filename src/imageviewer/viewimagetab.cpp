@@ -19,6 +19,7 @@
 #include <QLinearGradient>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -151,6 +152,18 @@ ViewImageTab::ViewImageTab(QWidget *parent)
 
     // Shown on the view when the first picture arrives.
     m_scene = new QGraphicsScene(this);
+
+    // Stands in the middle of the view in place of a picture that is not shown.
+    m_pictureNotice = new QLabel(m_graphicsView->viewport());
+    m_pictureNotice->setObjectName(QStringLiteral("pictureNotice"));
+    m_pictureNotice->setTextFormat(Qt::PlainText);
+    m_pictureNotice->setAlignment(Qt::AlignCenter);
+    m_pictureNotice->setWordWrap(true);
+    m_pictureNotice->setStyleSheet(QStringLiteral(
+        "QLabel { background-color: rgba(255, 255, 255, 210); color: black; padding: 12px; }"));
+    m_pictureNotice->hide();
+    auto *noticeLayout = new QVBoxLayout(m_graphicsView->viewport());
+    noticeLayout->addWidget(m_pictureNotice, 0, Qt::AlignCenter);
 
     auto *labels = new QVBoxLayout;
     labels->addWidget(m_filterLabel);
@@ -352,10 +365,33 @@ void ViewImageTab::slotCustomMenuRequested(QPoint pos)
 
 // ---- Picture -------------------------------------------------------------------------------
 
+QSize ViewImageTab::pictureRoom() const
+{
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // What the window needs at least besides the view: its least size less the view's.
+    const QSize around = (window()->minimumSizeHint() - m_graphicsView->minimumSize()).expandedTo(QSize(0, 0));
+    return (screen->availableSize() - around).expandedTo(QSize(1, 1));
+}
+
+void ViewImageTab::clearPicture()
+{
+    m_pictureNotice->hide();
+    m_scene->clear();
+}
+
 void ViewImageTab::setPixmap(QPixmap pixmap)
 {
-    m_graphicsView->setMinimumSize(pixmap.width(), pixmap.height());
-    m_scene->clear();
+    // The view, and with it the window, cannot be made smaller than the picture; a picture
+    // too large for the screen holds it only at the largest size that fits, and is shrunk to
+    // the view like every picture.
+    QSize least = pixmap.size();
+    const QSize room = pictureRoom();
+    if (least.width() > room.width() || least.height() > room.height())
+        least = least.scaled(room, Qt::KeepAspectRatio);
+    m_graphicsView->setMinimumSize(least);
+    clearPicture();
     const QRectF rect = m_scene->sceneRect();
     m_scene->setSceneRect(int(rect.x()), int(rect.y()), pixmap.width(), pixmap.height());
     m_scene->addPixmap(pixmap);
@@ -363,9 +399,17 @@ void ViewImageTab::setPixmap(QPixmap pixmap)
     m_graphicsView->fitInView(m_scene->sceneRect(), Qt::IgnoreAspectRatio);
 }
 
+void ViewImageTab::showRefusedPicture(QSize size)
+{
+    clearPicture();
+    m_pictureNotice->setText(tr("The picture is too large to show: %1 x %2 pixels")
+                                 .arg(size.width()).arg(size.height()));
+    m_pictureNotice->show();
+}
+
 void ViewImageTab::clearScene()
 {
-    m_scene->clear();
+    clearPicture();
     if (hasNoEntries(m_settings->dirList())) {
         m_searchLineEdit->clear();
         m_searchLineEdit->setEnabled(false);
@@ -381,7 +425,7 @@ void ViewImageTab::setDisabled()
 {
     m_searchLineEdit->clear();
     clearTable();
-    m_scene->clear();
+    clearPicture();
 }
 
 void ViewImageTab::setEnabled()

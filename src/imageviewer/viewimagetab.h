@@ -4,6 +4,7 @@
 #include <QModelIndex>
 #include <QPixmap>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -76,6 +77,8 @@ public slots:
     void isDownload();
     void deletePath();
     void setPixmap(QPixmap pixmap);
+    // In place of a picture that is too large to show: a short notice with its size.
+    void showRefusedPicture(QSize size);
     void clearScene();
     void setDisabled();
     void setEnabled();
@@ -90,6 +93,9 @@ private:
     void recolourRows();
     int currentRow() const;
     int rowHeight() const;
+    // The largest picture view that keeps the window within the screen.
+    QSize pictureRoom() const;
+    void clearPicture();
 
     QTableView *m_tableView = nullptr;
     QMenu *m_contextMenu = nullptr;
@@ -101,6 +107,7 @@ private:
     QShortcut *m_searchShortcut = nullptr;
     QGraphicsScene *m_scene = nullptr;
     QGraphicsView *m_graphicsView = nullptr;
+    QLabel *m_pictureNotice = nullptr;
     QPushButton *m_pathButton = nullptr;
     std::unique_ptr<QStandardItemModel> m_model;
     Settings *m_settings = nullptr;

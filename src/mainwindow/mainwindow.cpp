@@ -133,6 +133,8 @@ MainWindow::MainWindow(QWidget *parent)
     connect(m_viewImageManager, &ViewImageManager::slideShowStop, m_viewImageControlPanel,
             QOverload<>::of(&ViewImageControlPanel::stopSlideShow));
     connect(m_viewImageManager, &ViewImageManager::sendPixmap, m_viewImageTab, &ViewImageTab::setPixmap);
+    connect(m_viewImageManager, &ViewImageManager::pictureRefused, m_viewImageTab,
+            &ViewImageTab::showRefusedPicture);
     connect(m_viewImageManager, &ViewImageManager::dirIsNotExists, m_viewImageTab, &ViewImageTab::clearScene);
     connect(m_viewImageManager, &ViewImageManager::fileListIsEmpty, m_viewImageTab, &ViewImageTab::clearScene);
     connect(m_viewImageManager, &ViewImageManager::filteredListIsEmpty, m_viewImageTab,

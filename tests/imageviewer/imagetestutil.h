@@ -42,6 +42,26 @@ inline QByteArray jpeg(int width = 8, int height = 6, const QColor &colour = Qt:
     return bytes;
 }
 
+// A JPEG of a few hundred bytes whose header declares width x height pixels: a small encoded
+// picture with the size fields of its frame header rewritten. Decoding it builds a picture of
+// the declared size.
+inline QByteArray declaredJpeg(int width, int height)
+{
+    QByteArray bytes = jpeg(16, 16);
+    for (int i = 0; i + 8 < bytes.size(); ++i) {
+        const uchar marker = uchar(bytes.at(i + 1));
+        if (uchar(bytes.at(i)) == 0xFF && marker >= 0xC0 && marker <= 0xC2) {
+            // FF Cn, length (2), precision (1), height (2), width (2)
+            bytes[i + 5] = char(height >> 8);
+            bytes[i + 6] = char(height & 0xFF);
+            bytes[i + 7] = char(width >> 8);
+            bytes[i + 8] = char(width & 0xFF);
+            return bytes;
+        }
+    }
+    return QByteArray();
+}
+
 inline bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);

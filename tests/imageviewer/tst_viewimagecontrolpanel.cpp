@@ -503,14 +503,19 @@ void tst_ViewImageControlPanel::disableAllCases()
     QCOMPARE(rows(list), QStringList{status});
     QCOMPARE(list->selectionMode(), QAbstractItemView::NoSelection);
     QTEST(part<QGroupBox>(panel, "rangeGroupBox")->isEnabled(), "filtersOn");
-    QTEST(part<QGroupBox>(panel, "playerGroupBox")->isEnabled(), "filtersOn");
+    // The player waits for a list with pictures in every case.
+    QVERIFY(!part<QGroupBox>(panel, "playerGroupBox")->isEnabled());
     QVERIFY(!part<QGroupBox>(panel, "dataGroupBox")->isEnabled());
     QCOMPARE(part<QComboBox>(panel, "cameraComboBox")->count(), 0);
     QVERIFY(part<QLabel>(panel, "timeLabel")->text().isEmpty());
     QVERIFY(part<QLabel>(panel, "dateLabel")->text().isEmpty());
-    // The received list and position stay for the next setList.
-    QCOMPARE(panel.imageList().size(), 1);
-    QCOMPARE(panel.currentIndex(), 0);
+    // The received list goes: a position sent afterwards selects nothing of it.
+    QVERIFY(panel.imageList().isEmpty());
+    QCOMPARE(panel.currentIndex(), -1);
+    QSignalSpy index(&panel, &ViewImageControlPanel::sendIndex);
+    panel.setIndex(0);
+    QCOMPARE(index.count(), 0);
+    QVERIFY(part<QLabel>(panel, "timeLabel")->text().isEmpty());
 }
 
 void tst_ViewImageControlPanel::disableKeepsCameras()
@@ -522,6 +527,8 @@ void tst_ViewImageControlPanel::disableKeepsCameras()
     panel.setList({QStringLiteral("DN_01_160922_1230.jpg")});
     panel.disable();
     QCOMPARE(rows(part<QListWidget>(panel, "imageListWidget")), QStringList{"No images with preset filters"});
+    QVERIFY(panel.imageList().isEmpty());
+    QCOMPARE(panel.currentIndex(), -1);
     QVERIFY(part<QGroupBox>(panel, "rangeGroupBox")->isEnabled());
     QVERIFY(!part<QGroupBox>(panel, "playerGroupBox")->isEnabled());
     QVERIFY(!part<QGroupBox>(panel, "dataGroupBox")->isEnabled());

@@ -1,8 +1,11 @@
 #include <QtTest>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QFile>
 #include <QPixmap>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -49,12 +52,17 @@ public:
             indexes << i;
         });
         connect(m, &ViewImageManager::slideShowStop, this, [this] { names << QStringLiteral("slideShowStop"); });
+        connect(m, &ViewImageManager::pictureRefused, this, [this](const QSize &size) {
+            names << QStringLiteral("pictureRefused");
+            refused << size;
+        });
     }
     void clear()
     {
         names.clear();
         pixmaps.clear();
         indexes.clear();
+        refused.clear();
     }
 
     QStringList names;
@@ -63,6 +71,7 @@ public:
     QString cameraFilterWhenSent;
     QList<QPixmap> pixmaps;
     QList<int> indexes;
+    QList<QSize> refused;
 };
 
 QStringList namesOf(const QList<QFileInfo> &list)
@@ -106,6 +115,8 @@ private slots:
     void speedTable();
     void setIndexLoadsWithoutEcho();
     void removedFileGivesNullPixmap();
+    void pictureSizes_data();
+    void pictureSizes();
 
 private:
     QString write(const QString &name, const QByteArray &bytes = QByteArray());
@@ -196,16 +207,25 @@ void tst_ViewImageManager::nothingPassesAndMissingDirectory()
     QCOMPARE(m.index(), -1);
     QVERIFY(m.filteredList().isEmpty());
 
-    // A missing directory keeps the filtered list and position of the last listing.
+    // A missing directory empties the filtered list of the last listing, so that no step
+    // reaches its pictures, and ends a running slide show.
     listDay(m);
     m.setIndex(1);
+    m.switchSlideShow(true);
+    QVERIFY(m.isSlideShowRunning());
     log.clear();
     m.setFileList(m_dir->filePath(QStringLiteral("gone")), Day, Day, Nine, Eleven,
                   QStringLiteral("DN"), QStringLiteral("01"));
-    QCOMPARE(log.names, (QStringList{"loading(true)", "dirIsNotExists", "loading(false)"}));
-    QCOMPARE(m.filteredList().size(), 2);
-    QCOMPARE(m.index(), 1);
+    QCOMPARE(log.names, (QStringList{"loading(true)", "slideShowStop", "dirIsNotExists", "loading(false)"}));
+    QVERIFY(!m.isSlideShowRunning());
+    QVERIFY(m.filteredList().isEmpty());
+    QCOMPARE(m.index(), -1);
     QVERIFY(m.fileList().isEmpty());
+    log.clear();
+    m.incIndex();
+    m.decIndex();
+    m.setIndex(0);
+    QVERIFY(log.names.isEmpty());
 
     // An empty directory argument with no last directory.
     Settings::instance()->setLastDir(QString());
@@ -213,11 +233,15 @@ void tst_ViewImageManager::nothingPassesAndMissingDirectory()
     m.setFileList();
     QCOMPARE(log.names, (QStringList{"loading(true)", "dirIsNotExists", "loading(false)"}));
 
-    // A directory without pictures.
+    // A directory without pictures empties the filtered list as well.
     QTemporaryDir empty;
+    listDay(m);
+    QCOMPARE(m.filteredList().size(), 2);
     log.clear();
     m.setFileList(empty.path(), Day, Day, Nine, Eleven, QStringLiteral("DN"), QStringLiteral("01"));
     QCOMPARE(log.names, (QStringList{"loading(true)", "fileListIsEmpty", "loading(false)"}));
+    QVERIFY(m.filteredList().isEmpty());
+    QCOMPARE(m.index(), -1);
 }
 
 void tst_ViewImageManager::cleaningOfTheListing()
@@ -607,6 +631,56 @@ void tst_ViewImageManager::removedFileGivesNullPixmap()
     QCOMPARE(log.pixmaps.size(), 2);
     QVERIFY(log.pixmaps.at(0).isNull());
     QVERIFY(log.pixmaps.at(1).isNull());
+}
+
+void tst_ViewImageManager::pictureSizes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("signal");
+    QTest::addColumn<QSize>("size");
+
+    // Read from the header before decoding: what is declared decides.
+    const QSize screen = QGuiApplication::primaryScreen()->availableSize();
+    QTest::newRow("declares 16000 x 16000") << declaredJpeg(16000, 16000) << "pictureRefused"
+                                            << QSize(16000, 16000);
+    QTest::newRow("declares 40000 x 1001") << declaredJpeg(40000, 1001) << "pictureRefused"
+                                           << QSize(40000, 1001);
+    QTest::newRow("declares 40000 x 1000, the limit") << declaredJpeg(40000, 1000) << "sendPixmap"
+                                                      << QSize(40000, 1000).scaled(screen, Qt::KeepAspectRatio);
+    QTest::newRow("larger than the screen") << jpeg(screen.width() * 2 + 10, screen.height() + 1)
+                                            << "sendPixmap"
+                                            << QSize(screen.width() * 2 + 10, screen.height() + 1)
+                                                   .scaled(screen, Qt::KeepAspectRatio);
+    QTest::newRow("the screen's size") << jpeg(screen.width(), screen.height()) << "sendPixmap" << screen;
+    QTest::newRow("camera picture") << jpeg(704, 464) << "sendPixmap" << QSize(704, 464);
+}
+
+void tst_ViewImageManager::pictureSizes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, signal);
+    QFETCH(QSize, size);
+    QVERIFY(!bytes.isEmpty());
+    write(QStringLiteral("DN_01_160922_1230.jpg"), bytes);
+    write(QStringLiteral("DN_01_160922_1240.jpg"));
+    ViewImageManager m;
+    SignalLog log(&m);
+    QElapsedTimer clock;
+    clock.start();
+    listDay(m);
+    // Decoding 16000 x 16000 took 6 to 7 s.
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(log.names.at(2), signal);
+    if (signal == QLatin1String("pictureRefused"))
+        QCOMPARE(log.refused, QList<QSize>{size});
+    else
+        QCOMPARE(log.pixmaps.first().size(), size);
+
+    // Stepping away and back reads the picture again, with the same outcome.
+    m.incIndex();
+    log.clear();
+    m.incIndex();
+    QCOMPARE(log.names, (QStringList{signal, "sendIndex"}));
 }
 
 QTEST_MAIN(tst_ViewImageManager)

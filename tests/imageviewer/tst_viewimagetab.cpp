@@ -4,14 +4,17 @@
 #include <QApplication>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTranslator>
 
 #include <functional>
 
@@ -112,6 +115,8 @@ private slots:
     void contextMenuMark();
     void ctrlFAndPressesClose();
     void pictureStretched();
+    void refusedPictureNotice();
+    void largePictureHeldToTheScreen();
     void backgroundGradient();
     void firstDirectoryArrives();
     void laterDirectoryArrives();
@@ -127,6 +132,7 @@ private slots:
     void guardsWithoutCurrentRow();
     void registrationDuringQuestion();
     void screenshots();
+    void pictureScreenshots();
 
 private:
     // Four registered directories on disk, the first current.
@@ -406,9 +412,10 @@ void tst_ViewImageTab::pictureStretched()
     auto *view = part<QGraphicsView>(tab, "graphicsView");
     QCOMPARE(view->minimumSize(), QSize(704, 464));
 
-    tab.setPixmap(QPixmap::fromImage(QImage(800, 600, QImage::Format_RGB32)));
-    QCOMPARE(view->minimumSize(), QSize(800, 600));
-    QCOMPARE(view->scene()->sceneRect(), QRectF(0, 0, 800, 600));
+    // (A picture that fits the screen; larger ones are held to it, see below.)
+    tab.setPixmap(QPixmap::fromImage(QImage(640, 480, QImage::Format_RGB32)));
+    QCOMPARE(view->minimumSize(), QSize(640, 480));
+    QCOMPARE(view->scene()->sceneRect(), QRectF(0, 0, 640, 480));
     // Stretched to the view's full size in each direction on its own.
     // (fitInView keeps a margin of a few pixels.)
     const QRect shown = view->mapFromScene(view->scene()->sceneRect()).boundingRect();
@@ -416,7 +423,7 @@ void tst_ViewImageTab::pictureStretched()
                               .arg(view->viewport()->width()).arg(view->viewport()->height());
     QVERIFY2(qAbs(shown.width() - view->viewport()->width()) <= 6, qPrintable(sizes));
     QVERIFY2(qAbs(shown.height() - view->viewport()->height()) <= 6, qPrintable(sizes));
-    QVERIFY(view->width() >= 800 && view->height() >= 600);
+    QVERIFY(view->width() >= 640 && view->height() >= 480);
 
     // A tab switch fits the picture again and hangs the table under the button again.
     tab.QWidget::resize(1300, 950);
@@ -433,6 +440,64 @@ void tst_ViewImageTab::pictureStretched()
     QCOMPARE(view->minimumSize(), QSize(0, 0));
     QCOMPARE(view->scene()->items().size(), 1);
     QCOMPARE(view->scene()->sceneRect().size(), QSizeF(0, 0));
+}
+
+void tst_ViewImageTab::refusedPictureNotice()
+{
+    registerFour();
+    ViewImageTab tab;
+    tab.QWidget::resize(760, 560);
+    tab.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tab));
+    auto *view = part<QGraphicsView>(tab, "graphicsView");
+    auto *notice = part<QLabel>(tab, "pictureNotice");
+    QVERIFY(notice->isHidden());
+    tab.setPixmap(QPixmap::fromImage(QImage(320, 240, QImage::Format_RGB32)));
+    QCOMPARE(view->scene()->items().size(), 1);
+
+    // In place of the picture: the notice, the view's least size as it was.
+    tab.showRefusedPicture(QSize(16000, 16000));
+    QVERIFY(notice->isVisible());
+    QCOMPARE(notice->text(), QStringLiteral("The picture is too large to show: 16000 x 16000 pixels"));
+    QVERIFY(view->scene()->items().isEmpty());
+    QCOMPARE(view->minimumSize(), QSize(320, 240));
+    QVERIFY(view->viewport()->rect().contains(notice->geometry()));
+
+    // A picture, or no picture at all, takes the notice away.
+    tab.setPixmap(QPixmap::fromImage(QImage(300, 200, QImage::Format_RGB32)));
+    QVERIFY(notice->isHidden());
+    QCOMPARE(view->scene()->items().size(), 1);
+    for (const auto &clear : {std::function<void()>([&] { tab.clearScene(); }),
+                              std::function<void()>([&] { tab.setDisabled(); })}) {
+        tab.showRefusedPicture(QSize(9000, 9000));
+        QVERIFY(notice->isVisible());
+        clear();
+        QVERIFY(notice->isHidden());
+    }
+}
+
+void tst_ViewImageTab::largePictureHeldToTheScreen()
+{
+    registerFour();
+    ViewImageTab tab;
+    tab.QWidget::resize(760, 560);
+    tab.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tab));
+    auto *view = part<QGraphicsView>(tab, "graphicsView");
+    const QSize screen = tab.screen()->availableSize();
+
+    // Taller and wider than the screen: the window may still fit it, the picture fills the view.
+    tab.setPixmap(QPixmap::fromImage(QImage(screen * 3, QImage::Format_RGB32)));
+    const QSize hint = tab.minimumSizeHint();
+    QVERIFY2(hint.width() <= screen.width() && hint.height() <= screen.height(),
+             qPrintable(QStringLiteral("%1x%2").arg(hint.width()).arg(hint.height())));
+    QCOMPARE(view->scene()->sceneRect().size(), QSizeF(screen * 3));
+    // Proportions kept in the least size.
+    QVERIFY(qAbs(view->minimumWidth() * screen.height() - view->minimumHeight() * screen.width())
+            <= screen.width() + screen.height());
+    const QRect shown = view->mapFromScene(view->scene()->sceneRect()).boundingRect();
+    QVERIFY(qAbs(shown.width() - view->viewport()->width()) <= 6);
+    QVERIFY(qAbs(shown.height() - view->viewport()->height()) <= 6);
 }
 
 void tst_ViewImageTab::backgroundGradient()
@@ -818,6 +883,41 @@ void tst_ViewImageTab::screenshots()
     tab.setPixmap(QPixmap::fromImage(picture));
     tab.showHideTableView();
     QVERIFY(tab.grab().save(dir + QStringLiteral("/viewimagetab-table.png")));
+}
+
+void tst_ViewImageTab::pictureScreenshots()
+{
+    const QString dir = TestEnv::binaryDir() + QStringLiteral("/screenshots");
+    QVERIFY(QDir().mkpath(dir));
+    registerFour();
+    QImage picture(3200, 2400, QImage::Format_RGB32);
+    picture.fill(QColor(30, 60, 90));
+    QPainter painter(&picture);
+    painter.setPen(QPen(Qt::yellow, 40));
+    painter.drawEllipse(QRect(600, 400, 2000, 1600));
+    painter.drawLine(0, 0, 3200, 2400);
+    painter.end();
+    for (const QString &language : {QStringLiteral("en"), QStringLiteral("ru")}) {
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/qt_%1.qm").arg(language)));
+        QCoreApplication::installTranslator(&translator);
+        ViewImageTab tab;
+        tab.QWidget::resize(760, 560);
+        tab.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tab));
+        tab.showRefusedPicture(QSize(16000, 16000));
+        if (language == QLatin1String("ru"))
+            QCOMPARE(part<QLabel>(tab, "pictureNotice")->text(),
+                     QStringLiteral("Изображение слишком велико для показа: 16000 x 16000 пикселей"));
+        QVERIFY(tab.grab().save(dir + QStringLiteral("/viewimagetab-refused-%1.png").arg(language)));
+        tab.setPixmap(QPixmap::fromImage(picture));
+        // As a window system would: the window grows to its least size, within the screen.
+        tab.QWidget::resize(tab.size().expandedTo(tab.minimumSizeHint()));
+        QVERIFY(tab.width() <= tab.screen()->availableSize().width()
+                && tab.height() <= tab.screen()->availableSize().height());
+        QVERIFY(tab.grab().save(dir + QStringLiteral("/viewimagetab-large-%1.png").arg(language)));
+        QCoreApplication::removeTranslator(&translator);
+    }
 }
 
 QTEST_MAIN(tst_ViewImageTab)

@@ -212,5 +212,9 @@ Reset datetime filter: Ctrl+R</translation>
         <source>Are you sure that want to delete this path?</source>
         <translation>Are you sure that want to delete this path?</translation>
     </message>
+    <message>
+        <source>The picture is too large to show: %1 x %2 pixels</source>
+        <translation>The picture is too large to show: %1 x %2 pixels</translation>
+    </message>
 </context>
 </TS>

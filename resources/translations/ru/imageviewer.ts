@@ -212,5 +212,9 @@ Reset datetime filter: Ctrl+R</source>
         <source>Are you sure that want to delete this path?</source>
         <translation>Вы уверены, что хотите удалить этот путь?</translation>
     </message>
+    <message>
+        <source>The picture is too large to show: %1 x %2 pixels</source>
+        <translation>Изображение слишком велико для показа: %1 x %2 пикселей</translation>
+    </message>
 </context>
 </TS>
