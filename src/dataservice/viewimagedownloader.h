@@ -30,7 +30,8 @@ class Settings;
 // Each FTP command is queued on the connection and followed by a wait that handles this
 // thread's events until the connection reports done, the wait limit (20 s) passes or the walk
 // is aborted. After a time-out the connection is rebuilt; the fourth time-out without a login
-// in between aborts the walk. stateFTP(2) is emitted when a wait starts, stateFTP(3) when it
+// in between aborts the walk. A session that the server drops is rebuilt once for the command
+// that found it gone; a second loss, or a failed login then, aborts the walk. stateFTP(2) is emitted when a wait starts, stateFTP(3) when it
 // ends with the connection's done report and at every tenth file (with a short pause).
 //
 // Lives in the thread that created it. abortAll() and setParameters() may be called from any
