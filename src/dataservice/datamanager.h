@@ -221,8 +221,9 @@ public:
     static bool statusRecord(const QByteArray &line, DeviceInfo *record);
 
     // True once a change of directory of a synchronisation step ended without the server's
-    // answer, so that the current directory of the connection is no longer known; the walk
-    // then cannot go on. Lowered at the start of every run.
+    // answer, or the server dropped the session, so that the current directory of the
+    // connection is no longer known; the walk then cannot go on. Lowered at the start of
+    // every run.
     bool isCursorLost() const { return m_cursorLost; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "ftpconnector.h"
 #include "textcodec.h"
+#include "viewimagetree.h"
 
 #include <QHash>
 
@@ -111,11 +112,21 @@ private:
     std::thread m_thread;
 };
 
-// Name of a listing entry: the text before its first backslash.
+// Name of a listing entry: the text before its last backslash, since the size follows that
+// one and a name may hold a backslash of its own.
 QString entryName(const QString &entry)
 {
-    const int backslash = entry.indexOf(QLatin1Char('\\'));
+    const int backslash = entry.lastIndexOf(QLatin1Char('\\'));
     return backslash < 0 ? entry : entry.left(backslash);
+}
+
+// Size of a listing entry, -1 when it gives none.
+qint64 entrySize(const QString &entry)
+{
+    const int backslash = entry.lastIndexOf(QLatin1Char('\\'));
+    bool ok = false;
+    const qint64 size = backslash < 0 ? -1 : entry.mid(backslash + 1).toLongLong(&ok, 10);
+    return ok && size >= 0 ? size : -1;
 }
 
 // The content's lines, each with its line feed; no empty piece after a final line feed.
@@ -224,7 +235,10 @@ QList<DeviceInfo> DataManager::loadDeviceStates(QStringList listing)
             continue;
         if (isCancelled())
             return records;
-        QByteArray content = m_ftpConnector->get(entryName(entry));
+        const QString name = entryName(entry);
+        if (!ViewImageTree::isSafeName(name))
+            continue;
+        QByteArray content = m_ftpConnector->get(name, nullptr, entrySize(entry));
         if (content.isEmpty() || !checkFile(content)) {
             if (isCancelled())
                 return records;
@@ -295,12 +309,11 @@ void DataManager::downloadDeviceData(QString parentId, QStringList listing)
         // A stop ends the step between two files; the first was checked above already.
         if (isCancelled())
             return;
-        const int backslash = entry.indexOf(QLatin1Char('\\'));
-        const QString fileName = backslash < 0 ? entry : entry.left(backslash);
-        bool sizeOk = false;
-        qint64 size = backslash < 0 ? 0 : entry.mid(backslash + 1).toLongLong(&sizeOk, 10);
-        if (!sizeOk)
-            size = 0;
+        const QString fileName = entryName(entry);
+        const qint64 listedSize = entrySize(entry);
+        const qint64 size = qMax<qint64>(0, listedSize);
+        if (!ViewImageTree::isSafeName(fileName))
+            continue;
 
         const int underscore = fileName.indexOf(QLatin1Char('_'));
         if (underscore < 0)
@@ -325,7 +338,8 @@ void DataManager::downloadDeviceData(QString parentId, QStringList listing)
             continue;
 
         bool timedOut = false;
-        QByteArray content = m_ftpConnector->get(fileName, &timedOut);
+        // A transfer cut short fails here, before its digest is looked at.
+        QByteArray content = m_ftpConnector->get(fileName, &timedOut, listedSize);
         if (timedOut) {
             if (++timeouts > kMaxLogTimeouts)
                 return;

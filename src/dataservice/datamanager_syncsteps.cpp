@@ -3,11 +3,14 @@
 #include "ftpconnector.h"
 #include "settings.h"
 #include "textcodec.h"
+#include "viewimagetree.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
+
+#include <algorithm>
 
 // Synchronisation steps: the connection with its retries, the digest trailer that ends every
 // file of the server, the first day of the logs, and the entity directories of the tree.
@@ -35,10 +38,11 @@ const char kTimeoutStatus[] = "timeout expired";
 // Level file of each level 0..5; the server's "object" is level 4, its "subject" level 5.
 const char *const kLevelFiles[] = { "organization", "country", "region", "city", "object", "subject" };
 
-// Name of a listing entry: the text before its first backslash.
+// Name of a listing entry: the text before its last backslash, since the size follows that
+// one and a name may hold a backslash of its own.
 QString entryName(const QString &entry)
 {
-    const int backslash = entry.indexOf(QLatin1Char('\\'));
+    const int backslash = entry.lastIndexOf(QLatin1Char('\\'));
     return backslash < 0 ? entry : entry.left(backslash);
 }
 
@@ -143,6 +147,11 @@ bool DataManager::changeDirectory(const QString &dir)
 {
     if (m_ftpConnector->cd(dir))
         return true;
+    if (m_ftpConnector->sessionLost()) {
+        // The server dropped the line: a new session would start elsewhere.
+        m_cursorLost = true;
+        return false;
+    }
     if (m_ftpConnector->lastCommandAnswered())
         return false; // refused: the cursor stays where it was
     // The wait ran out or was stopped while the change is still queued: the server carries it
@@ -159,9 +168,12 @@ bool DataManager::changeDirectory(const QString &dir)
 
 QStringList DataManager::listEntityFiles(QString levelFileName)
 {
+    // Only plain names are entered: "..", a path or a name with control characters would move
+    // the cursor somewhere else than one level down.
     QStringList names = entryNames(m_ftpConnector->list());
-    names.removeOne(QStringLiteral("."));
-    names.removeOne(QStringLiteral(".."));
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const QString &name) { return !ViewImageTree::isSafeName(name); }),
+                names.end());
 
     QStringList result = names;
     for (const QString &name : qAsConst(names)) {

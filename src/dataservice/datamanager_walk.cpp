@@ -29,7 +29,9 @@ bool DataManager::downloadFiles()
         m_ftpConnector->close();
         return false;
     }
-    const bool walked = walkLevel(0, QString());
+    // A session that the server dropped on the way leaves part of the tree unwalked, even
+    // where the walk itself went to its end.
+    const bool walked = walkLevel(0, QString()) && !m_ftpConnector->sessionLost();
     // A broken-off walk leaves the connection to the destructor; a finished or stopped one
     // closes it here.
     if (walked || isCancelled())

@@ -89,12 +89,13 @@ int FtpClient::cd(const QString& dir)
     return addCommand(Cd, dir);
 }
 
-int FtpClient::get(const QString& file, QIODevice* device)
+int FtpClient::get(const QString& file, QIODevice* device, qint64 expectedSize)
 {
     PendingCommand c;
     c.type = Get;
     c.argument = file;
     c.device = device;
+    c.expectedSize = expectedSize;
     return addCommand(c);
 }
 
@@ -756,10 +757,17 @@ void FtpClient::transferFinishedIfComplete()
     if (!m_replyDone || !m_dataDone || m_aborted)
         return;
     closeDataSocket();
-    if (m_dataErrorText.isEmpty())
-        finishCommand(false);
-    else
+    if (!m_dataErrorText.isEmpty()) {
         finishCommand(true, m_dataErrorText);
+        return;
+    }
+    const PendingCommand& c = m_queue.first();
+    if (c.type == Get && c.expectedSize >= 0 && m_transferred != c.expectedSize) {
+        // Cut short (or overlong): the server's "complete" does not make it whole.
+        finishCommand(true, QStringLiteral("Received %1 of %2 bytes").arg(m_transferred).arg(c.expectedSize));
+        return;
+    }
+    finishCommand(false);
 }
 
 void FtpClient::closeDataSocket()

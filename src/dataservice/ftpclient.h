@@ -21,7 +21,9 @@ class QTcpSocket;
 //
 // Transfers use passive mode (EPSV on IPv6, PASV otherwise) and binary type. A download or a
 // listing ends only when the server's final reply has arrived and the data connection has
-// closed with every byte read, whichever comes last.
+// closed with every byte read, whichever comes last. A transfer whose data connection ended
+// with an error fails, whatever the server's final reply says. A reset of the data connection
+// looks like its normal end to the socket, so a download that knows its size checks it.
 //
 // Names travel byte for byte: a name from a listing can be sent back unchanged, whatever
 // code page the server uses (both directions are Latin-1). A name holding a line break or a
@@ -68,8 +70,9 @@ public:
     int list(const QString& dir = QString());
     int cd(const QString& dir);
     // Without a device the bytes are kept for read()/readAll(), announced by readyRead();
-    // they are dropped when the next command starts.
-    int get(const QString& file, QIODevice* device = nullptr);
+    // they are dropped when the next command starts. With an expected size (from a listing),
+    // a transfer that brings another number of bytes fails.
+    int get(const QString& file, QIODevice* device = nullptr, qint64 expectedSize = -1);
     int put(const QByteArray& data, const QString& file);
     int remove(const QString& file);
     int mkdir(const QString& dir);
@@ -130,6 +133,7 @@ private:
         QString password;
         QByteArray payload;   // bytes to upload
         QPointer<QIODevice> device;
+        qint64 expectedSize = -1;   // bytes a download must bring, -1 when unknown
         quint16 port = 0;
     };
 

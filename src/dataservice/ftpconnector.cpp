@@ -141,19 +141,21 @@ bool FtpConnector::put(const QByteArray& data, const QString& file)
     return runPlainCommand();
 }
 
-QByteArray FtpConnector::get(const QString& file, bool* timedOut)
+QByteArray FtpConnector::get(const QString& file, bool* timedOut, qint64 expectedSize)
 {
     if (timedOut)
         *timedOut = false;
     if (!beginCommand())
         return QByteArray();
-    m_ftp->get(file);
+    m_ftp->get(file, nullptr, expectedSize);
     const bool ranOut = waitForDone(m_timeout * 4);
     if (timedOut)
         *timedOut = ranOut;
     if (ranOut || !m_ftp)
         return QByteArray();
-    return m_ftp->readAll();
+    // A failed transfer's bytes are a part at best: nothing of it reaches the caller.
+    const QByteArray bytes = m_ftp->readAll();
+    return m_done && !m_error ? bytes : QByteArray();
 }
 
 QStringList FtpConnector::list(const QString& dir)
@@ -173,6 +175,11 @@ bool FtpConnector::finishPending()
     if (!m_done)
         waitForDone(m_timeout);
     return m_done && !m_error;
+}
+
+bool FtpConnector::sessionLost() const
+{
+    return m_ftp && m_ftp->state() == FtpClient::Unconnected;
 }
 
 void FtpConnector::cancel()

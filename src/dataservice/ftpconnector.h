@@ -60,8 +60,9 @@ public:
     bool remove(const QString& file);
     bool put(const QByteArray& data, const QString& file);
     // The whole file. After a time-out the result is empty and *timedOut is true; after a
-    // failure it is what arrived before it, usually nothing.
-    QByteArray get(const QString& file, bool* timedOut = nullptr);
+    // failure it is empty too, never the part that arrived. With an expected size (the one
+    // the listing gave), a transfer of another size fails.
+    QByteArray get(const QString& file, bool* timedOut = nullptr, qint64 expectedSize = -1);
     // One text per entry: the name, a backslash and the size in bytes, in the server's order.
     // An empty dir lists the current directory. Entries of an earlier listing that timed out
     // and is still under way are not mixed in.
@@ -85,6 +86,9 @@ public:
 
     // True while a connection object exists (made by connectToHost, gone after close).
     bool hasConnection() const { return m_ftp != nullptr; }
+    // True when the connection exists but its server is gone (it dropped the line, or the
+    // login never came about): every further command fails at once.
+    bool sessionLost() const;
 
 signals:
     void stateFTP(int state);

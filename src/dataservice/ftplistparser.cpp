@@ -159,7 +159,8 @@ FtpUrlInfo FtpListParser::parseLine(const QByteArray& line, const QDateTime& now
     QByteArray bytes = line;
     while (bytes.endsWith('\n') || bytes.endsWith('\r'))
         bytes.chop(1);
-    const QString text = QString::fromLatin1(bytes);
+    // Every byte counts, a zero byte too: a name is never cut short at one.
+    const QString text = QString::fromLatin1(bytes.constData(), bytes.size());
 
     FtpUrlInfo info;
     if (parseUnix(text, now, &info) || parseDos(text, &info))

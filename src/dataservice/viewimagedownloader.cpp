@@ -212,15 +212,41 @@ bool ViewImageDownloader::waitForDone()
     return false;
 }
 
+bool ViewImageDownloader::sessionLost() const
+{
+    return !m_isAborted && m_ftp && m_ftp->state() == FtpClient::Unconnected;
+}
+
+bool ViewImageDownloader::runCommand(const std::function<void()> &issue)
+{
+    for (int attempt = 0;; ++attempt) {
+        m_isDone = false;
+        issue();
+        const bool done = waitForDone();
+        m_isDone = false;
+        if (!sessionLost())
+            return done;
+        if (attempt > 0 || !reconnect() || m_isAborted) {
+            m_isAborted = true;
+            m_isError = true;
+            return false;
+        }
+    }
+}
+
 QStringList ViewImageDownloader::listDirectory(QString path)
 {
     m_listing.clear();
+    m_listedSizes.clear();
+    m_listingPath = path;
     m_isDone = false;
     if (!m_ftp)
         return QStringList();
-    m_ftp->list(path);
-    waitForDone();
-    m_isDone = false;
+    runCommand([this, &path] {
+        m_listing.clear();
+        m_listedSizes.clear();
+        m_ftp->list(path);
+    });
     return m_listing;
 }
 
@@ -259,6 +285,7 @@ void ViewImageDownloader::listInfo(const FtpUrlInfo &info)
                && (name.startsWith(QLatin1String("DN_")) || name.startsWith(QLatin1String("TD_")))
                && name.endsWith(QLatin1String(".jpg"))) {
         m_listing.append(name);
+        m_listedSizes.insert(m_listingPath + QLatin1Char('/') + name, info.size());
     }
 }
 
@@ -391,11 +418,12 @@ bool ViewImageDownloader::downloadFile(QString dir, QString name)
     if (m_isAborted || !m_ftp)
         return false;
 
-    m_isDone = false;
-    m_isError = true;
-    m_ftp->get(remote);
-    const bool done = waitForDone();
-    m_isDone = false;
+    // Where the listing gave the picture's size, a transfer of another size fails.
+    const qint64 expectedSize = m_listedSizes.value(remote, -1);
+    const bool done = runCommand([this, &remote, expectedSize] {
+        m_isError = true;
+        m_ftp->get(remote, nullptr, expectedSize);
+    });
 
     if (m_fileNotFound) {
         progressPause();

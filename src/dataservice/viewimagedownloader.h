@@ -4,6 +4,7 @@
 #include "viewimagetree.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -29,7 +30,8 @@ class Settings;
 // Each FTP command is queued on the connection and followed by a wait that handles this
 // thread's events until the connection reports done, the wait limit (20 s) passes or the walk
 // is aborted. After a time-out the connection is rebuilt; the fourth time-out without a login
-// in between aborts the walk. stateFTP(2) is emitted when a wait starts, stateFTP(3) when it
+// in between aborts the walk. A session that the server drops is rebuilt once for the command
+// that found it gone; a second loss, or a failed login then, aborts the walk. stateFTP(2) is emitted when a wait starts, stateFTP(3) when it
 // ends with the connection's done report and at every tenth file (with a short pause).
 //
 // Lives in the thread that created it. abortAll() and setParameters() may be called from any
@@ -121,6 +123,14 @@ private slots:
 private:
     void loadParameters();
     void abortCommand();
+    // True when the server dropped the session (the connection has no server any more) while
+    // the walk was not stopped.
+    bool sessionLost() const;
+    // Queues one command with `issue` and waits for it, as waitForDone() tells. When the server
+    // dropped the session meanwhile, logs in again and runs the command once more; when the
+    // new login fails or the session is lost again, the walk is aborted rather than going on
+    // with part of the tree passed over.
+    bool runCommand(const std::function<void()> &issue);
     void progressPause();
     // The local path of a relative path; false when it would not lie below the image root.
     bool localPathFor(const QString &relative, QString *local) const;
@@ -146,6 +156,9 @@ private:
     std::atomic<bool> m_isAborted { false };
     std::atomic<bool> m_abortRequested { false };
     QStringList m_listing;
+    // Sizes of the pictures of the last image listing, by their remote path.
+    QHash<QString, qint64> m_listedSizes;
+    QString m_listingPath;
     QStringList m_deviceList;
     QDateTime m_beginDateTime;
     QDateTime m_endDateTime;

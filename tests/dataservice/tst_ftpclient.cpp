@@ -56,6 +56,8 @@ private slots:
     void failedCommandDropsTheQueue();
     void namesPassByteForByte();
     void readAllKeepsDownloadUntilNextCommand();
+    void downloadOfAnotherSizeFails_data();
+    void downloadOfAnotherSizeFails();
 
     void multiLineRepliesAreJoined();
     void loginWithoutPassword();
@@ -263,6 +265,58 @@ void TestFtpClient::readAllKeepsDownloadUntilNextCommand()
     ftp.cd(QStringLiteral("pub"));
     QVERIFY(waitDone(ftp));
     QCOMPARE(ftp.bytesAvailable(), qint64(0));
+}
+
+void TestFtpClient::downloadOfAnotherSizeFails_data()
+{
+    QTest::addColumn<int>("sent");   // bytes the server sends of the file, -1 all
+    QTest::addColumn<bool>("reset"); // the data connection is reset rather than closed
+    QTest::addColumn<qint64>("expected");
+    QTest::addColumn<QString>("errorText"); // empty: the download succeeds
+
+    const QString cut = QStringLiteral("Downloading file failed:\nReceived 5123 of 10246 bytes");
+    QTest::newRow("reset, then 226") << 5123 << true << qint64(10246) << cut;
+    QTest::newRow("closed early, then 226") << 5123 << false << qint64(10246) << cut;
+    QTest::newRow("whole file") << -1 << false << qint64(10246) << QString();
+    QTest::newRow("longer than listed") << -1 << false << qint64(10000)
+                                        << QStringLiteral("Downloading file failed:\nReceived 10246 of 10000 bytes");
+}
+
+// The server answers "226 Transfer complete" whatever it sent: only the size tells.
+void TestFtpClient::downloadOfAnotherSizeFails()
+{
+    QFETCH(int, sent);
+    QFETCH(bool, reset);
+    QFETCH(qint64, expected);
+    QFETCH(QString, errorText);
+
+    QByteArray picture;
+    for (int i = 0; i < 10246; ++i)
+        picture.append(static_cast<char>(i * 13));
+    FtpTestServer server;
+    QVERIFY(server.writeFile("pic.jpg", picture));
+    if (sent >= 0)
+        server.addCutTransfer(QStringLiteral("pic.jpg"), sent, reset);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+
+    FtpClient ftp;
+    Recorder rec(&ftp);
+    ftp.connectToHost(server.host(), server.port());
+    ftp.login(FtpTestServer::readOnlyUser(), FtpTestServer::password());
+    ftp.get(QStringLiteral("pic.jpg"), nullptr, expected);
+    QVERIFY(waitDone(ftp));
+    if (errorText.isEmpty()) {
+        QCOMPARE(rec.events.last(), QStringLiteral("done ok"));
+        QCOMPARE(ftp.readAll(), picture);
+    } else {
+        QCOMPARE(rec.events.last(), QStringLiteral("done error"));
+        QCOMPARE(ftp.errorString(), errorText);
+    }
+    // The control connection is fine: the next download brings the whole file.
+    ftp.get(QStringLiteral("pic.jpg"), nullptr, picture.size());
+    QVERIFY(waitDone(ftp));
+    QCOMPARE(rec.events.last(), QStringLiteral("done ok"));
+    QCOMPARE(ftp.readAll(), picture);
 }
 
 void TestFtpClient::multiLineRepliesAreJoined()

@@ -35,6 +35,8 @@ private slots:
     void loginRefused();
     void portTextThatIsNotANumber();
     void commandWithoutConnectionFailsAtOnce();
+    void failedDownloadReturnsNothing_data();
+    void failedDownloadReturnsNothing();
 
     void silentServerTimesOut();
     void downloadTimesOutAfterFourTimesTheWait();
@@ -211,6 +213,43 @@ void TestFtpConnector::commandWithoutConnectionFailsAtOnce()
     spy.clear();
     QVERIFY(!ftp.cd(QStringLiteral("pub")));
     QCOMPARE(spy.count(), 0);
+}
+
+void TestFtpConnector::failedDownloadReturnsNothing_data()
+{
+    QTest::addColumn<QString>("fault"); // "reset", "close" (a part, then 226) or "drop" (session lost)
+    QTest::newRow("reset, then 226") << "reset";
+    QTest::newRow("closed early, then 226") << "close";
+    QTest::newRow("session dropped") << "drop";
+}
+
+// A failed download hands out nothing, not the part that arrived; a dropped session shows.
+void TestFtpConnector::failedDownloadReturnsNothing()
+{
+    QFETCH(QString, fault);
+    const QByteArray log(4000, 'l');
+    FtpTestServer server;
+    QVERIFY(server.writeFile("log", log));
+    if (fault == QLatin1String("drop"))
+        server.addDroppedCommand(QStringLiteral("RETR"), QStringLiteral("log"));
+    else
+        server.addCutTransfer(QStringLiteral("log"), 1000, fault == QLatin1String("reset"));
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+
+    FtpConnector ftp;
+    ftp.setHost(server.host());
+    ftp.setPort(server.portText());
+    ftp.setLogin(FtpTestServer::readOnlyUser());
+    ftp.setPassword(FtpTestServer::password());
+    QVERIFY(ftp.connectToHost());
+    QVERIFY(!ftp.sessionLost());
+    bool timedOut = true;
+    QCOMPARE(ftp.get(QStringLiteral("log"), &timedOut, log.size()), QByteArray());
+    QVERIFY(!timedOut);
+    QVERIFY2(ftp.serverResponse().startsWith(QLatin1String("Downloading file failed:\n")), qPrintable(ftp.serverResponse()));
+    QCOMPARE(ftp.sessionLost(), fault == QLatin1String("drop"));
+    if (fault != QLatin1String("drop"))
+        QCOMPARE(ftp.get(QStringLiteral("log"), &timedOut, log.size()), log);
 }
 
 void TestFtpConnector::silentServerTimesOut()

@@ -46,6 +46,8 @@ void TestFtpListParser::parseLine_data()
     QTest::newRow("code page bytes pass unchanged") << QByteArray("-rw-r--r-- 1 u g 9 Sep 21 12:00 \xcf\xf0\xe8 \xe2\xe5\xf2")
                                                     << true << QString::fromLatin1("\xcf\xf0\xe8 \xe2\xe5\xf2") << qint64(9)
                                                     << "file" << sep21;
+    QTest::newRow("zero byte stays in the name") << QByteArray("drwxr-xr-x 1 u g 0 Sep 21 12:00 a\0b", 35)
+                                                 << true << QString::fromLatin1("a\0b", 3) << qint64(0) << "dir" << sep21;
     QTest::newRow("size beyond 32 bits") << QByteArray("-rw-r--r-- 1 u g 5000000000 Sep 21 12:00 big.bin")
                                          << true << "big.bin" << qint64(5000000000LL) << "file" << sep21;
     QTest::newRow("dot entry") << QByteArray("drwxr-xr-x 3 u g 4096 Sep 21 12:00 ..")

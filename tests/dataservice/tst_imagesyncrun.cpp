@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 using ImageTreeTest::signedFile;
@@ -57,9 +58,13 @@ private slots:
     void runWithImagesReportsMirrorStates();
     void stopDuringWalkEndsRun();
     void settingsChangedDuringWalkReachTheMirror();
+    void lostSessionIsNoSuccess_data();
+    void lostSessionIsNoSuccess();
 
 private:
-    std::unique_ptr<FtpTestServer> startServer(int subjects);
+    // `prepare` adds the server's faults before it starts.
+    std::unique_ptr<FtpTestServer> startServer(int subjects,
+                                               const std::function<void(FtpTestServer &)> &prepare = {});
     bool waitForRun(SynchronizationFTP &sync, int ms = 60000);
 
     SyncTest::ScratchDatabase m_database;
@@ -90,10 +95,13 @@ void TestImageSyncRun::init()
     settings->setViewImageDir(root);
 }
 
-std::unique_ptr<FtpTestServer> TestImageSyncRun::startServer(int subjects)
+std::unique_ptr<FtpTestServer> TestImageSyncRun::startServer(int subjects,
+                                                              const std::function<void(FtpTestServer &)> &prepare)
 {
     auto server = std::make_unique<FtpTestServer>();
     writeTree(*server, subjects);
+    if (prepare)
+        prepare(*server);
     if (!server->start())
         qWarning("%s", qPrintable(server->errorString()));
     SyncTest::useServer(server->portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
@@ -215,6 +223,41 @@ void TestImageSyncRun::settingsChangedDuringWalkReachTheMirror()
     QCOMPARE(QDir(object + "s0").entryList({ "*.jpg" }, QDir::Files).size(), 1);
     QVERIFY(QFileInfo(object + "s5").isDir());
     QVERIFY(QDir(object + "s5").entryList({ "*.jpg" }, QDir::Files).isEmpty());
+}
+
+void TestImageSyncRun::lostSessionIsNoSuccess_data()
+{
+    QTest::addColumn<QString>("verb");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<int>("drops");
+    QTest::addColumn<int>("outcome");
+    // The first listing is the data walk's, of the root; the pictures are the mirror's.
+    QTest::newRow("data walk, root listing") << "LIST" << "*" << 1 << 4;
+    QTest::newRow("mirror, a picture once") << "RETR" << "DN_*" << 1 << 5;
+    QTest::newRow("mirror, a picture twice") << "RETR" << "DN_*" << 2 << 4;
+}
+
+// The server drops the session once or twice: the run goes on with a new login and mirrors
+// both subjects, or it ends as failed; never a success with part of the tree unwalked.
+void TestImageSyncRun::lostSessionIsNoSuccess()
+{
+    QFETCH(QString, verb);
+    QFETCH(QString, pattern);
+    QFETCH(int, drops);
+    QFETCH(int, outcome);
+    auto server = startServer(2, [&](FtpTestServer &s) {
+        for (int i = 0; i < drops; ++i)
+            s.addDroppedCommand(verb, pattern);
+    });
+    SynchronizationFTP sync;
+    QSignalSpy stateSpy(&sync, &SynchronizationFTP::newStateFTP);
+    sync.startSynchronization();
+    QVERIFY(waitForRun(sync));
+
+    QCOMPARE(states(stateSpy).last(), outcome);
+    QCOMPARE(Settings::instance()->syncStatus(), outcome == 5);
+    if (outcome == 5)
+        QCOMPARE(Settings::instance()->dirList().size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestImageSyncRun)

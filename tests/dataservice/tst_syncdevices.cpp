@@ -399,6 +399,36 @@ private slots:
             QCOMPARE(db()->expectedLogFileSize(dev102, dayKey(day)), 0);
     }
 
+    // A log transfer cut short fails as a transfer, whatever the server answers after it,
+    // before its digest is looked at; the next step fetches the whole file.
+    void cutLogTransferFails_data()
+    {
+        QTest::addColumn<bool>("reset");
+        QTest::newRow("reset, then 226") << true;
+        QTest::newRow("closed early, then 226") << false;
+    }
+
+    void cutLogTransferFails()
+    {
+        QFETCH(bool, reset);
+        Settings::instance()->setDownloadRange(0);
+        QVERIFY(db()->insertDevice(m_subobject, QStringLiteral("101"), QStringLiteral("a"), -1, -273, -1, 0));
+        const QString dev101 = deviceId(QStringLiteral("101"));
+        const QString name = "101_" + dayKey(-1);
+        const QByteArray log = logFile("10.00 00001 00000\n10.10 00002 00000\n");
+        m_server->writeFile("sub/" + name, log);
+        m_server->addCutTransfer(name, 20, reset);
+        const QStringList listing = enter(QStringLiteral("sub"));
+        QCOMPARE(listing.size(), 1);
+
+        m_manager->downloadDeviceData(m_subobject, listing);
+        QCOMPARE(m_manager->ftpConnector()->serverResponse(),
+                 QStringLiteral("Downloading file failed:\nReceived 20 of %1 bytes").arg(log.size()));
+        QCOMPARE(db()->expectedLogFileSize(dev101, dayKey(-1)), 0);
+        m_manager->downloadDeviceData(m_subobject, listing);
+        QCOMPARE(db()->expectedLogFileSize(dev101, dayKey(-1)), 2 * 18);
+    }
+
     // Downloads that time out skip their file; the fourth ends the directory, and the next
     // directory starts counting afresh.
     void fourthTimeoutEndsTheDirectory()

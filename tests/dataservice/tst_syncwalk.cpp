@@ -1,4 +1,5 @@
 #include "datamanager.h"
+#include "fakeftpservers.h"
 #include "ftpconnector.h"
 #include "ftptestserver.h"
 #include "settings.h"
@@ -80,6 +81,10 @@ private slots:
     void lateEntryIsAwaited_data();
     void lateEntryIsAwaited();
     void stopDuringSensorListEndsTheRun();
+    void onlyPlainNamesAreEntered_data();
+    void onlyPlainNamesAreEntered();
+    void lostSessionFailsTheRun_data();
+    void lostSessionFailsTheRun();
 
 private:
     std::unique_ptr<DataManager> newManager();
@@ -443,6 +448,70 @@ void TestSyncWalk::stopDuringSensorListEndsTheRun()
         "Entrance");
     QVERIFY(!entrance.isEmpty());
     QVERIFY(db->devices(entrance).isEmpty());
+}
+
+void TestSyncWalk::onlyPlainNamesAreEntered_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("parent path") << QByteArray("../x");
+    QTest::newRow("absolute path") << QByteArray("/abs");
+    QTest::newRow("backslash") << QByteArray("a\\b");
+    QTest::newRow("zero byte") << QByteArray("a\0b", 3);
+    QTest::newRow("control character") << QByteArray("a\x01" "b");
+    QTest::newRow("dot") << QByteArray(".");
+}
+
+// Every listing of the scripted server offers the odd name beside a plain directory "ok" (with
+// no level file in it): the walk probes "ok" and sends neither the odd name nor a part of it.
+void TestSyncWalk::onlyPlainNamesAreEntered()
+{
+    QFETCH(QByteArray, name);
+    ScriptedFtpServer server;
+    server.setListing("drwxr-xr-x 1 ftp ftp 0 Sep 22 10:00 " + name + "\r\n"
+                      "drwxr-xr-x 1 ftp ftp 0 Sep 22 10:00 ok\r\n");
+    QVERIFY(server.start());
+    SyncTest::useServer(server.portText(), QStringLiteral("user"), QStringLiteral("pw"));
+
+    auto manager = newManager();
+    QVERIFY(manager->downloadFiles());
+    QList<QByteArray> changes;
+    for (const QByteArray &line : server.commands()) {
+        if (line.startsWith("CWD ") || line.startsWith("RETR "))
+            changes << line;
+    }
+    QCOMPARE(changes, QList<QByteArray>({ "CWD /", "CWD ok", "CWD .." }));
+    QVERIFY(manager->dataBaseConnector()->organizations().isEmpty());
+}
+
+void TestSyncWalk::lostSessionFailsTheRun_data()
+{
+    QTest::addColumn<QString>("verb");
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("listing the root") << "LIST" << "*";
+    QTest::newRow("probing an organization") << "CWD" << "o*";
+    QTest::newRow("fetching a log") << "RETR" << "101_*";
+}
+
+// The server drops the session somewhere in a tree of two organizations: the run fails, it
+// never reports success with part of the tree unwalked.
+void TestSyncWalk::lostSessionFailsTheRun()
+{
+    QFETCH(QString, verb);
+    QFETCH(QString, pattern);
+    FtpTestServer server;
+    ServerTree tree { server };
+    for (const char *org : { "o1", "o2" }) {
+        tree.entity(org, 0, QLatin1String(org));
+        const QString sub = tree.chain(QLatin1String(org), { "Country", "Region", "City", "Mall", "Entrance" }, 1);
+        tree.file(sub + "/devices", "101 Door\n");
+        tree.file(sub + "/101_2016-09-22", dayLog({ 1 }));
+    }
+    server.addDroppedCommand(verb, pattern);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+
+    auto manager = newManager();
+    QVERIFY(!manager->downloadFiles());
 }
 
 QTEST_GUILESS_MAIN(TestSyncWalk)

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -98,6 +99,11 @@ private slots:
     void tenthFileMakesProgressPause();
 
     void unsafeNamesStayInsideRoot();
+    void nameWithZeroByteIsRefused();
+    void cutPictureIsFetchedAgain_data();
+    void cutPictureIsFetchedAgain();
+    void lostSessionIsResumed_data();
+    void lostSessionIsResumed();
     void failedLoginOrServerEndsWalkFalse_data();
     void failedLoginOrServerEndsWalkFalse();
     void otherLoginRefusalIsNotFatal();
@@ -109,7 +115,8 @@ private slots:
     void clientErrorTextBeforeAnyFailure();
 
 private:
-    std::unique_ptr<FtpTestServer> startServer();
+    // `prepare` adds the server's faults before it starts.
+    std::unique_ptr<FtpTestServer> startServer(const std::function<void(FtpTestServer &)> &prepare = {});
     // Writes org<tag>/.../subj with level name files and a devices file; returns the path.
     QString serverSubject(FtpTestServer &server, const QString &tag, const QByteArray &devices = "0103 cam\n");
     std::unique_ptr<ViewImageDownloader> downloader(int rangeCode = 1);
@@ -145,9 +152,11 @@ void TestViewImageDownloader::cleanup()
     setZone(m_zone.isEmpty() ? "UTC" : m_zone.constData());
 }
 
-std::unique_ptr<FtpTestServer> TestViewImageDownloader::startServer()
+std::unique_ptr<FtpTestServer> TestViewImageDownloader::startServer(const std::function<void(FtpTestServer &)> &prepare)
 {
     auto server = std::make_unique<FtpTestServer>();
+    if (prepare)
+        prepare(*server);
     if (!server->start())
         qWarning("%s", qPrintable(server->errorString()));
     Settings *settings = Settings::instance();
@@ -631,6 +640,90 @@ void TestViewImageDownloader::unsafeNamesStayInsideRoot()
     QVERIFY(!d->makeLocalDir(".."));
     QVERIFY(!d->removeLocalDir("a/../.."));
     QVERIFY(!d->downloadFile("..", "organization"));
+}
+
+void TestViewImageDownloader::nameWithZeroByteIsRefused()
+{
+    // Cut at its zero byte, the name would be "a", a directory the server never offered.
+    ScriptedFtpServer server;
+    server.setListing(QByteArray("drwxr-xr-x 1 ftp ftp 0 Sep 22 10:00 a\0b\r\n", 41));
+    QVERIFY(server.start());
+    Settings *settings = Settings::instance();
+    settings->setFtpHost("127.0.0.1");
+    settings->setFtpPort(server.portText());
+    auto d = downloader(1);
+    QVERIFY(d->downloadStructures());
+    for (const QByteArray &line : server.commands())
+        QVERIFY2(!line.startsWith("RETR") && !line.startsWith("LIST "), line.constData());
+    QVERIFY(QDir(m_root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+void TestViewImageDownloader::cutPictureIsFetchedAgain_data()
+{
+    QTest::addColumn<bool>("reset");
+    QTest::newRow("reset, then 226") << true;
+    QTest::newRow("closed early, then 226") << false;
+}
+
+// Half a listed picture followed by "226 Transfer complete": nothing lands under the picture's
+// name, so the next run fetches it whole.
+void TestViewImageDownloader::cutPictureIsFetchedAgain()
+{
+    QFETCH(bool, reset);
+    QByteArray picture;
+    for (int i = 0; i < 10246; ++i)
+        picture.append(static_cast<char>(i * 31));
+    const QString name = listingName("DN", kToday, 10, 0);
+    auto server = startServer([&](FtpTestServer &s) { s.addCutTransfer(name, 5123, reset); });
+    const QString subject = serverSubject(*server, "1");
+    QVERIFY(server->writeFile(subject + "/" + name, picture));
+
+    auto d = downloader(1);
+    QVERIFY(d->downloadStructures());
+    QCOMPARE(QDir(m_root + subject).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             QStringList({ "devices", "subject" }));
+    QVERIFY(Settings::instance()->dirList().isEmpty());
+
+    auto again = downloader(1);
+    QVERIFY(again->downloadStructures());
+    QCOMPARE(readRaw(m_root + subject + "/" + name), picture);
+}
+
+void TestViewImageDownloader::lostSessionIsResumed_data()
+{
+    QTest::addColumn<int>("drops");
+    QTest::addColumn<bool>("result");
+    QTest::newRow("dropped once: logs in again and goes on") << 1 << true;
+    QTest::newRow("dropped again at once: the walk fails") << 2 << false;
+}
+
+// The server drops the session in the middle of the first organization's picture; the second
+// organization is walked on a new login, or the walk reports its failure.
+void TestViewImageDownloader::lostSessionIsResumed()
+{
+    QFETCH(int, drops);
+    QFETCH(bool, result);
+    const QString first = listingName("DN", kToday, 10, 0);
+    const QString second = listingName("DN", kToday, 10, 30);
+    auto server = startServer([&](FtpTestServer &s) {
+        for (int i = 0; i < drops; ++i)
+            s.addDroppedCommand("RETR", first);
+    });
+    const QString one = serverSubject(*server, "1");
+    const QString two = serverSubject(*server, "2");
+    QVERIFY(server->writeFile(one + "/" + first, "first picture"));
+    QVERIFY(server->writeFile(two + "/" + second, "second picture"));
+
+    auto d = downloader(1);
+    QCOMPARE(d->downloadStructures(), result);
+    QCOMPARE(d->connectionCount(), 2); // a second login, and no third one
+    if (result) {
+        QCOMPARE(readRaw(m_root + one + "/" + first), QByteArray("first picture"));
+        QCOMPARE(readRaw(m_root + two + "/" + second), QByteArray("second picture"));
+    } else {
+        QVERIFY(d->isAborted());
+        QVERIFY(!QFileInfo::exists(m_root + one + "/" + first));
+    }
 }
 
 void TestViewImageDownloader::failedLoginOrServerEndsWalkFalse_data()

@@ -2,7 +2,8 @@
 """FTP server for the tests: serves a folder on 127.0.0.1 with the given logins.
 
     ftpserver.py --root DIR --user NAME:PASSWORD:PERMS[:HOME] [--user ...]
-                 [--late VERB:PATTERN:MS ...]
+                 [--late VERB:PATTERN:MS ...] [--cut PATTERN:BYTES:MODE ...]
+                 [--drop VERB:PATTERN ...]
 
 PERMS are the server library's permission letters ("elradfmwMT" full, "elr" read-only,
 "elrm" read and make directories). HOME is a folder below DIR (DIR itself when left out).
@@ -15,17 +16,28 @@ through byte for byte, so files may carry names in any code page.
 --late makes the server slow once: the first command VERB (such as CWD or RETR) whose
 argument's last path component matches PATTERN (shell wildcards) is carried out only after MS
 milliseconds; every other command, and later matches, are answered at once.
+
+--cut spoils one download: the first RETR whose file name matches PATTERN sends only the first
+BYTES bytes of the file; MODE "reset" then resets the data connection, MODE "close" closes it
+as usual. Either way the server answers "226 Transfer complete." afterwards.
+
+--drop loses the session once: at the first command VERB whose argument's last path component
+matches PATTERN the server closes the control connection (and any data connection) without
+a reply.
 """
 
 import argparse
 import fnmatch
+import io
 import logging
 import os
+import socket
+import struct
 import sys
 import threading
 
 from pyftpdlib.authorizers import AuthenticationFailed, DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import FileProducer, FTPHandler
 from pyftpdlib.servers import FTPServer
 
 FAILED_LOGIN = "Login or password incorrect!"
@@ -37,14 +49,52 @@ class Authorizer(DummyAuthorizer):
             raise AuthenticationFailed(FAILED_LOGIN)
 
 
+def take_rule(rules, verb, args):
+    """The first unused rule of `rules` ([verb, pattern, ..., used]) for this command, marked
+    used; None when there is none."""
+    if not args:
+        return None
+    name = os.path.basename(str(args[0]).rstrip("/"))
+    for rule in rules:
+        if rule[-1] or rule[0] != verb:
+            continue
+        if fnmatch.fnmatchcase(name, rule[1]):
+            rule[-1] = True
+            return rule
+    return None
+
+
+class CutProducer(FileProducer):
+    """Hands out the bytes of a shortened file; with `reset` the data connection is reset
+    instead of closed once they are out."""
+
+    def __init__(self, file, handler, reset):
+        FileProducer.__init__(self, file, "i")
+        self.handler = handler
+        self.reset = reset
+
+    def more(self):
+        chunk = FileProducer.more(self)
+        if not chunk and self.reset and self.handler.data_channel is not None:
+            self.handler.data_channel.socket.setsockopt(
+                socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        return chunk
+
+
 class Handler(FTPHandler):
     auth_failed_timeout = 0
     unicode_errors = "surrogateescape"
     banner = "test server ready."
     # [verb, pattern, seconds, used] per --late option, shared by every connection.
     late_rules = []
+    # [verb, pattern, used] per --drop option; ["RETR", pattern, bytes, reset, used] per --cut.
+    drop_rules = []
+    cut_rules = []
 
     def process_command(self, cmd, *args, **kwargs):
+        if take_rule(Handler.drop_rules, cmd, args):
+            self.close()
+            return
         for rule in Handler.late_rules:
             verb, pattern, seconds, used = rule
             if used or cmd != verb or not args:
@@ -64,6 +114,13 @@ class Handler(FTPHandler):
         if not self.fs.lexists(file):
             self.respond("550 File not found.")
             return None
+        rule = take_rule(Handler.cut_rules, "RETR", [file])
+        if rule:
+            with open(file, "rb") as whole:
+                data = io.BytesIO(whole.read(rule[2]))
+            data.name = file
+            self.push_dtp_data(CutProducer(data, self, rule[3]), isproducer=True, file=data, cmd="RETR")
+            return file
         return super().ftp_RETR(file)
 
 
@@ -72,6 +129,8 @@ def main():
     parser.add_argument("--root", required=True)
     parser.add_argument("--user", action="append", default=[])
     parser.add_argument("--late", action="append", default=[])
+    parser.add_argument("--cut", action="append", default=[])
+    parser.add_argument("--drop", action="append", default=[])
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.ERROR)
@@ -88,6 +147,12 @@ def main():
     for rule in args.late:
         verb, pattern, ms = rule.split(":")
         Handler.late_rules.append([verb.upper(), pattern, int(ms) / 1000.0, False])
+    for rule in args.cut:
+        pattern, size, mode = rule.split(":")
+        Handler.cut_rules.append(["RETR", pattern, int(size), mode == "reset", False])
+    for rule in args.drop:
+        verb, pattern = rule.split(":")
+        Handler.drop_rules.append([verb.upper(), pattern, False])
     server = FTPServer(("127.0.0.1", 0), Handler)
     server.max_cons = 64
 

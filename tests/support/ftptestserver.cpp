@@ -49,6 +49,17 @@ void FtpTestServer::addLateCommand(const QString& verb, const QString& pattern, 
     m_lateCommands << QStringLiteral("%1:%2:%3").arg(verb, pattern).arg(ms);
 }
 
+void FtpTestServer::addCutTransfer(const QString& pattern, int bytes, bool reset)
+{
+    m_faults << QStringLiteral("--cut")
+             << QStringLiteral("%1:%2:%3").arg(pattern).arg(bytes).arg(reset ? "reset" : "close");
+}
+
+void FtpTestServer::addDroppedCommand(const QString& verb, const QString& pattern)
+{
+    m_faults << QStringLiteral("--drop") << QStringLiteral("%1:%2").arg(verb, pattern);
+}
+
 bool FtpTestServer::start()
 {
     if (isRunning())
@@ -64,6 +75,7 @@ bool FtpTestServer::start()
         args << QStringLiteral("--user") << user;
     for (const QString& late : m_lateCommands)
         args << QStringLiteral("--late") << late;
+    args << m_faults;
 
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start(QStringLiteral("/usr/bin/python3"), args);

@@ -44,6 +44,13 @@ public:
     // component matches `pattern` (shell wildcards) is carried out only after `ms` milliseconds;
     // the connection sends nothing meanwhile.
     void addLateCommand(const QString& verb, const QString& pattern, int ms);
+    // Before start(): the first download whose file name matches `pattern` sends only its
+    // first `bytes` bytes, then resets the data connection (`reset`) or closes it as usual;
+    // either way the server then answers "226 Transfer complete.".
+    void addCutTransfer(const QString& pattern, int bytes, bool reset);
+    // Before start(): at the first command `verb` whose argument's last path component matches
+    // `pattern` the server drops the control connection without a reply.
+    void addDroppedCommand(const QString& verb, const QString& pattern);
 
     bool start();
     void stop();
@@ -79,6 +86,7 @@ private:
     QProcess m_process;
     QStringList m_users;
     QStringList m_lateCommands;
+    QStringList m_faults; // further command line options of the server
     quint16 m_port = 0;
     QString m_error;
 };
