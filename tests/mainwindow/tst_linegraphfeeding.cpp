@@ -495,8 +495,8 @@ void tst_LineGraphFeeding::histogramRequestedBehindAnotherTab()
 
     m_window->slotHistogramRange(DataBaseConnector::MainObject, list, DataBaseConnector::Day, at(kStart),
                                  at(kStart.addDays(days - 1)));
-    m_window->tabWidget()->setCurrentWidget(m_window->histogramPage());
-    QTest::qWait(50);
+    grabTab(m_window.get(), m_window->histogramPage(),
+            days == 7 ? "histogram_behind_tab_week" : "histogram_behind_tab_two_weeks");
     const double behind = plot->axisScaleDiv(QwtPlot::xBottom).upperBound();
     const bool pannedBehind = plot->panner()->isEnabled();
     const bool blinkingBehind = plot->arrowTimer()->isActive();
