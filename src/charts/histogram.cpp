@@ -36,7 +36,9 @@ QColor Histogram::color() const
 
 void Histogram::setColor(const QColor &color)
 {
-    setPen(QPen(Qt::black));
+    // Only the colour changes: the pen keeps its style, which tells the entity's line (and by
+    // which the plot finds the series again).
+    setPen(m_pen);
     setBrush(QBrush(color));
     auto *symbol = new QwtColumnSymbol(QwtColumnSymbol::Box);
     symbol->setFrameStyle(QwtColumnSymbol::Raised);

@@ -414,10 +414,10 @@ void PlotVisitors::addHistogram(const QString &name, const QString &title, const
         h->setValues(data);
         m_histogramList.append(h);
     }
-    fitHistogramAxis();
+    fitHistogramAxis(true);
 }
 
-void PlotVisitors::fitHistogramAxis()
+void PlotVisitors::fitHistogramAxis(bool letEventsRun)
 {
     const auto subColumn = [](double length, double span) {
         return truncated(length / (span * std::max(1, histogramCount)));
@@ -427,17 +427,25 @@ void PlotVisitors::fitHistogramAxis()
     double length = m_timeScaleDraw->length();
     double lower = axisScaleDiv(xBottom).lowerBound();
     double upper = axisScaleDiv(xBottom).upperBound();
+    // The length the fit was made for: a plot that gets another size is fitted again.
+    m_fitLength = length;
     // A plot not yet laid out has an axis without length: nothing to fit.
     if (length > 0 && upper - lower > 0) {
         int w = subColumn(length, upper - lower);
         double d = 0.0;
         bool fitted = true;
         if (w < 7) {
-            const quint64 clears = m_clearCount;
-            QCoreApplication::processEvents();
-            if (clears != m_clearCount)
-                return; // the plot was cleared meanwhile: the fit belongs to the old bars
+            if (letEventsRun) {
+                const quint64 clears = m_clearCount;
+                // A resize meanwhile does not fit again: this fit reads the new length below.
+                m_fitting = true;
+                QCoreApplication::processEvents();
+                m_fitting = false;
+                if (clears != m_clearCount)
+                    return; // the plot was cleared meanwhile: the fit belongs to the old bars
+            }
             length = m_timeScaleDraw->length();
+            m_fitLength = length;
             lower = axisScaleDiv(xBottom).lowerBound();
             upper = axisScaleDiv(xBottom).upperBound();
             const double span = upper - lower;
@@ -473,8 +481,25 @@ void PlotVisitors::fitHistogramAxis()
             setAxisScale(xBottom, lower, upper - d, 1.0);
         }
     }
+    if (!m_panner->isEnabled())
+        stopArrowForward(); // nothing is left to pan to: an arrow of an earlier fit goes
     replot();
     removePinnedTips();
+}
+
+void PlotVisitors::refitHistogramAxis()
+{
+    if (m_fitting || m_plotMode != HistogramMode || m_histogramList.isEmpty()
+        || m_timeScaleDraw->length() == m_fitLength)
+        return;
+    // The fit starts again from the whole requested range, laid out at the new size.
+    setAxisScale(xBottom, m_xMin, m_xMax, 1.0);
+    updateAxes();
+    updateLayout();
+    const bool wasCut = m_panner->isEnabled();
+    fitHistogramAxis(false);
+    if (m_panner->isEnabled() && !wasCut)
+        showArrowForward();
 }
 
 Histogram *PlotVisitors::histogram(QString histogramName, Qt::PenStyle penStyle)
@@ -563,6 +588,13 @@ void PlotVisitors::showArrowForward()
         m_arrowTimer->start(500);
 }
 
+void PlotVisitors::stopArrowForward()
+{
+    m_arrowTimer->stop();
+    m_blinkCount = 0;
+    m_forwardButton->hide();
+}
+
 void PlotVisitors::showArrowF()
 {
     ++m_blinkCount;
@@ -609,10 +641,19 @@ void PlotVisitors::resizeEvent(QResizeEvent *event)
 {
     removePinnedTips();
     QwtPlot::resizeEvent(event);
+    // Bars fitted at another size (for instance while the tab was never shown) are fitted
+    // again for the size the plot has now.
+    refitHistogramAxis();
     if (m_showAllValues) {
         showAllGraphValues();
         showAllHistogramValues();
     }
+}
+
+void PlotVisitors::showEvent(QShowEvent *event)
+{
+    QwtPlot::showEvent(event);
+    refitHistogramAxis();
 }
 
 // ---- Value tips ------------------------------------------------------------------------------
@@ -921,21 +962,25 @@ QDateTime PlotVisitors::intervalOfValue(bool isEnd, int dateFormat, const QDateT
     if (!dt.date().isValid())
         return QDateTime();
     const QDate d = dt.date();
+    // Bounds are read on the wall clock and given dt's time zone setting: a bound that the
+    // clocks skip (00:00 of a day on which they jump at midnight) becomes that day's first moment.
+    const auto bound = [&dt](const QDate &date, const QTime &time) {
+        return DataBaseConnector::fromWallClock(QDateTime(date, time, Qt::UTC), dt);
+    };
     switch (dateFormat) {
     case DataBaseConnector::TenMinutes: {
         if (!isEnd)
-            return QDateTime(d, QTime(dt.time().hour(), 10));
-        const QDateTime next = DataBaseConnector::wallClock(QDateTime(d, dt.time())).addSecs(3600);
-        return QDateTime(next.date(), QTime(next.time().hour(), 0));
+            return bound(d, QTime(dt.time().hour(), 10));
+        const QDateTime next = QDateTime(d, QTime(dt.time().hour(), 0), Qt::UTC).addSecs(3600);
+        return bound(next.date(), next.time());
     }
     case DataBaseConnector::Hour:
-        return QDateTime(d, isEnd ? QTime(23, 0) : QTime(0, 0));
+        return bound(d, isEnd ? QTime(23, 0) : QTime(0, 0));
     case DataBaseConnector::Day:
-        return isEnd ? QDateTime(QDate(d.year(), d.month(), d.daysInMonth()), QTime(23, 50))
-                     : QDateTime(QDate(d.year(), d.month(), 1), QTime(0, 0));
+        return isEnd ? bound(QDate(d.year(), d.month(), d.daysInMonth()), QTime(23, 50))
+                     : bound(QDate(d.year(), d.month(), 1), QTime(0, 0));
     case DataBaseConnector::Month:
-        return isEnd ? QDateTime(QDate(d.year(), 12, 31), QTime(23, 50))
-                     : QDateTime(QDate(d.year(), 1, 1), QTime(0, 0));
+        return isEnd ? bound(QDate(d.year(), 12, 31), QTime(23, 50)) : bound(QDate(d.year(), 1, 1), QTime(0, 0));
     default:
         return QDateTime();
     }

@@ -137,6 +137,7 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     // Lets pending events run now and then while many items are removed (about every 30 ms).
@@ -146,7 +147,13 @@ private:
     QRect tipRect() const;
     void pinTip(const QPoint &pos, const QString &msg, const QColor &color);
     void deleteIntervalMarker();
-    void fitHistogramAxis();
+    // Cuts the time axis from the right until the bars are at least 7 pixels wide; lets events
+    // run once to settle the layout when asked to.
+    void fitHistogramAxis(bool letEventsRun);
+    // Fits the bars again from the whole requested range when the axis length changed since
+    // the last fit.
+    void refitHistogramAxis();
+    void stopArrowForward();
 
     QList<Graph *> m_graphList;
     QList<Graph *> m_pointList;
@@ -171,6 +178,8 @@ private:
     bool m_windowShown = true;
     double m_xMax = 1.0;
     double m_xMin = 0.0;
+    double m_fitLength = -1.0;
+    bool m_fitting = false;
     QStack<QVariant> m_zoomStack;
     QList<PlotTipWidget *> m_pinnedTips;
     bool m_showAllValues = false;

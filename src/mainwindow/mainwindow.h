@@ -297,6 +297,11 @@ public:
     static QString entityTitle(const EntityInfo &entity, int position);
     // Sets the end of the period that begins at periodStart and, when the list has the
     // period's row, its name, colour and check state; true when the period is to be drawn.
+    // Period and range of the graph tab's first query at `now`, read from the period of the
+    // graph's time axis: the current hour by ten minutes, today by hours, else the last
+    // displayDataFor days by days.
+    static void firstGraphRange(int axisFormat, const QDateTime &now, int displayDataFor,
+                                DataBaseConnector::DateFormat &period, QDateTime &from, QDateTime &to);
     static bool prepareAnalyticRange(DataBaseConnector::DateFormat format,
                                      const DayMonthAnalyticModel *model, QString &name,
                                      QColor &color, bool &shown, const QDateTime &periodStart,

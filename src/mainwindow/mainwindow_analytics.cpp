@@ -33,6 +33,15 @@ QDate weekEnd(const QDate &start, const QDate &rangeEnd)
     return end;
 }
 
+// The date and time of day as the wall clock reads them (see DataBaseConnector::wallClock), also
+// for a moment that the local clocks skip, such as midnight on a day when they jump at 00:00.
+QDateTime wallClockOf(const QDateTime &date)
+{
+    if (date.isValid() || !date.date().isValid())
+        return DataBaseConnector::wallClock(date);
+    return QDateTime(date.date(), date.time().isValid() ? date.time() : QTime(0, 0), Qt::UTC);
+}
+
 } // namespace
 
 bool MainWindow::prepareAnalyticRange(DataBaseConnector::DateFormat format,
@@ -46,7 +55,11 @@ bool MainWindow::prepareAnalyticRange(DataBaseConnector::DateFormat format,
         periodEnd = rangeEnd;
         return true;
     case DataBaseConnector::Week:
-        periodEnd = QDateTime(weekEnd(periodStart.date(), rangeEnd.date()), periodStart.time());
+        // Built on the wall clock and given the time zone setting of the start: a week that
+        // ends on a day without 00:00 ends at that day's first moment.
+        periodEnd = DataBaseConnector::fromWallClock(
+            QDateTime(weekEnd(periodStart.date(), rangeEnd.date()), periodStart.time(), Qt::UTC),
+            periodStart);
         row = periodStart.date().month() - 1;
         break;
     case DataBaseConnector::Year: {
@@ -61,7 +74,8 @@ bool MainWindow::prepareAnalyticRange(DataBaseConnector::DateFormat format,
     case DataBaseConnector::Day:
         // The day's last hour by the wall clock: a day on which the clocks change still has
         // its 24 hours.
-        periodEnd = QDateTime(periodStart.date(), QTime(23, 0));
+        periodEnd = DataBaseConnector::fromWallClock(QDateTime(periodStart.date(), QTime(23, 0), Qt::UTC),
+                                                     periodStart);
         row = periodStart.date().dayOfWeek() - 1;
         break;
     default:
@@ -135,7 +149,9 @@ void MainWindow::slotAnalyticRange(DataBaseConnector::EntityType type, const QLi
 
     const QDateTime ref(QDate(2001, 1, 1), QTime(0, 0));
     TimeScaleDraw *scale = m_plotAnalytics->timeScaleDraw();
-    QDateTime periodStart;
+    // The periods are walked on the wall clock, as the count queries walk them: a day on which
+    // the clocks jump at midnight is still one day with 24 hours.
+    QDateTime wall;
     DataBaseConnector::DateFormat seriesFormat;
     int offset = 0;
     switch (format) {
@@ -143,67 +159,72 @@ void MainWindow::slotAnalyticRange(DataBaseConnector::EntityType type, const QLi
         scale->setTimeRange(ref, ref.addMonths(11));
         scale->setDateFormat(DataBaseConnector::Month);
         m_plotAnalytics->setDateRange(from, from.addMonths(11));
-        periodStart = QDateTime(QDate(from.date().year(), 1, 1), QTime(0, 0));
+        wall = QDateTime(QDate(from.date().year(), 1, 1), QTime(0, 0), Qt::UTC);
         seriesFormat = DataBaseConnector::Month;
         break;
     case DataBaseConnector::Week:
         scale->setTimeRange(ref, ref.addDays(7));
         scale->setDateFormat(DataBaseConnector::Week);
         m_plotAnalytics->setDateRange(ref, ref.addDays(7));
-        periodStart = QDateTime(QDate(from.date().year(), from.date().month(), 1), QTime(0, 0));
+        wall = QDateTime(QDate(from.date().year(), from.date().month(), 1), QTime(0, 0), Qt::UTC);
         seriesFormat = DataBaseConnector::Day;
-        offset = periodStart.date().dayOfWeek() - 1;
+        offset = wall.date().dayOfWeek() - 1;
         break;
     case DataBaseConnector::Day:
         scale->setTimeRange(ref, ref);
         scale->setDateFormat(DataBaseConnector::Hour);
         m_plotAnalytics->setDateRange(from, to);
-        periodStart = from;
+        // Every curve holds the 24 hours of its day.
+        wall = QDateTime(from.date(), QTime(0, 0), Qt::UTC);
         seriesFormat = DataBaseConnector::Hour;
         break;
     default:
         resetProgressBar(bar);
         return;
     }
+    const QDateTime wallTo = wallClockOf(to);
 
     const QModelIndex current = table ? table->currentIndex() : QModelIndex();
-    if (current.isValid()) {
+    if (current.isValid() && wall.isValid() && wallTo.isValid()) {
         const EntityInfo entity = table->model()->object(current.row());
         const int width = format == DataBaseConnector::Day ? 1 : 2;
-        while (periodStart <= to) {
+        while (wall <= wallTo) {
             QCoreApplication::processEvents();
             if (m_stopAnalytics || request != m_analyticsRequest)
                 return;
+            // The period's first moment in the time zone setting of the request, for the
+            // curve's tips.
+            const QDateTime periodStart = DataBaseConnector::fromWallClock(wall, from);
             QString name;
             QColor color;
             bool shown = true;
-            QDateTime periodEnd;
-            prepareAnalyticRange(format, m_dayMonthModelAnalytics, name, color, shown, periodStart,
-                                 to, periodEnd);
+            QDateTime wallEnd;
+            prepareAnalyticRange(format, m_dayMonthModelAnalytics, name, color, shown, wall, wallTo,
+                                 wallEnd);
             for (int counter = 1; counter <= 3; ++counter) {
                 if (!checkState(entity, counter))
                     continue;
                 const QVector<double> values = m_analyticsDataManager->counterData(
-                    type, entity.id(), seriesFormat, DataBaseConnector::CounterType(counter),
-                    periodStart, periodEnd, true);
+                    type, entity.id(), seriesFormat, DataBaseConnector::CounterType(counter), wall,
+                    wallEnd, true);
                 m_plotAnalytics->addGraph(shown, name, color, values, Qt::PenStyle(counter),
                                           periodStart, format, offset, width);
             }
             switch (format) {
             case DataBaseConnector::Day:
-                periodStart = QDateTime(periodStart.date().addDays(1), periodStart.time());
+                wall = wall.addDays(1);
                 offset = 0;
                 break;
             case DataBaseConnector::Week:
-                periodStart = QDateTime(periodEnd.date().addDays(1), periodStart.time());
-                offset = periodStart.date().dayOfWeek() - 1;
+                wall = QDateTime(wallEnd.date().addDays(1), QTime(0, 0), Qt::UTC);
+                offset = wall.date().dayOfWeek() - 1;
                 break;
             default:
-                periodStart = periodStart.addYears(1);
+                wall = wall.addYears(1);
                 offset = 0;
                 break;
             }
-            bar->setValue(bar->maximum() - int(periodStart.date().daysTo(to.date())));
+            bar->setValue(bar->maximum() - int(wall.date().daysTo(wallTo.date())));
         }
     }
     resetProgressBar(bar);

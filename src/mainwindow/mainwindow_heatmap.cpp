@@ -14,6 +14,19 @@
 #include <QCoreApplication>
 #include <QTableView>
 
+namespace {
+
+// The date and time of day as the wall clock reads them (see DataBaseConnector::wallClock), also
+// for a moment that the local clocks skip, such as midnight on a day when they jump at 00:00.
+QDateTime wallClockOf(const QDateTime &date)
+{
+    if (date.isValid() || !date.date().isValid())
+        return DataBaseConnector::wallClock(date);
+    return QDateTime(date.date(), date.time().isValid() ? date.time() : QTime(0, 0), Qt::UTC);
+}
+
+} // namespace
+
 void MainWindow::slotShowSpectogram(DataBaseConnector::EntityType type, const QList<EntityInfo> &list,
                                     DataBaseConnector::DateFormat format, const QDateTime &from,
                                     const QDateTime &to)
@@ -48,7 +61,9 @@ void MainWindow::slotSpectogramRange(DataBaseConnector::EntityType type, const Q
     const ObjectTable *table = m_spectogramPanel->toolBox()->currentTable();
     const QDateTime ref(QDate(2001, 1, 1), QTime(0, 0));
     TimeScaleDraw *scale = m_plotSpectogram->timeScaleDraw();
-    QDateTime periodStart;
+    // The chunks are walked on the wall clock, as the count queries walk them: a day on which
+    // the clocks jump at midnight is still one day with 24 hours.
+    QDateTime wall;
     DataBaseConnector::DateFormat seriesFormat = DataBaseConnector::Day;
     int firstBin = 0;
     QDateTime axisFrom = ref;
@@ -60,13 +75,15 @@ void MainWindow::slotSpectogramRange(DataBaseConnector::EntityType type, const Q
         scale->setDateFormat(DataBaseConnector::Day);
         axisFrom = from;
         axisTo = to;
-        periodStart = from;
+        // Whole days: the first one from its midnight on the wall clock.
+        wall = QDateTime(from.date(), QTime(0, 0), Qt::UTC);
         break;
     case DataBaseConnector::Day:
         m_plotSpectogram->clear(24);
         scale->setTimeRange(ref, ref);
         scale->setDateFormat(DataBaseConnector::Hour);
-        periodStart = from;
+        // Every chunk holds the 24 hours of its day.
+        wall = QDateTime(from.date(), QTime(0, 0), Qt::UTC);
         seriesFormat = DataBaseConnector::Hour;
         break;
     case DataBaseConnector::Week:
@@ -74,35 +91,37 @@ void MainWindow::slotSpectogramRange(DataBaseConnector::EntityType type, const Q
         scale->setTimeRange(ref, ref.addDays(7));
         scale->setDateFormat(DataBaseConnector::Week);
         axisTo = ref.addDays(7);
-        periodStart = QDateTime(QDate(from.date().year(), from.date().month(), 1), QTime(0, 0));
-        firstBin = periodStart.date().dayOfWeek() - 1;
+        wall = QDateTime(QDate(from.date().year(), from.date().month(), 1), QTime(0, 0), Qt::UTC);
+        firstBin = wall.date().dayOfWeek() - 1;
         break;
     default:
         m_plotSpectogram->clear(12);
         scale->setTimeRange(ref, ref.addMonths(11));
         scale->setDateFormat(DataBaseConnector::Month);
         axisTo = ref.addMonths(11);
-        periodStart = QDateTime(QDate(from.date().year(), 1, 1), QTime(0, 0));
+        wall = QDateTime(QDate(from.date().year(), 1, 1), QTime(0, 0), Qt::UTC);
         seriesFormat = DataBaseConnector::Month;
         break;
     }
     m_plotSpectogram->setDateRange(axisFrom, axisTo);
-    bar->setRange(0, int(periodStart.date().daysTo(to.date())));
+    const QDateTime wallTo = wallClockOf(to);
+    bar->setRange(0, int(wall.date().daysTo(wallTo.date())));
 
     const QModelIndex current = table ? table->currentIndex() : QModelIndex();
-    if (current.isValid()) {
+    if (current.isValid() && wall.isValid() && wallTo.isValid()) {
         const EntityInfo entity = table->model()->object(current.row());
-        while (periodStart <= to) {
+        while (wall <= wallTo) {
             QCoreApplication::processEvents();
             if (m_stopSpectogram || request != m_spectogramRequest)
                 return;
             QString name;
             QColor color;
             bool shown = false;
-            QDateTime periodEnd;
-            if (prepareAnalyticRange(format, m_dayMonthModelSpectogram, name, color, shown, periodStart,
-                                     to, periodEnd)) {
-                const int days = int(periodStart.date().daysTo(periodEnd.date())) + 1;
+            QDateTime wallEnd;
+            const bool counted = prepareAnalyticRange(format, m_dayMonthModelSpectogram, name, color,
+                                                      shown, wall, wallTo, wallEnd);
+            if (counted) {
+                const int days = int(wall.date().daysTo(wallEnd.date())) + 1;
                 for (int counter = 1; counter <= 3; ++counter) {
                     const int checked = counter == 1 ? entity.inCheck()
                                         : counter == 2 ? entity.outCheck() : entity.averageCheck();
@@ -110,27 +129,27 @@ void MainWindow::slotSpectogramRange(DataBaseConnector::EntityType type, const Q
                         continue;
                     const QVector<double> values = m_spectogramDataManager->counterData(
                         type, entity.id(), seriesFormat, DataBaseConnector::CounterType(counter),
-                        periodStart, periodEnd, true);
+                        wall, wallEnd, true);
                     m_plotSpectogram->addData(values, format, firstBin, days);
                 }
             }
             firstBin = 0;
             switch (format) {
             case DataBaseConnector::Week:
-                periodStart = QDateTime(periodEnd.date().addDays(1), periodStart.time());
-                firstBin = periodStart.date().dayOfWeek() - 1;
+                wall = QDateTime(wallEnd.date().addDays(1), QTime(0, 0), Qt::UTC);
+                firstBin = wall.date().dayOfWeek() - 1;
                 break;
             case DataBaseConnector::Day:
-                periodStart = QDateTime(periodStart.date().addDays(1), periodStart.time());
+                wall = wall.addDays(1);
                 break;
             case DataBaseConnector::Year:
-                periodStart = periodStart.addYears(1);
+                wall = wall.addYears(1);
                 break;
             default:
-                periodStart = QDateTime(to.date().addDays(1), periodStart.time());
+                wall = QDateTime(wallTo.date().addDays(1), QTime(0, 0), Qt::UTC);
                 break;
             }
-            bar->setValue(bar->maximum() - int(periodStart.date().daysTo(to.date())));
+            bar->setValue(bar->maximum() - int(wall.date().daysTo(wallTo.date())));
         }
     }
     bar->setValue(bar->maximum());

@@ -127,29 +127,36 @@ void MainWindow::monitorDevices()
     }
 }
 
-void MainWindow::firstGraphQuery()
+void MainWindow::firstGraphRange(int axisFormat, const QDateTime &now, int displayDataFor,
+                                 DataBaseConnector::DateFormat &period, QDateTime &from, QDateTime &to)
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString date = now.toString(QStringLiteral("yyyy-MM-ddT"));
-    const QString minuteFormat = QStringLiteral("yyyy-MM-ddThh:mm");
-    QDateTime from;
-    QDateTime to;
-    DataBaseConnector::DateFormat period = DataBaseConnector::Day;
-    switch (m_plotGraph->timeScaleDraw()->dateFormat()) {
+    const QDate today = now.date();
+    switch (axisFormat) {
     case DataBaseConnector::TenMinutes:
         period = DataBaseConnector::TenMinutes;
-        from = QDateTime::fromString(now.toString(QStringLiteral("yyyy-MM-ddThh:00")), minuteFormat);
-        to = QDateTime::fromString(now.toString(QStringLiteral("yyyy-MM-ddThh:59")), minuteFormat);
+        from = QDateTime(today, QTime(now.time().hour(), 0));
+        to = QDateTime(today, QTime(now.time().hour(), 59));
         break;
     case DataBaseConnector::Hour:
         period = DataBaseConnector::Hour;
-        from = QDateTime::fromString(date + QStringLiteral("00:00"), minuteFormat);
-        to = QDateTime::fromString(date + QStringLiteral("23:59"), minuteFormat);
+        // The day's first moment: on a day whose clocks jump at midnight 00:00 does not exist.
+        from = today.startOfDay();
+        to = QDateTime(today, QTime(23, 59));
         break;
     default:
-        from = now.addDays(-(qMax(1, m_settings->displayDataFor()) - 1));
+        period = DataBaseConnector::Day;
+        from = now.addDays(-(qMax(1, displayDataFor) - 1));
         to = now;
         break;
     }
+}
+
+void MainWindow::firstGraphQuery()
+{
+    DataBaseConnector::DateFormat period = DataBaseConnector::Day;
+    QDateTime from;
+    QDateTime to;
+    firstGraphRange(m_plotGraph->timeScaleDraw()->dateFormat(), QDateTime::currentDateTime(),
+                    m_settings->displayDataFor(), period, from, to);
     m_graphPanel->slotDataQuery(period, from, to);
 }

@@ -34,6 +34,15 @@ QString literal(const QString &text)
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
+// The moment itself, or, for a time that the local clocks skip (00:00 of a day on which they
+// jump at midnight), the time it reads after they moved on: the date stays the asked-for day.
+QDateTime existingMoment(const QDateTime &moment)
+{
+    if (moment.isValid() || !moment.date().isValid() || !moment.time().isValid())
+        return moment;
+    return DataBaseConnector::fromWallClock(QDateTime(moment.date(), moment.time(), Qt::UTC), moment);
+}
+
 bool isDayPeriod(int format)
 {
     return format == DataBaseConnector::TenMinutes || format == DataBaseConnector::Hour;
@@ -333,8 +342,14 @@ void ControlPanel::slotDataQuery(DataBaseConnector::DateFormat dateFormat,
                                  const QDateTime &dateFrom, const QDateTime &dateTo)
 {
     // The arguments may refer to values that the receivers change; keep copies.
-    const QDateTime from = dateFrom;
-    const QDateTime to = dateTo;
+    const QDateTime from = existingMoment(dateFrom);
+    QDateTime to = existingMoment(dateTo);
+    // Days are counted from the start's time of day: a range of whole days that starts after a
+    // skipped midnight (at 01:00 where the clocks jump at 00:00) ends at that time of day too,
+    // or its last day would be left out.
+    if (dateFormat >= DataBaseConnector::Day && from.isValid() && to.isValid() && from.time() > to.time()
+        && to.date() >= from.date() && from == from.date().startOfDay())
+        to = existingMoment(QDateTime(to.date(), from.time()));
     m_dateFromEdit->setDateTime(from);
     m_dateToEdit->setDateTime(to);
     setDateDisplayFormat(dateFormat);
@@ -380,12 +395,14 @@ QString ControlPanel::displayFormat(DataBaseConnector::DateFormat dateFormat,
 
 void ControlPanel::setDateDisplayFormat(DataBaseConnector::DateFormat dateFormat)
 {
-    const QTime fromTime = m_dateFromEdit->time();
-    const QTime toTime = m_dateToEdit->time();
-    m_dateFromEdit->setDisplayFormat(displayFormat(dateFormat, fromTime));
-    m_dateFromEdit->setTime(fromTime);
-    m_dateToEdit->setDisplayFormat(displayFormat(dateFormat, toTime));
-    m_dateToEdit->setTime(toTime);
+    // A new format reads the date back from the text at 00:00, which does not exist on a day
+    // whose clocks jump at midnight: the whole value is put back, not only its time of day.
+    const QDateTime from = m_dateFromEdit->dateTime();
+    const QDateTime to = m_dateToEdit->dateTime();
+    m_dateFromEdit->setDisplayFormat(displayFormat(dateFormat, from.time()));
+    m_dateFromEdit->setDateTime(from);
+    m_dateToEdit->setDisplayFormat(displayFormat(dateFormat, to.time()));
+    m_dateToEdit->setDateTime(to);
 }
 
 void ControlPanel::setDateDisplayFormat(int comboBoxIndex)

@@ -17,6 +17,7 @@
 #include "plottipwidget.h"
 #include "plotvisitors.h"
 #include "resourceinit.h"
+#include "testenv.h"
 #include "timescaledraw.h"
 
 using DC = DataBaseConnector;
@@ -71,6 +72,8 @@ private slots:
     void lookupsAndRecolouring();
     void labelZoom_data();
     void labelZoom();
+    void labelZoomWithoutMidnight_data();
+    void labelZoomWithoutMidnight();
     void zoomHistory();
     void clicksDuringZoomDropped();
     void blockMarkers();
@@ -87,6 +90,9 @@ private slots:
 private:
     // The control panel's part: a scale click becomes a new show request of the plot.
     void serveRequests(PlotVisitors *plot);
+    // A click at `click` on an axis of `format` from `base`: the zoom to `next` from `from` to
+    // `to`, or none when `next` is 0.
+    void checkZoom(int format, const QString &base, double click, int next, const QString &from, const QString &to);
     PlotVisitors *m_plot = nullptr;
     QList<QList<QVariant>> m_requests;
 };
@@ -508,7 +514,43 @@ void TestPlotVisitors::labelZoom()
     QFETCH(int, next);
     QFETCH(QString, from);
     QFETCH(QString, to);
+    checkZoom(format, base, click, next, from, to);
+}
 
+void TestPlotVisitors::labelZoomWithoutMidnight_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<double>("click");
+    QTest::addColumn<int>("next");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    // 1 October 2017 has no 00:00 where the clocks jump at midnight: a zoom bound there is the
+    // day's first moment.
+    for (const QByteArray &zone : {QByteArray("UTC"), TestEnv::zoneWithoutMidnight()}) {
+        QTest::addRow("%s, day", zone.constData()) << zone << int(DC::Day) << "2017-09-28T00:00" << 3.0 << int(DC::Hour) << "2017-10-01T00:00" << "2017-10-01T23:00";
+        QTest::addRow("%s, month", zone.constData()) << zone << int(DC::Month) << "2017-08-01T00:00" << 2.0 << int(DC::Day) << "2017-10-01T00:00" << "2017-10-31T23:50";
+        QTest::addRow("%s, hour before", zone.constData()) << zone << int(DC::Hour) << "2017-09-30T00:00" << 23.0 << int(DC::TenMinutes) << "2017-09-30T23:10" << "2017-10-01T00:00";
+    }
+}
+
+void TestPlotVisitors::labelZoomWithoutMidnight()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(int, format);
+    QFETCH(QString, base);
+    QFETCH(double, click);
+    QFETCH(int, next);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    TestEnv::ZoneGuard guard(zone);
+    checkZoom(format, base, click, next, from, to);
+}
+
+void TestPlotVisitors::checkZoom(int format, const QString &base, double click, int next, const QString &from,
+                                 const QString &to)
+{
     serveRequests(m_plot);
     m_plot->timeScaleDraw()->setTimeRange(at(base), at(base));
     m_plot->timeScaleDraw()->setDateFormat(DC::DateFormat(format));
@@ -522,8 +564,16 @@ void TestPlotVisitors::labelZoom()
     } else {
         QCOMPARE(clicked.count(), 1);
         QCOMPARE(clicked.first().at(0).value<DC::DateFormat>(), DC::DateFormat(next));
-        QCOMPARE(clicked.first().at(1).toDateTime(), at(from));
-        QCOMPARE(clicked.first().at(2).toDateTime(), at(to));
+        // A bound the local clocks skip is the time they read after moving on.
+        const auto existing = [](const QString &text) {
+            const QDateTime t = at(text);
+            return t.isValid() ? t : QDate::fromString(text.left(10), Qt::ISODate).startOfDay();
+        };
+        const QDateTime start = clicked.first().at(1).toDateTime();
+        QVERIFY(start.isValid());
+        QCOMPARE(start, existing(from));
+        QCOMPARE(start.date(), existing(from).date());
+        QCOMPARE(clicked.first().at(2).toDateTime(), existing(to));
         QCOMPARE(m_plot->zoomHistoryDepth(), 1);
     }
     // Clicks on the value axis never zoom; the zoom stays usable.

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <numeric>
 
 #include "../dataservice/countsfixture.h"
 #include "controlpanel.h"
@@ -73,6 +74,8 @@ private slots:
     void listButtonAndColour();
     void periodEnds_data();
     void periodEnds();
+    void dayWithoutMidnight_data();
+    void dayWithoutMidnight();
 
 private:
     void request(DataBaseConnector::DateFormat format, const QDate &from, const QDate &to)
@@ -267,22 +270,69 @@ void tst_AnalyticsFeeding::periodEnds()
     QFETCH(QDate, start);
     QFETCH(QDate, rangeEnd);
     QFETCH(QDateTime, end);
-    const QByteArray oldZone = qgetenv("TZ");
-    qputenv("TZ", zone);
-    tzset();
+    TestEnv::ZoneGuard guard(zone);
     QString name;
     QColor colour;
     bool shown = false;
     QDateTime periodEnd;
-    // Midnight may not exist on the day of the jump: start at the day's first valid moment.
     const QDateTime periodStart = QDateTime(start, QTime(0, 0));
     MainWindow::prepareAnalyticRange(DataBaseConnector::DateFormat(format),
                                      m_window->dayMonthModelAnalytics(), name, colour, shown,
                                      periodStart, QDateTime(rangeEnd, QTime(0, 0)), periodEnd);
-    qputenv("TZ", oldZone);
-    tzset();
+    // An end that falls on the skipped midnight of the jump is that day's first moment.
+    const QDateTime expected(end.date(), format == 3 ? QTime(23, 0) : periodStart.time());
+    QVERIFY(periodEnd.isValid());
+    QCOMPARE(periodEnd, expected.isValid() ? expected : end.date().startOfDay());
     QCOMPARE(periodEnd.date(), end.date());
-    QCOMPARE(periodEnd.time(), format == 3 ? QTime(23, 0) : periodStart.time());
+}
+
+void tst_AnalyticsFeeding::dayWithoutMidnight_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addRow("UTC") << QByteArray("UTC");
+    QTest::addRow("midnight skipped") << TestEnv::zoneWithoutMidnight();
+}
+
+// 1 October 2017 (a Sunday) has no 00:00 where the clocks jump at midnight: its curves hold all
+// its 24 hours and its counts, in the day and the week view alike.
+void tst_AnalyticsFeeding::dayWithoutMidnight()
+{
+    QFETCH(QByteArray, zone);
+    TestEnv::ZoneGuard guard(zone);
+    // Each day: 1 in the first ten minutes, 10 times the day of the month at noon, 2 at 23:50.
+    for (int day = 29; day <= 33; ++day) {
+        const QDate date = QDate(2017, 9, 29).addDays(day - 29);
+        const QByteArray log =
+            QStringLiteral("00:10 00001 00000\n12:00 %1 00000\n23:50 00002 00000\nEOF").arg(10 * date.day(), 5, 10, QLatin1Char('0')).toLatin1();
+        QVERIFY(m_counts->db->importLogFile(m_counts->a1, date.toString(Qt::ISODate), log));
+    }
+    PlotAnalytics *plot = m_window->plotAnalytics();
+    const QDate first(2017, 9, 30);
+    const QDate last(2017, 10, 2);
+    emit m_window->analyticsPanel()->showButtonClicked(DataBaseConnector::Organization, {}, DataBaseConnector::Day,
+                                                       first.startOfDay(), last.startOfDay());
+    QList<Graph *> curves = plot->graphs();
+    QCOMPARE(curves.size(), 3);
+    const QList<double> sums = {1 + 300 + 2, 1 + 10 + 2, 1 + 20 + 2};
+    for (int i = 0; i < 3; ++i) {
+        const QVector<double> y = curves[i]->yData();
+        QCOMPARE(y.size(), 24);
+        QCOMPARE(y.first(), 1.0);
+        QCOMPARE(std::accumulate(y.begin(), y.end(), 0.0), sums[i]);
+        QCOMPARE(curves[i]->dateTime().date(), first.addDays(i));
+        QVERIFY(curves[i]->dateTime().isValid());
+    }
+
+    // The week view: Sunday 1 October alone (the month's first week), then Monday and Tuesday.
+    emit m_window->analyticsPanel()->showButtonClicked(DataBaseConnector::Organization, {}, DataBaseConnector::Week,
+                                                       QDate(2017, 10, 1).startOfDay(), last.startOfDay());
+    curves = plot->graphs();
+    QCOMPARE(curves.size(), 2);
+    QCOMPARE(curves[0]->index(), 6);
+    QCOMPARE(curves[0]->yData(), (QVector<double>{13}));
+    QCOMPARE(curves[0]->dateTime().date(), QDate(2017, 10, 1));
+    QCOMPARE(curves[1]->index(), 0);
+    QCOMPARE(curves[1]->yData(), (QVector<double>{23}));
 }
 
 void tst_AnalyticsFeeding::grabAfterFill()

@@ -52,6 +52,8 @@ private slots:
     void weekProfileCutsWeeks();
     void untickedMonthAddsNothing();
     void newerRequestInsideAPassLeavesOnlyItsOwn();
+    void dayWithoutMidnight_data();
+    void dayWithoutMidnight();
 
 private:
     void request(DataBaseConnector::DateFormat format, const QDate &from, const QDate &to)
@@ -151,6 +153,45 @@ void tst_SpectrogramFeeding::newerRequestInsideAPassLeavesOnlyItsOwn()
     PlotSpectogram *plot = m_window->plotSpectogram();
     QCOMPARE(plot->binSums(), (QVector<double>{1, 2}));
     QCOMPARE(plot->divisor(), 1);
+}
+
+void tst_SpectrogramFeeding::dayWithoutMidnight_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addRow("UTC") << QByteArray("UTC");
+    QTest::addRow("midnight skipped") << TestEnv::zoneWithoutMidnight();
+}
+
+// 1 October 2017 (a Sunday) has no 00:00 where the clocks jump at midnight: the day profile
+// still counts it with all its hours, and the week profile and the days view show it.
+void tst_SpectrogramFeeding::dayWithoutMidnight()
+{
+    QFETCH(QByteArray, zone);
+    TestEnv::ZoneGuard guard(zone);
+    // 29 September to 3 October: 1 in the first ten minutes and 10 at noon of each day.
+    const QDate first(2017, 9, 29);
+    for (int i = 0; i < 5; ++i) {
+        QVERIFY(m_counts->db->importLogFile(m_counts->a1, first.addDays(i).toString(Qt::ISODate),
+                                            "00:10 00001 00000\n12:00 00010 00000\nEOF"));
+    }
+    PlotSpectogram *plot = m_window->plotSpectogram();
+    ControlPanel *panel = m_window->spectogramPanel();
+    const QDate last = first.addDays(4);
+
+    panel->slotDataQuery(DataBaseConnector::Day, first.startOfDay(), last.startOfDay());
+    QCOMPARE(plot->divisor(), 5);
+    QVector<double> hours(24, 0.0);
+    hours[0] = 5;
+    hours[11] = 50;
+    QCOMPARE(plot->binSums(), hours);
+
+    // From Sunday 1 October: that Sunday alone (bin 6), then Monday and Tuesday (bins 0 and 1).
+    panel->slotDataQuery(DataBaseConnector::Week, QDate(2017, 10, 1).startOfDay(), last.startOfDay());
+    QCOMPARE(plot->divisor(), 2);
+    QCOMPARE(plot->binSums(), (QVector<double>{11, 11, 0, 0, 0, 0, 11}));
+
+    panel->slotDataQuery(DataBaseConnector::Days, QDate(2017, 10, 1).startOfDay(), last.startOfDay());
+    QCOMPARE(plot->binSums(), (QVector<double>{11, 11, 11}));
 }
 
 void tst_SpectrogramFeeding::grabAfterFill()

@@ -11,6 +11,7 @@
 #include <qwt_plot_marker.h>
 
 #include "../dataservice/countsfixture.h"
+#include "plotpanner.h"
 #include "controlpanel.h"
 #include "graph.h"
 #include "settingswidget.h"
@@ -86,6 +87,13 @@ private slots:
     void blinks();
     void blockMarkersHiddenWithoutSeries();
     void deviceNoticeSetsEveryCounter();
+    void dayLabelOfADayWithoutMidnight_data();
+    void dayLabelOfADayWithoutMidnight();
+    void firstQueryRange_data();
+    void firstQueryRange();
+    void histogramRequestedBehindAnotherTab_data();
+    void histogramRequestedBehindAnotherTab();
+    void blinkKeepsTheLineOfBars();
 
 private:
     std::unique_ptr<CountsFixture> m_counts;
@@ -384,6 +392,149 @@ void tst_LineGraphFeeding::deviceNoticeSetsEveryCounter()
     m_window->setDeviceNotice(false);
     QCOMPARE(flags(), (QList<int>{0, 0, 0, 0}));
     QSqlDatabase::removeDatabase(connection);
+}
+
+void tst_LineGraphFeeding::dayLabelOfADayWithoutMidnight_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addRow("UTC") << QByteArray("UTC");
+    QTest::addRow("midnight skipped") << TestEnv::zoneWithoutMidnight();
+}
+
+// A click on the label of 1 October 2017 (no 00:00 where the clocks jump at midnight) asks for
+// that day by hours from its first moment: the panel shows the day and the hours have curves.
+void tst_LineGraphFeeding::dayLabelOfADayWithoutMidnight()
+{
+    QFETCH(QByteArray, zone);
+    TestEnv::ZoneGuard guard(zone);
+    const QDate first(2017, 9, 29);
+    const QDate day(2017, 10, 1);
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(m_counts->addDay(m_counts->a1, first.addDays(i), 10 + i));
+    PlotVisitors *plot = m_window->plotGraph();
+    const EntityInfo a = entity(m_counts->objectA, "A", 1);
+    m_window->slotCustomRange(DataBaseConnector::MainObject, {a}, DataBaseConnector::Day, first.startOfDay(),
+                              first.addDays(4).startOfDay());
+    QCOMPARE(plot->graphs().first()->yData(), (QVector<double>{10, 11, 12, 13, 14}));
+
+    ControlPanel *panel = m_window->graphPanel();
+    QSignalSpy requests(panel, &ControlPanel::showButtonClicked);
+    plot->slotIntervalChanged(QwtPlot::xBottom, 2.0);
+    QCOMPARE(requests.count(), 1);
+    QCOMPARE(requests.first().at(2).value<DataBaseConnector::DateFormat>(), DataBaseConnector::Hour);
+    const QDateTime from = requests.first().at(3).toDateTime();
+    const QDateTime to = requests.first().at(4).toDateTime();
+    QVERIFY(from.isValid());
+    QCOMPARE(from, day.startOfDay());
+    QCOMPARE(to, QDateTime(day, QTime(23, 0)));
+    QCOMPARE(panel->dateFrom(), day.startOfDay());
+    QCOMPARE(panel->dateTo(), QDateTime(day, QTime(23, 0)));
+
+    m_window->slotCustomRange(DataBaseConnector::MainObject, {a}, DataBaseConnector::Hour, from, to);
+    QCOMPARE(plot->graphs().size(), 1);
+    QCOMPARE(plot->graphs().first()->yData(), QVector<double>{12});
+}
+
+void tst_LineGraphFeeding::firstQueryRange_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<int>("axis");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<QTime>("fromTime");   // null: the day's first moment
+    QTest::addColumn<QDateTime>("to");
+    for (const QByteArray &zone : {QByteArray("UTC"), TestEnv::zoneWithoutMidnight()}) {
+        // 14:37 on 1 October 2017, a day without 00:00 where the clocks jump at midnight.
+        const QDate day(2017, 10, 1);
+        QTest::addRow("%s, ten minutes", zone.constData())
+            << zone << 1 << 1 << QTime(14, 0) << QDateTime(day, QTime(14, 59));
+        QTest::addRow("%s, hours", zone.constData()) << zone << 2 << 2 << QTime() << QDateTime(day, QTime(23, 59));
+    }
+}
+
+// The first query of the graph tab asks for the current hour or today; today starts at its
+// first moment also where midnight does not exist.
+void tst_LineGraphFeeding::firstQueryRange()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(int, axis);
+    QFETCH(int, period);
+    QFETCH(QTime, fromTime);
+    QFETCH(QDateTime, to);
+    TestEnv::ZoneGuard guard(zone);
+    const QDate day(2017, 10, 1);
+    DataBaseConnector::DateFormat format = DataBaseConnector::NoFormat;
+    QDateTime from;
+    QDateTime end;
+    MainWindow::firstGraphRange(axis, QDateTime(day, QTime(14, 37)), 7, format, from, end);
+    QCOMPARE(int(format), period);
+    QVERIFY(from.isValid());
+    QCOMPARE(from, fromTime.isValid() ? QDateTime(day, fromTime) : day.startOfDay());
+    QCOMPARE(from.date(), day);
+    QCOMPARE(end, QDateTime(to.date(), to.time()));
+}
+
+void tst_LineGraphFeeding::histogramRequestedBehindAnotherTab_data()
+{
+    QTest::addColumn<int>("days");
+    QTest::newRow("a week") << 7;
+    QTest::newRow("two weeks") << 14;
+}
+
+// Bars requested while another tab is in front are fitted again when their tab is shown: the
+// axis covers what the same request made on the shown tab covers, and no arrow of the first
+// fit is left blinking.
+void tst_LineGraphFeeding::histogramRequestedBehindAnotherTab()
+{
+    QFETCH(int, days);
+    PlotVisitors *plot = m_window->plotHistogram();
+    const QList<EntityInfo> list = {entity(m_counts->objectA, "A", 1), entity(m_counts->objectB, "B", 1)};
+    m_window->resize(1100, 700);
+    m_window->show();
+    m_window->tabWidget()->setCurrentWidget(m_window->graphPage());
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+    m_window->slotHistogramRange(DataBaseConnector::MainObject, list, DataBaseConnector::Day, at(kStart),
+                                 at(kStart.addDays(days - 1)));
+    grabTab(m_window.get(), m_window->histogramPage(),
+            days == 7 ? "histogram_behind_tab_week" : "histogram_behind_tab_two_weeks");
+    const double behind = plot->axisScaleDiv(QwtPlot::xBottom).upperBound();
+    const bool pannedBehind = plot->panner()->isEnabled();
+    const bool blinkingBehind = plot->arrowTimer()->isActive();
+
+    m_window->slotHistogramRange(DataBaseConnector::MainObject, list, DataBaseConnector::Day, at(kStart),
+                                 at(kStart.addDays(days - 1)));
+    QCOMPARE(behind, plot->axisScaleDiv(QwtPlot::xBottom).upperBound());
+    QCOMPARE(pannedBehind, plot->panner()->isEnabled());
+    QCOMPARE(blinkingBehind, plot->arrowTimer()->isActive());
+    // At this size every bar of the range fits.
+    QCOMPARE(behind, plot->xMax());
+}
+
+// A blink changes the bars' colour only: out bars stay dashed, are found as out bars and say so.
+void tst_LineGraphFeeding::blinkKeepsTheLineOfBars()
+{
+    PlotVisitors *plot = m_window->plotHistogram();
+    ControlPanel *panel = m_window->histogramPanel();
+    for (QPushButton *button : panel->findChildren<QPushButton *>()) {
+        if (button->text() == QStringLiteral("Выход"))
+            button->click();
+    }
+    QCOMPARE(panel->toolBox()->checkBoxType(), 2);
+    EntityInfo a = entity(m_counts->objectA, "A", 0, 1);
+    m_window->slotHistogramRange(DataBaseConnector::MainObject, {a}, DataBaseConnector::Day, at(kStart),
+                                 at(kStart.addDays(6)));
+    QVERIFY(plot->histogram(m_counts->objectA, Qt::DashLine));
+    m_window->tabWidget()->setCurrentWidget(m_window->histogramPage());
+    emit panel->toolBox()->blinkEntity(a);
+
+    Histogram *bars = plot->histogram(m_counts->objectA, Qt::DashLine);
+    QVERIFY(bars);
+    QCOMPARE(bars->pen().style(), Qt::DashLine);
+    QCOMPARE(bars->pen().width(), 3);
+    QCOMPARE(bars->color().alpha(), 180);
+    QString title;
+    QVERIFY(plot->generateTitleMsgString(&title, nullptr, 0, bars));
+    QCOMPARE(title, QStringLiteral("[1] A. Выход. 20"));
 }
 
 QTEST_MAIN(tst_LineGraphFeeding)

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QPushButton>
 
@@ -68,6 +69,8 @@ private slots:
     void displayOptionsDisabledForDays();
     void checkMarkChangeCarriesThePanelState();
     void wholeDayWithoutMidnight();
+    void pickedDayWithoutMidnight_data();
+    void pickedDayWithoutMidnight();
 
 private:
     void configure(PanelKind kind);
@@ -433,6 +436,49 @@ void TestShowRequest::wholeDayWithoutMidnight()
     QCOMPARE(r.from, day.startOfDay());
     QCOMPARE(r.from.date(), day);
     QCOMPARE(r.to, QDateTime(day, QTime(23, 50)));
+}
+
+void TestShowRequest::pickedDayWithoutMidnight_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<PanelKind>("kind");
+    QTest::addColumn<int>("boxIndex");
+    for (const QByteArray &zone : {QByteArray("UTC"), TestEnv::zoneWithoutMidnight()}) {
+        QTest::addRow("%s, table panel by days", zone.constData()) << zone << TablePanel << 2;
+        QTest::addRow("%s, graph panel by days", zone.constData()) << zone << GraphPanel << 0;
+    }
+}
+
+// A day picked in the calendar stays that day, also where its midnight does not exist, and the
+// request starts at its first moment; the next day picked starts at its midnight again.
+void TestShowRequest::pickedDayWithoutMidnight()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(PanelKind, kind);
+    QFETCH(int, boxIndex);
+    TestEnv::ZoneGuard guard(zone);
+    configure(kind);
+    box()->setCurrentIndex(boxIndex);
+    const QDate day(2017, 10, 1);
+    fromEdit()->setDateTime(QDate(2017, 9, 25).startOfDay());
+    toEdit()->setDateTime(QDate(2017, 10, 3).startOfDay());
+
+    fromEdit()->calendarWidget()->setSelectedDate(day);
+    QCOMPARE(fromEdit()->date(), day);
+    QSignalSpy requests(m_panel.get(), &ControlPanel::showButtonClicked);
+    QTest::mouseClick(showButton(), Qt::LeftButton);
+    QCOMPARE(requests.count(), 1);
+    const Request r = requestAt(requests, 0);
+    QCOMPARE(r.period, DataBaseConnector::Day);
+    QCOMPARE(r.from, day.startOfDay());
+    QCOMPARE(r.from.date(), day);
+    QCOMPARE(r.to.date(), QDate(2017, 10, 3));
+    QCOMPARE(DataBaseConnector::periodCount(DataBaseConnector::Day, r.from, r.to), 3);
+    QCOMPARE(fromEdit()->date(), day);
+    QCOMPARE(toEdit()->date(), QDate(2017, 10, 3));
+
+    fromEdit()->calendarWidget()->setSelectedDate(day.addDays(1));
+    QCOMPARE(fromEdit()->dateTime(), QDateTime(day.addDays(1), QTime(0, 0)));
 }
 
 QTEST_MAIN(TestShowRequest)
