@@ -9,7 +9,7 @@
 // prepared grouped statement per object that reads the same counts, cash and checks. The day
 // pass and the window are timed three times each; the median comes first, the range after it.
 //
-//   bench_ordertable [objects=100] [directory]
+//   bench_ordertable [objects=100] [directory] [all|window]
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise, with its settings in a
 // scratch home.
@@ -103,6 +103,7 @@ bool populate(DB &db, const QString &city, int objects)
 struct PassFigures
 {
     double passMs = 0;      // extractData to hideProgressBar
+    double workerMs = 0;    // extractData to the worker's emission of hideProgressBar
     double appendMs = 0;    // GUI time spent in addEntityInfo
     double colourMs = 0;    // updateColors
     int rows = 0;
@@ -134,10 +135,15 @@ PassFigures runTable(DataExtractor &worker, OrderTable &table, DB::EntityType le
     auto endConnection = QObject::connect(&worker, &DataExtractor::hideProgressBar, &loop,
                                           &QEventLoop::quit, Qt::QueuedConnection);
     QElapsedTimer pass;
+    qint64 workerNs = 0;
+    auto workerEnd = QObject::connect(&worker, &DataExtractor::hideProgressBar, &worker,
+                                      [&] { workerNs = pass.nsecsElapsed(); }, Qt::DirectConnection);
     pass.start();
     worker.extractData(level, entities, format, from, to);
     loop.exec();
     f.passMs = pass.nsecsElapsed() / 1e6;
+    QObject::disconnect(workerEnd);
+    f.workerMs = workerNs / 1e6;
     worker.wait();
     QObject::disconnect(rowsConnection);
     QObject::disconnect(endConnection);
@@ -269,6 +275,8 @@ int main(int argc, char **argv)
     qRegisterMetaType<QList<OrderEntityInfo>>("QList<OrderEntityInfo>");
     const QStringList args = app.arguments();
     const int objects = args.value(1, QStringLiteral("100")).toInt();
+    // "window" runs the main window's table alone.
+    const QString part = args.value(3, QStringLiteral("all"));
     QTemporaryDir dir(args.size() > 2 ? args.at(2) + QStringLiteral("/bench-XXXXXX") : QString());
     const QString file = dir.filePath(QStringLiteral("bench.vsdb"));
     Settings::instance()->load();
@@ -311,104 +319,110 @@ int main(int argc, char **argv)
     table.resize(1400, 800);
     table.show();
 
-    std::printf("| table | rows | worker pass ms | GUI append ms | GUI colouring ms | bare SQL ms |\n");
-    std::printf("|---|---|---|---|---|---|\n");
-    QVector<double> passRuns, appendRuns, colourRuns, daySqlRuns;
-    PassFigures day;
-    for (int round = 0; round < 3; ++round) {
-        day = runTable(worker, table, DB::MainObject, objectList, DB::Day,
-                       QDateTime(QDate(2016, 1, 1), QTime(0, 0)),
-                       QDateTime(QDate(2016, 12, 31), QTime(0, 0)));
-        passRuns << day.passMs;
-        appendRuns << day.appendMs;
-        colourRuns << day.colourMs;
-        daySqlRuns << bareSqlMs(file, QStringLiteral(
-            "SELECT d.id_device, d.dateAndTime, d.inCounter, d.outCounter, c.cash, s.sum FROM allDay d "
-            "LEFT JOIN cashday c ON c.id_mainobject = d.id_device AND c.dateAndTime = d.dateAndTime "
-            "LEFT JOIN sumcheckday s ON s.id_mainobject = d.id_device AND s.dateAndTime = d.dateAndTime "
-            "ORDER BY d.id_device, d.dateAndTime"));
+    if (part != QLatin1String("window")) {
+        std::printf("| table | rows | pass ms (rows appended) | worker alone ms | GUI append ms | "
+                    "GUI colouring ms | bare SQL ms |\n");
+        std::printf("|---|---|---|---|---|---|---|\n");
+        QVector<double> passRuns, workerRuns, appendRuns, colourRuns, daySqlRuns;
+        PassFigures day;
+        for (int round = 0; round < 3; ++round) {
+            day = runTable(worker, table, DB::MainObject, objectList, DB::Day,
+                           QDateTime(QDate(2016, 1, 1), QTime(0, 0)),
+                           QDateTime(QDate(2016, 12, 31), QTime(0, 0)));
+            passRuns << day.passMs;
+            workerRuns << day.workerMs;
+            appendRuns << day.appendMs;
+            colourRuns << day.colourMs;
+            daySqlRuns << bareSqlMs(file, QStringLiteral(
+                "SELECT d.id_device, d.dateAndTime, d.inCounter, d.outCounter, c.cash, s.sum FROM allDay d "
+                "LEFT JOIN cashday c ON c.id_mainobject = d.id_device AND c.dateAndTime = d.dateAndTime "
+                "LEFT JOIN sumcheckday s ON s.id_mainobject = d.id_device AND s.dateAndTime = d.dateAndTime "
+                "ORDER BY d.id_device, d.dateAndTime"));
+        }
+        std::printf("| %d objects by day, 2016 (median (range) of 3) | %d | %s | %s | %s | %s | %s |\n",
+                    objects, day.rows, qPrintable(medianText(passRuns)),
+                    qPrintable(medianText(workerRuns)), qPrintable(medianText(appendRuns)),
+                    qPrintable(medianText(colourRuns)), qPrintable(medianText(daySqlRuns)));
+
+        // Where the day pass spends its time: the queries of one object, one by one.
+        {
+            const QDateTime from(QDate(2016, 1, 1), QTime(0, 0));
+            const QDateTime to(QDate(2016, 12, 31), QTime(0, 0));
+            QElapsedTimer t;
+            t.start();
+            manager.counterData(DB::MainObject, QStringLiteral("1"), DB::Day, DB::Input, from, to, false);
+            const double counts = t.nsecsElapsed() / 1e6;
+            t.restart();
+            manager.marketingSum(0, DB::MainObject, QStringLiteral("1"), 0, DB::Day, from, to);
+            const double cash = t.nsecsElapsed() / 1e6;
+            std::printf("|   one object's day counts (`counterData`), one series | 366 | %.0f | | | | |\n", counts);
+            std::printf("|   one object's daily cash (`marketingSum`) | 366 | %.0f | | | | |\n", cash);
+        }
+
+        // Reports of the day table with every offered column (HTML, CSV), then a PDF of 2,000 rows.
+        ReportSaver saver;
+        saver.setModel(table.orderModel());
+        saver.setProxyModel(table.proxyModel());
+        QMetaObject::invokeMethod(&saver, "slotA2r");
+        auto timed = [](const std::function<void()> &call) {
+            QElapsedTimer t;
+            t.start();
+            call();
+            return t.nsecsElapsed() / 1e6;
+        };
+        auto plainWrite = [](const QString &from, const QString &to) {
+            QFile in(from);
+            in.open(QIODevice::ReadOnly);
+            const QByteArray bytes = in.readAll();
+            QElapsedTimer t;
+            t.start();
+            QFile out(to);
+            out.open(QIODevice::WriteOnly);
+            out.write(bytes);
+            out.close();
+            return t.nsecsElapsed() / 1e6;
+        };
+        const QString html = dir.filePath(QStringLiteral("report.html"));
+        const QString csv = dir.filePath(QStringLiteral("report.csv"));
+        const double htmlMs = timed([&] { saver.saveHtml(html); });
+        const double csvMs = timed([&] { saver.saveCsv(csv); });
+        std::printf("\n| report | rows | columns | bytes | ms | plain write of the same bytes, ms |\n|---|---|---|---|---|---|\n");
+        std::printf("| HTML, day table | %d | %d | %lld | %.0f | %.1f |\n", table.orderModel()->rowCount(),
+                    int(saver.columns().size()), QFileInfo(html).size(), htmlMs,
+                    plainWrite(html, dir.filePath(QStringLiteral("plain.html"))));
+        std::printf("| CSV, day table | %d | %d | %lld | %.0f | %.1f |\n", table.orderModel()->rowCount(),
+                    int(saver.columns().size()), QFileInfo(csv).size(), csvMs,
+                    plainWrite(csv, dir.filePath(QStringLiteral("plain.csv"))));
+
+        OrderTable small;
+        small.orderModel()->setEntityType(DB::MainObject);
+        small.orderModel()->setDateFormat(DB::Day);
+        small.orderModel()->setCashMode(0);
+        small.orderModel()->setDateFrom(QDateTime(QDate(2016, 1, 1), QTime(0, 0)));
+        small.orderModel()->setDateTo(QDateTime(QDate(2016, 12, 31), QTime(0, 0)));
+        small.orderModel()->addObjectList(table.orderModel()->objects().mid(0, 2000));
+        small.orderModel()->updateColors();
+        saver.setModel(small.orderModel());
+        saver.setProxyModel(small.proxyModel());
+        QMetaObject::invokeMethod(&saver, "slotA2r");
+        const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+        const double pdfMs = timed([&] { saver.printPdf(pdf); });
+        const double pdfHtmlMs = timed([&] { saver.htmlDocument(); });
+        std::printf("| PDF, 2,000 rows (its HTML text alone: %.0f ms) | %d | %d | %lld | %.0f | |\n", pdfHtmlMs,
+                    small.orderModel()->rowCount(), int(saver.columns().size()), QFileInfo(pdf).size(), pdfMs);
+        std::printf("\n");
+
+        const PassFigures tenMinutes = runTable(worker, table, DB::Device, sensorList, DB::TenMinutes,
+                                                QDateTime(QDate(2016, 1, 1), QTime(0, 0)),
+                                                QDateTime(QDate(2016, 1, 31), QTime(23, 50)));
+        const double tenSql = bareSqlMs(file, QStringLiteral(
+            "SELECT id_device, dateAndTime, inCounter, outCounter FROM logs WHERE id_device <= 10 "
+            "AND dateAndTime BETWEEN '2016-01-01T00:00:00' AND '2016-01-31T23:50:00' "
+            "ORDER BY id_device, dateAndTime"));
+        std::printf("| 10 sensors by 10 minutes, January 2016 | %d | %.0f | %.0f | %.0f | %.0f | %.0f |\n",
+                    tenMinutes.rows, tenMinutes.passMs, tenMinutes.workerMs, tenMinutes.appendMs,
+                    tenMinutes.colourMs, tenSql);
     }
-    std::printf("| %d objects by day, 2016 (median (range) of 3) | %d | %s | %s | %s | %s |\n", objects,
-                day.rows, qPrintable(medianText(passRuns)), qPrintable(medianText(appendRuns)),
-                qPrintable(medianText(colourRuns)), qPrintable(medianText(daySqlRuns)));
-
-    // Where the day pass spends its time: the queries of one object, one by one.
-    {
-        const QDateTime from(QDate(2016, 1, 1), QTime(0, 0));
-        const QDateTime to(QDate(2016, 12, 31), QTime(0, 0));
-        QElapsedTimer t;
-        t.start();
-        manager.counterData(DB::MainObject, QStringLiteral("1"), DB::Day, DB::Input, from, to, false);
-        const double counts = t.nsecsElapsed() / 1e6;
-        t.restart();
-        manager.marketingSum(0, DB::MainObject, QStringLiteral("1"), 0, DB::Day, from, to);
-        const double cash = t.nsecsElapsed() / 1e6;
-        std::printf("|   one object's day counts (`counterData`), one series | 366 | %.0f | | | |\n", counts);
-        std::printf("|   one object's daily cash (`marketingSum`, a query per day) | 366 | %.0f | | | |\n", cash);
-    }
-
-    // Reports of the day table with every offered column (HTML, CSV), then a PDF of 2,000 rows.
-    ReportSaver saver;
-    saver.setModel(table.orderModel());
-    saver.setProxyModel(table.proxyModel());
-    QMetaObject::invokeMethod(&saver, "slotA2r");
-    auto timed = [](const std::function<void()> &call) {
-        QElapsedTimer t;
-        t.start();
-        call();
-        return t.nsecsElapsed() / 1e6;
-    };
-    auto plainWrite = [](const QString &from, const QString &to) {
-        QFile in(from);
-        in.open(QIODevice::ReadOnly);
-        const QByteArray bytes = in.readAll();
-        QElapsedTimer t;
-        t.start();
-        QFile out(to);
-        out.open(QIODevice::WriteOnly);
-        out.write(bytes);
-        out.close();
-        return t.nsecsElapsed() / 1e6;
-    };
-    const QString html = dir.filePath(QStringLiteral("report.html"));
-    const QString csv = dir.filePath(QStringLiteral("report.csv"));
-    const double htmlMs = timed([&] { saver.saveHtml(html); });
-    const double csvMs = timed([&] { saver.saveCsv(csv); });
-    std::printf("\n| report | rows | columns | bytes | ms | plain write of the same bytes, ms |\n|---|---|---|---|---|---|\n");
-    std::printf("| HTML, day table | %d | %d | %lld | %.0f | %.1f |\n", table.orderModel()->rowCount(),
-                int(saver.columns().size()), QFileInfo(html).size(), htmlMs,
-                plainWrite(html, dir.filePath(QStringLiteral("plain.html"))));
-    std::printf("| CSV, day table | %d | %d | %lld | %.0f | %.1f |\n", table.orderModel()->rowCount(),
-                int(saver.columns().size()), QFileInfo(csv).size(), csvMs,
-                plainWrite(csv, dir.filePath(QStringLiteral("plain.csv"))));
-
-    OrderTable small;
-    small.orderModel()->setEntityType(DB::MainObject);
-    small.orderModel()->setDateFormat(DB::Day);
-    small.orderModel()->setCashMode(0);
-    small.orderModel()->setDateFrom(QDateTime(QDate(2016, 1, 1), QTime(0, 0)));
-    small.orderModel()->setDateTo(QDateTime(QDate(2016, 12, 31), QTime(0, 0)));
-    small.orderModel()->addObjectList(table.orderModel()->objects().mid(0, 2000));
-    small.orderModel()->updateColors();
-    saver.setModel(small.orderModel());
-    saver.setProxyModel(small.proxyModel());
-    QMetaObject::invokeMethod(&saver, "slotA2r");
-    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
-    const double pdfMs = timed([&] { saver.printPdf(pdf); });
-    const double pdfHtmlMs = timed([&] { saver.htmlDocument(); });
-    std::printf("| PDF, 2,000 rows (its HTML text alone: %.0f ms) | %d | %d | %lld | %.0f | |\n", pdfHtmlMs,
-                small.orderModel()->rowCount(), int(saver.columns().size()), QFileInfo(pdf).size(), pdfMs);
-    std::printf("\n");
-
-    const PassFigures tenMinutes = runTable(worker, table, DB::Device, sensorList, DB::TenMinutes,
-                                            QDateTime(QDate(2016, 1, 1), QTime(0, 0)),
-                                            QDateTime(QDate(2016, 1, 31), QTime(23, 50)));
-    const double tenSql = bareSqlMs(file, QStringLiteral(
-        "SELECT id_device, dateAndTime, inCounter, outCounter FROM logs WHERE id_device <= 10 "
-        "AND dateAndTime BETWEEN '2016-01-01T00:00:00' AND '2016-01-31T23:50:00' "
-        "ORDER BY id_device, dateAndTime"));
-    std::printf("| 10 sensors by 10 minutes, January 2016 | %d | %.0f | %.0f | %.0f | %.0f |\n",
-                tenMinutes.rows, tenMinutes.passMs, tenMinutes.appendMs, tenMinutes.colourMs, tenSql);
 
     // The table tab of the real window: 50 objects x 365 days with cash and checks.
     {
