@@ -360,8 +360,9 @@ public:
     int sumCheckSum(QStringList ids, QDateTime date, int mode, DateFormat format);
     double marketingSum(QStringList ids, QDateTime date, DateFormat format);
     // The figures of cashSum (kind 0), sumCheckSum (kind 1, as double) and marketingSum
-    // (kind 2) for each date of `periods`, with the same values, read by one statement
-    // prepared once and run per period over an index range of the keys. `stop`, when given,
+    // (kind 2) for each date of `periods`, with the same values: days and months by one
+    // statement over the index range of all their keys, years by one statement prepared once
+    // and run per period. `stop`, when given,
     // is asked after each period and ends the list there when it answers true. Every figure
     // is -1 for another kind.
     QVector<double> retailSums(int kind, QStringList ids, const QVector<QDateTime> &periods,

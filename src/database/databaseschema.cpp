@@ -280,6 +280,10 @@ QStringList DataBaseConnector::schemaStatements(const QString &deviceTable)
       << QStringLiteral("CREATE INDEX IF NOT EXISTS indexMonthDevice ON allMonth(id_device, dateAndTime, inCounter, outCounter);")
       << QStringLiteral("CREATE INDEX IF NOT EXISTS indexYearDevice ON allYear(id_device, dateAndTime, inCounter, outCounter);")
       << QStringLiteral("CREATE INDEX IF NOT EXISTS indexBlocksDevice ON blocks(id_device, dateAndTime, type);");
+    // The daily cash and checks of one object over a range, which the order table reads for
+    // each object of a request, likewise.
+    s << QStringLiteral("CREATE INDEX IF NOT EXISTS indexCashDayObject ON cashday(id_mainobject, dateAndTime, cash);")
+      << QStringLiteral("CREATE INDEX IF NOT EXISTS indexSumCheckDayObject ON sumcheckday(id_mainobject, dateAndTime, sum);");
 
     // Deleting a row removes everything below it.
     const QString org = QStringLiteral("organization");

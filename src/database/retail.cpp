@@ -3,6 +3,7 @@
 
 #include "databaseconnector.h"
 
+#include <QHash>
 #include <QSqlRecord>
 
 #include <cmath>
@@ -243,7 +244,11 @@ QVariant aggregate(DataBaseConnector *connector, const QString &expression, cons
     QString text = QStringLiteral("SELECT %1 AS total FROM %2 WHERE %3")
                        .arg(expression, table, condition.text);
     if (!keyPrefix.isEmpty()) {
-        text += QStringLiteral(" AND dateAndTime LIKE ?");
+        // The rows of a period are summed in the order of the table, whichever index finds
+        // them, so that sums of fractional values never change in their last bits.
+        text = QStringLiteral("SELECT %1 AS total FROM (SELECT * FROM %2 WHERE %3 "
+                              "AND dateAndTime LIKE ? ORDER BY rowid)")
+                   .arg(expression, table, condition.text);
         values << QString(keyPrefix + QLatin1Char('%'));
     }
 
@@ -332,14 +337,16 @@ int DataBaseConnector::employeeSum(QStringList ids)
 }
 
 // The order table asks for a figure of every day of a range, often of a year. One statement
-// per period, read by a scan of the whole table for its LIKE, made such a range cost seconds;
-// here one statement is prepared for the whole range and each day or month reads only its own
-// keys through the index on dateAndTime: the keys that begin with "2016-03" are exactly those
-// from "2016-03" up to, not including, "2016-04", the prefix with its last digit raised (a
-// stored number never begins with a digit run followed by '-', so no number is lost). The LIKE
-// stays as the condition that defines the period; a year, one period of a range, keeps it
-// alone. The rows are summed in the order of the table, as the scan of the single query did,
-// so that the sums of fractional values come out the same to the last bit.
+// per period, read by a scan of the whole table for its LIKE, made such a range cost seconds.
+// A range of days or months is now read by one statement over the index on dateAndTime: the
+// keys that begin with "2016-03" are exactly those from "2016-03" up to, not including,
+// "2016-04", the prefix with its last digit raised (a stored number never begins with a digit
+// run followed by '-', so no number is lost), so the range runs from the first period's key to
+// the end of the last one's, and each row belongs to the period whose key its own key begins
+// with. The rows of each period are summed in the order of the table, as the scan of one query
+// per period did (a running SUM over the period's rows in rowid order; its value at the
+// period's last row is that sum), so that sums of fractional values come out the same to the
+// last bit. A year, one period of a range, keeps its own statement with the LIKE alone.
 QVector<double> DataBaseConnector::retailSums(int kind, QStringList ids,
                                               const QVector<QDateTime> &periods, int mode,
                                               DateFormat format,
@@ -374,46 +381,104 @@ QVector<double> DataBaseConnector::retailSums(int kind, QStringList ids,
     }
 
     const SqlStatement condition = mainObjectCondition(ids);
-    const bool ranged = format == Day || format == Month;
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     QSqlQuery query;
     bool ready = known && !ids.isEmpty() && !condition.isNull() && openDatabase(db)
         && !isStopRequested() && db.transaction();
+
+    QStringList keys;
+    keys.reserve(periods.size());
+    for (const QDateTime &date : periods)
+        keys.append(periodPrefix(format, date));
+
+    // Every key of a range has the same length, so a row's period is the start of its key.
+    int keyLength = 0;
+    QString first;
+    QString last;
+    bool ranged = (format == Day || format == Month) && !keys.isEmpty();
+    for (const QString &key : keys) {
+        if (key.isEmpty())
+            continue;
+        if (keyLength == 0)
+            keyLength = key.size();
+        ranged = ranged && key.size() == keyLength;
+        if (first.isEmpty() || key < first)
+            first = key;
+        if (last.isEmpty() || key > last)
+            last = key;
+    }
+    ranged = ranged && keyLength > 0;
+
     if (ready) {
         query = QSqlQuery(db);
         query.setForwardOnly(true);
-        const QString text =
-            QStringLiteral("SELECT SUM(value) AS total FROM (SELECT %1 AS value FROM %2 "
-                           "WHERE %3%4 AND dateAndTime LIKE ? ORDER BY rowid)")
-                .arg(column, table, condition.text,
-                     ranged ? QStringLiteral(" AND dateAndTime >= ? AND dateAndTime < ?")
-                            : QString());
+        const QString text = ranged
+            ? QStringLiteral("SELECT substr(dateAndTime, 1, ?) AS period, rowid AS row, "
+                             "SUM(%1) OVER (PARTITION BY substr(dateAndTime, 1, ?) ORDER BY rowid) "
+                             "AS total FROM %2 WHERE %3 AND dateAndTime >= ? AND dateAndTime < ?")
+                  .arg(column, table, condition.text)
+            : QStringLiteral("SELECT SUM(value) AS total FROM (SELECT %1 AS value FROM %2 "
+                             "WHERE %3 AND dateAndTime LIKE ? ORDER BY rowid)")
+                  .arg(column, table, condition.text);
         if (!query.prepare(text)) {
             db.rollback();
             ready = false;
         }
     }
 
-    for (const QDateTime &date : periods) {
+    auto figureOf = [kind](const QVariant &total) {
+        if (total.isNull())
+            return -1.0;
+        return kind == 1 ? double(clampedToInt(total.toDouble())) : total.toDouble();
+    };
+
+    // Range: the sum of each period, the running total at its last row.
+    struct PeriodTotal {
+        qlonglong row = std::numeric_limits<qlonglong>::min();
+        QVariant total;
+    };
+    QHash<QString, PeriodTotal> totals;
+    bool rangeRead = false;
+    if (ready && ranged && !isStopRequested()) {
+        QString end = last;
+        end[end.size() - 1] = QChar(end.at(end.size() - 1).unicode() + 1);
+        query.addBindValue(keyLength);
+        query.addBindValue(keyLength);
+        for (const QVariant &value : condition.values)
+            query.addBindValue(value);
+        query.addBindValue(first);
+        query.addBindValue(end);
+        if (query.exec()) {
+            rangeRead = true;
+            while (query.next()) {
+                PeriodTotal &entry = totals[query.value(0).toString()];
+                const qlonglong row = query.value(1).toLongLong();
+                if (row >= entry.row) {
+                    entry.row = row;
+                    entry.total = query.value(2);
+                }
+            }
+        }
+        query.finish();
+    }
+
+    for (int k = 0; k < periods.size(); ++k) {
         double figure = -1;
-        const QString key = periodPrefix(format, date);
+        const QString &key = keys.at(k);
         if (ready && !key.isEmpty() && !isStopRequested()) {
-            int index = 0;
-            for (const QVariant &value : condition.values)
-                query.bindValue(index++, value);
             if (ranged) {
-                QString end = key;
-                end[end.size() - 1] = QChar(end.at(end.size() - 1).unicode() + 1);
-                query.bindValue(index++, key);
-                query.bindValue(index++, end);
+                const auto found = totals.constFind(key);
+                if (rangeRead && found != totals.constEnd())
+                    figure = figureOf(found->total);
+            } else {
+                int index = 0;
+                for (const QVariant &value : condition.values)
+                    query.bindValue(index++, value);
+                query.bindValue(index, QString(key + QLatin1Char('%')));
+                if (query.exec() && query.next())
+                    figure = figureOf(query.value(0));
+                query.finish();
             }
-            query.bindValue(index, QString(key + QLatin1Char('%')));
-            if (query.exec() && query.next()) {
-                const QVariant total = query.value(0);
-                if (!total.isNull())
-                    figure = kind == 1 ? clampedToInt(total.toDouble()) : total.toDouble();
-            }
-            query.finish();
         }
         figures.append(figure);
         if (stop && stop())

@@ -254,6 +254,17 @@ public:
                                  int modeEnter, DataBaseConnector::DateFormat dateFormat,
                                  QDateTime dateFrom, QDateTime dateTo);
 
+private:
+    // The periods of the last range walked by marketingSum: every entity of a table request
+    // walks the same range, so its dates are stepped once (each step converts a wall-clock
+    // time). `key` names the period, start (with its time zone setting) and count.
+    struct RetailPeriods
+    {
+        QString key;
+        QVector<QDateTime> dates;
+    };
+    RetailPeriods m_retailPeriods;
+
 public slots:
 
     // ---- Device notices ---------------------------------------------------------------------

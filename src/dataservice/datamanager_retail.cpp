@@ -3,6 +3,8 @@
 
 #include "datamanager.h"
 
+#include <QTimeZone>
+
 double DataManager::employeeCount(DataBaseConnector::EntityType type, QString id)
 {
     const QStringList objects = m_dataBaseConnector->mainObjectIds(type, id);
@@ -36,10 +38,20 @@ QVector<double> DataManager::marketingSum(int kind, DataBaseConnector::EntityTyp
     if (kind < 0 || kind > 2)
         return QVector<double>(isCancelled() ? qMin(periods, 1) : qMax(periods, 0), 0);
 
-    QVector<QDateTime> dates;
-    dates.reserve(periods);
-    for (int k = 0; k < periods; ++k)
-        dates.append(DataBaseConnector::addPeriod(dateFormat, start, k));
+    const QString key = QString::number(int(dateFormat)) + QLatin1Char(' ')
+        + start.toString(Qt::ISODateWithMs) + QLatin1Char(' ') + QString::number(int(start.timeSpec()))
+        + QLatin1Char(' ') + QString::number(start.offsetFromUtc()) + QLatin1Char(' ')
+        + QString::fromLatin1(start.timeSpec() == Qt::TimeZone ? start.timeZone().id() : QByteArray())
+        + QLatin1Char(' ') + QString::number(periods);
+    if (m_retailPeriods.key != key) {
+        QVector<QDateTime> dates;
+        dates.reserve(periods);
+        for (int k = 0; k < periods; ++k)
+            dates.append(DataBaseConnector::addPeriod(dateFormat, start, k));
+        m_retailPeriods.key = key;
+        m_retailPeriods.dates = dates;
+    }
+    const QVector<QDateTime> dates = m_retailPeriods.dates;
     // One statement for the whole range; the walk still ends after the current period once
     // cancelled.
     figures = db->retailSums(kind, objects, dates, modeEnter, dateFormat,

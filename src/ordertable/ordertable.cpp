@@ -5,6 +5,7 @@
 #include "ordertablemodel.h"
 #include "sortfilterproxymodel.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -175,4 +176,69 @@ void OrderTable::setColumnWidths(int longestNameLength)
                                     m_orderModel->longestText(OrderTableModel::NameColumn)));
     for (int column = OrderTableModel::InputColumn; column <= OrderTableModel::EffectMarketingColumn; ++column)
         setColumnWidthInCharacters(column, m_orderModel->longestText(column));
+}
+
+int OrderTable::sizeHintForRow(int row) const
+{
+    const QAbstractItemModel *shown = model();
+    const QHeaderView *columns = horizontalHeader();
+    const int precision = verticalHeader()->resizeContentsPrecision();
+    if (!shown || row < 0 || row >= shown->rowCount(rootIndex())
+        || (precision >= 0 && precision < shown->columnCount(rootIndex())))
+        return QTableView::sizeHintForRow(row);
+    // An open editor takes part with its own size: left to the view.
+    for (int column = 0; column < shown->columnCount(rootIndex()); ++column) {
+        if (isPersistentEditorOpen(shown->index(row, column, rootIndex())))
+            return QTableView::sizeHintForRow(row);
+    }
+    ensurePolished();
+
+    // Far more distinct texts than a table shows at once: start again.
+    if (m_cellHeights.size() > 100000)
+        m_cellHeights.clear();
+
+    const bool wrap = wordWrap();
+    QStyleOptionViewItem option;
+    bool optionReady = false;
+    int hint = 0;
+    for (int column = 0; column < shown->columnCount(rootIndex()); ++column) {
+        if (columns->isSectionHidden(column))
+            continue;
+        const QModelIndex index = shown->index(row, column, rootIndex());
+        QAbstractItemDelegate *delegate = itemDelegate(index);
+        if (!delegate)
+            continue;
+        // Besides the view's own options, a cell's hint depends on its text and font and, when
+        // text wraps, on the width it wraps in.
+        const int width = wrap ? columnWidth(column) - (showGrid() ? 1 : 0) : -1;
+        const QVariant text = index.data(Qt::DisplayRole);
+        const QVariant font = index.data(Qt::FontRole);
+        const QString key = QString::number(column) + QLatin1Char('|')
+            + QString::number(quintptr(delegate)) + QLatin1Char('|') + QString::number(width)
+            + QLatin1Char('|') + (font.isValid() ? qvariant_cast<QFont>(font).toString() : QString())
+            + (text.isValid() ? QLatin1String("|v|") : QLatin1String("|n|")) + text.toString();
+        auto found = m_cellHeights.constFind(key);
+        if (found == m_cellHeights.constEnd()) {
+            if (!optionReady) {
+                option = viewOptions();
+                optionReady = true;
+            }
+            if (wrap) {
+                option.rect = QRect(columnViewportPosition(column), rowViewportPosition(row), width,
+                                    qMax(rowHeight(row), 1));
+            }
+            found = m_cellHeights.insert(key, delegate->sizeHint(option, index).height());
+        }
+        hint = qMax(hint, *found);
+    }
+    return showGrid() ? hint + 1 : hint;
+}
+
+void OrderTable::changeEvent(QEvent *event)
+{
+    // The hints were measured with the view's font and style.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange
+        || event->type() == QEvent::LayoutDirectionChange)
+        m_cellHeights.clear();
+    QTableView::changeEvent(event);
 }

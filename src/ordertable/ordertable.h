@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QTableView>
 
@@ -58,7 +59,15 @@ public slots:
     void keyReleaseEvent(QKeyEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
+protected:
+    // The height a row needs: the tallest size hint of its shown cells, as QTableView computes
+    // it, with the hint of each distinct cell (column, delegate, width, text, font) computed
+    // once and kept, since a long table repeats the same texts in every column.
+    int sizeHintForRow(int row) const override;
+    void changeEvent(QEvent *event) override;
+
 private:
     OrderTableModel *m_orderModel = nullptr;
     SortFilterProxyModel *m_proxyModel = nullptr;
+    mutable QHash<QString, int> m_cellHeights;   // cell key -> height of its size hint
 };

@@ -3,8 +3,6 @@
 #include <QPushButton>
 #include <QTranslator>
 
-#include <time.h>
-
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_marker.h>
 #include <qwt_scale_widget.h>
@@ -214,8 +212,7 @@ void TestPlotVisitors::dateRangeOnClockChangeDay()
 {
     // Every ten-minute period of the day counts once, also where the clocks jump at midnight.
     for (const QByteArray &zone : {QByteArray("UTC0"), QByteArray("<-04>4<-03>,M10.1.0/0,M3.4.0/0")}) {
-        qputenv("TZ", zone);
-        tzset();
+        TestEnv::ZoneGuard guard(zone);
         m_plot->timeScaleDraw()->setDateFormat(DC::TenMinutes);
         // Midnight of that day does not exist in the zone, but it is how the range is asked for.
         m_plot->setDateRange(QDateTime(QDate(2016, 10, 2), QTime(0, 0)), at("2016-10-02T23:50"));
@@ -224,8 +221,6 @@ void TestPlotVisitors::dateRangeOnClockChangeDay()
         m_plot->setDateRange(at("2017-03-25T00:00"), at("2017-03-25T23:00"));
         QVERIFY2(qFuzzyCompare(m_plot->xMax(), 23.1), zone.constData());
     }
-    qputenv("TZ", "UTC");
-    tzset();
 }
 
 void TestPlotVisitors::leftAxisAndCursor()

@@ -20,6 +20,12 @@ const QStringList kIndexes = {
     "indexHour", "indexDay", "indexMonth", "indexYear", "indexBlocks", "indexCashDay", "indexCashMonth",
     "indexsumCheckMonth", "indexsumCheckDay", "indexMarketingMonth", "indexCommentsMainObject",
     "indexHourDevice", "indexDayDevice", "indexMonthDevice", "indexYearDevice", "indexBlocksDevice",
+    "indexCashDayObject", "indexSumCheckDayObject",
+};
+
+// The indexes by object and time of the daily figures, also gained by an older database.
+const QStringList kObjectIndexes = {
+    "indexCashDayObject", "indexSumCheckDayObject",
 };
 
 // The indexes by sensor and time that a database made before them gains when it is opened.
@@ -369,7 +375,7 @@ void TestDataBaseSchema::olderDatabaseGainsSensorIndexes()
     QStringList older;
     for (const QString &statement : DataBaseConnector::schemaStatements(QStringLiteral("device"))) {
         bool sensorIndex = false;
-        for (const QString &index : kSensorIndexes)
+        for (const QString &index : kSensorIndexes + kObjectIndexes)
             sensorIndex = sensorIndex || statement.contains(QLatin1Char(' ') + index + QLatin1Char(' '));
         if (!sensorIndex)
             older << statement;

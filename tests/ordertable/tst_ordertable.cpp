@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 #include <QTranslator>
 
 #include "dataextractor.h"
@@ -65,6 +66,53 @@ QLineEdit *openEditor(OrderTable &view, int row, int column)
     view.setCurrentIndex(index);
     view.edit(index);
     return view.viewport()->findChild<QLineEdit *>();
+}
+
+// The default delegate, counting the cells it measures.
+class MeasuringDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        ++measured;
+        return QStyledItemDelegate::sizeHint(option, index);
+    }
+    mutable int measured = 0;
+};
+
+// The row height QTableView itself computes, through a plain view of the same rows set up as
+// the order table is.
+QList<int> plainViewHeights(const OrderTable &view)
+{
+    QTableView plain;
+    plain.setModel(view.model());
+    plain.setFont(view.font());
+    plain.setWordWrap(view.wordWrap());
+    plain.setShowGrid(view.showGrid());
+    plain.setItemDelegateForColumn(OrderTableModel::SumCheckColumn,
+                                   new EditDelegate(EditDelegate::WholeNumber, &plain));
+    plain.setItemDelegateForColumn(OrderTableModel::CashColumn,
+                                   new EditDelegate(EditDelegate::DecimalNumber, &plain));
+    plain.setItemDelegateForColumn(OrderTableModel::MarketingColumn,
+                                   new EditDelegate(EditDelegate::DecimalNumber, &plain));
+    plain.resize(view.size());
+    for (int c = 0; c < OrderTableModel::ColumnCount; ++c) {
+        plain.setColumnWidth(c, view.columnWidth(c));
+        plain.setColumnHidden(c, view.isColumnHidden(c));
+    }
+    QList<int> heights;
+    for (int r = 0; r < plain.model()->rowCount(); ++r)
+        heights << static_cast<const QAbstractItemView &>(plain).sizeHintForRow(r);
+    return heights;
+}
+
+QList<int> heightsOf(const OrderTable &view)
+{
+    QList<int> heights;
+    for (int r = 0; r < view.model()->rowCount(); ++r)
+        heights << static_cast<const QAbstractItemView &>(view).sizeHintForRow(r);
+    return heights;
 }
 
 } // namespace
@@ -560,6 +608,76 @@ private slots:
         QVERIFY(QDir().mkpath(dir));
         QVERIFY(view.grab().save(dir + QStringLiteral("/ordertable_widths_%1.png").arg(language)));
         QCoreApplication::removeTranslator(&translator);
+    }
+
+    // Row heights: every row as tall as the view's own measure of its cells, whether the text
+    // wraps, runs over several lines, is bold or sits in a hidden column; again after a
+    // column's width or a cell's text changed.
+    void rowHeights_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("comment");
+        QTest::addColumn<int>("nameWidth");
+        QTest::addColumn<bool>("hideComment");
+        QTest::addColumn<bool>("boldFigures");
+        QTest::newRow("one line") << "Shop" << "" << 120 << false << false;
+        QTest::newRow("bold figures") << "Shop" << "" << 120 << false << true;
+        QTest::newRow("comment of three lines") << "Shop" << "one\ntwo\nthree" << 120 << false << false;
+        QTest::newRow("hidden comment of three lines") << "Shop" << "one\ntwo\nthree" << 120 << true << false;
+        QTest::newRow("name wrapped in a narrow column")
+            << "Магазин на Тверской улице, второй этаж" << "" << 60 << false << false;
+        QTest::newRow("name on one line in a wide column")
+            << "Магазин на Тверской улице, второй этаж" << "" << 500 << false << false;
+    }
+
+    void rowHeights()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, comment);
+        QFETCH(int, nameWidth);
+        QFETCH(bool, hideComment);
+        QFETCH(bool, boldFigures);
+        OrderTable view;
+        if (boldFigures) {
+            makeEditable(view);
+        }
+        for (int i = 0; i < 6; ++i) {
+            OrderEntityInfo r = figureRow(QString::number(i % 2), QString::number(100 + i % 3),
+                                          i % 2 ? QStringLiteral("---") : QStringLiteral("12.50"),
+                                          QStringLiteral("4"), QStringLiteral("---"),
+                                          QDate(2024, 3, 4).addDays(i));
+            r.setName(i == 3 ? name : QStringLiteral("Shop"));
+            r.setComment(i == 4 ? comment : QString());
+            view.orderModel()->addObject(r);
+        }
+        view.resize(900, 400);
+        view.setColumnWidth(OrderTableModel::NameColumn, nameWidth);
+        view.setColumnHidden(OrderTableModel::CommentColumn, hideComment);
+        QCOMPARE(heightsOf(view), plainViewHeights(view));
+
+        // Narrow, and a new text: measured anew.
+        view.setColumnWidth(OrderTableModel::NameColumn, 60);
+        view.model()->setData(view.model()->index(0, OrderTableModel::NameColumn),
+                              QStringLiteral("Second shop\nby the station"), Qt::DisplayRole);
+        QCOMPARE(heightsOf(view), plainViewHeights(view));
+    }
+
+    // A long table repeats its texts: each distinct cell is measured once, not once per row.
+    void rowHeightsMeasureEachTextOnce()
+    {
+        OrderTable view;
+        auto *delegate = new MeasuringDelegate(&view);
+        view.setItemDelegate(delegate);
+        for (int i = 0; i < 300; ++i)
+            view.orderModel()->addObject(figureRow(QStringLiteral("1"), QString::number(i % 5),
+                                                   QStringLiteral("---"), QStringLiteral("---"),
+                                                   QStringLiteral("---"), QDate(2024, 3, 4).addDays(i % 7)));
+        view.resize(900, 400);
+        delegate->measured = 0;
+        const QList<int> heights = heightsOf(view);
+        QCOMPARE(heights, plainViewHeights(view));
+        // 17 columns with the default delegate, at most 7 dates and 5 counts among them.
+        QVERIFY2(delegate->measured <= 17 + 7 + 5, qPrintable(QString::number(delegate->measured)));
     }
 
     // A coloured table of two objects over a week, saved as a picture to look at.
