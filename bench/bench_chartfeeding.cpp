@@ -303,6 +303,13 @@ int main(int argc, char **argv)
                                                          DataBaseConnector::Day, at(kFirstDay), at(lastDay));
     });
     const int analyticsCurves = window->plotAnalytics()->graphs().size();
+    // The same with the analytics tab in front, so that its plot is painted while the fill runs.
+    window->tabWidget()->setCurrentWidget(window->analyticsPage());
+    const double analyticsShownMs = timed([&] {
+        emit window->analyticsPanel()->showButtonClicked(DataBaseConnector::Organization, {},
+                                                         DataBaseConnector::Day, at(kFirstDay), at(lastDay));
+    });
+    window->tabWidget()->setCurrentWidget(window->graphPage());
     QList<QVariantList> dayBinds;
     for (int d = 0; d < days; ++d) {
         const QString day = kFirstDay.addDays(d).toString(Qt::ISODate);
@@ -363,6 +370,7 @@ int main(int argc, char **argv)
         << "  | " << lineBare << "\n";
     out << "analytics day view, 3 types (" << analyticsCurves << " curves): " << analyticsMs << "  | "
         << analyticsBare << "\n";
+    out << "analytics day view, its tab in front: " << analyticsShownMs << "  | " << analyticsBare << "\n";
     out << "spectrogram day profile (divisor " << profileDivisor << "): " << profileMs << "  | " << profileBare
         << "\n";
     out << "spectrogram days view (" << daysBins << " bins): " << daysMs << "  | " << daysBare << "\n";
@@ -397,6 +405,18 @@ int main(int argc, char **argv)
         out << count << " objects (" << curves << " curves, " << dots << " dots): " << fill << "  | "
             << median(attaches) << " + " << median(paints) << "; fill / bare " << fill / bareAll
             << ", fill / 1 object " << fill / oneFill << "\n";
+    }
+    window->tabWidget()->setCurrentWidget(window->histogramPage());
+    for (int count : {1, 20}) {
+        const QList<EntityInfo> entities = twenty.mid(0, count);
+        std::vector<double> fills;
+        for (int r = 0; r < rounds; ++r)
+            fills.push_back(timed([&] {
+                window->slotHistogramRange(DataBaseConnector::MainObject, entities, DataBaseConnector::Day,
+                                           at(kFirstDay), at(lastDay));
+            }));
+        out << "histogram by day, in, its tab in front, " << count << " objects ("
+            << window->plotHistogram()->histograms().size() << " series), median ms: " << median(fills) << "\n";
     }
     window.reset();
     bare.close();

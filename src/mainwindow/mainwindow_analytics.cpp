@@ -8,6 +8,7 @@
 #include "objecttable.h"
 #include "objecttablemodel.h"
 #include "plotanalytics.h"
+#include "replothold.h"
 #include "timescaledraw.h"
 #include "toolbox.h"
 #include "userdialogs.h"
@@ -167,6 +168,7 @@ void MainWindow::slotAnalyticRange(DataBaseConnector::EntityType type, const QLi
     }
 
     const QModelIndex current = table ? table->currentIndex() : QModelIndex();
+    ReplotHold<PlotAnalytics> hold(m_plotAnalytics);
     if (current.isValid()) {
         const EntityInfo entity = table->model()->object(current.row());
         const int width = format == DataBaseConnector::Day ? 1 : 2;
@@ -206,6 +208,7 @@ void MainWindow::slotAnalyticRange(DataBaseConnector::EntityType type, const QLi
             bar->setValue(bar->maximum() - int(periodStart.date().daysTo(to.date())));
         }
     }
+    hold.release();
     resetProgressBar(bar);
 }
 

@@ -9,9 +9,8 @@
 #include "plotanalytics.h"
 #include "plotvisitors.h"
 #include "timescaledraw.h"
+#include "replothold.h"
 #include "toolbox.h"
-
-#include <utility>
 
 namespace {
 
@@ -28,26 +27,6 @@ int checkState(const EntityInfo &entity, int counter)
         return 0;
     }
 }
-
-// Holds a plot's replots while a fill adds its items, so that the plot is laid out and painted
-// once at the end: replotting after every curve let every later repaint of the window (the
-// progress bar's, for one) paint all curves added so far.
-class ReplotHold
-{
-public:
-    explicit ReplotHold(PlotVisitors *plot) : m_plot(plot) { m_plot->holdReplots(); }
-    ~ReplotHold() { release(); }
-    ReplotHold(const ReplotHold &) = delete;
-    ReplotHold &operator=(const ReplotHold &) = delete;
-    void release()
-    {
-        if (m_plot)
-            std::exchange(m_plot, nullptr)->releaseReplots();
-    }
-
-private:
-    PlotVisitors *m_plot;
-};
 
 } // namespace
 
@@ -80,7 +59,7 @@ void MainWindow::fillLineGraph(DataBaseConnector::EntityType entityType,
     m_graphProgressBar->setValue(1);
     showCurrentProgressBar(m_graphProgressBar);
 
-    ReplotHold hold(m_plotGraph);
+    ReplotHold<PlotVisitors> hold(m_plotGraph);
     for (int position = 0; position < entityList.size(); ++position) {
         if (m_stopGraph || request != m_graphRequest)
             return;
@@ -247,7 +226,7 @@ void MainWindow::changeTypeLineGraph(Settings::GraphType graphType)
             m_plotAnalytics->addGraph(k.shown, k.name, k.colour, k.y, k.style, k.dateTime, k.line,
                                       k.index, k.width);
     } else {
-        ReplotHold hold(m_plotGraph);
+        ReplotHold<PlotVisitors> hold(m_plotGraph);
         for (Graph *g : qAsConst(curves))
             m_plotGraph->detachGraph(g);
         for (const Kept &k : qAsConst(kept))
