@@ -52,7 +52,7 @@ public:
     void setWindowShown(bool shown) { m_windowShown = shown; }
     bool isWindowShown() const { return m_windowShown; }
 
-    // While held, a replot only notes that one is due; the last release carries it out once.
+    // While held, a replot only notes that one is due; every release carries a due one out.
     // A fill that adds many items holds the plot, so that it is laid out and painted once
     // when it ends instead of after every curve.
     void holdReplots();
