@@ -2,7 +2,7 @@
 // a year of 10-minute logs and their hour, day, month and year totals, built by the same bulk
 // statements as the import benchmark's stored days.
 //
-//   bench_chartfeeding [days=365] [sensors=100]
+//   bench_chartfeeding [days=365] [sensors=100] [rounds=3]
 //
 // The window runs offscreen with temporary settings, a temporary database and no update check
 // or synchronisation. Timed, each beside the bare count statements of the same request run on a
@@ -11,6 +11,10 @@
 // 2. the analytics day view of the whole period with three types (one curve per day and type);
 // 3. the spectrogram day profile of the whole period, and its days view;
 // 4. a pie of every object (one per sensor) over the year.
+// Then the line graph of 1, 5 and 20 objects x 3 lines by day, smoothed, each the median of the
+// rounds, beside a bare Qwt plot of the same canvas size holding the same curve points and dots
+// (one curve per smooth curve, one per dot, with the same pens and symbols), attached and
+// replotted once, then painted once.
 
 #include <QApplication>
 #include <QDate>
@@ -20,8 +24,14 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include <qwt_plot.h>
+#include <qwt_plot_curve.h>
+#include <qwt_symbol.h>
 
 #include "controlpanel.h"
 #include "databaseconnector.h"
@@ -31,8 +41,10 @@
 #include "plotanalytics.h"
 #include "plotpiechart.h"
 #include "heatmapplot.h"
+#include "graph.h"
 #include "plotvisitors.h"
 #include "settings.h"
+#include "tabwidget.h"
 #include "toolbox.h"
 
 namespace {
@@ -109,6 +121,60 @@ int bareCounts(QSqlDatabase &db, const QString &sql, const QList<QVariantList> &
     return rows;
 }
 
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// A copy of a curve's look and points in a bare Qwt curve.
+QwtPlotCurve *bareCopy(const Graph *g)
+{
+    auto *c = new QwtPlotCurve;
+    c->setPen(g->pen());
+    c->setRenderHint(QwtPlotItem::RenderAntialiased, true);
+    c->setPaintAttribute(QwtPlotCurve::ClipPolygons, true);
+    // A bare plot shows no legend: its curves are not announced to one.
+    c->setItemAttribute(QwtPlotItem::Legend, false);
+    if (const QwtSymbol *sym = g->symbol()) {
+        auto *copy = new QwtSymbol(sym->style(), sym->brush(), sym->pen(), sym->size());
+        c->setSymbol(copy);
+    }
+    QVector<QPointF> points;
+    points.reserve(int(g->dataSize()));
+    for (size_t i = 0; i < g->dataSize(); ++i)
+        points << g->sample(int(i));
+    c->setSamples(points);
+    return c;
+}
+
+// A bare plot of the line graph's canvas size holding copies of all its curves and dots:
+// attached and replotted once, then the canvas painted once. Returns {attach and replot, paint}.
+QPair<double, double> bareLineGraph(const PlotVisitors *plot)
+{
+    QList<QwtPlotCurve *> copies;
+    for (const Graph *g : plot->pointCurves())
+        copies << bareCopy(g);
+    for (const Graph *g : plot->graphs())
+        copies << bareCopy(g);
+    QwtPlot bare;
+    bare.resize(plot->size());
+    bare.setAxisScaleDiv(QwtPlot::xBottom, plot->axisScaleDiv(QwtPlot::xBottom));
+    bare.setAxisScaleDiv(QwtPlot::yLeft, plot->axisScaleDiv(QwtPlot::yLeft));
+    bare.show();
+    QCoreApplication::processEvents();
+    const double attach = timed([&] {
+        for (QwtPlotCurve *c : qAsConst(copies))
+            c->attach(&bare);
+        bare.replot();
+    });
+    const double paint = timed([&] {
+        bare.canvas()->repaint();
+        QCoreApplication::processEvents();
+    });
+    return {attach, paint};
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -126,6 +192,7 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("VISTRELLA"));
     const int days = argc > 1 ? std::max(2, QString::fromLocal8Bit(argv[1]).toInt()) : 365;
     const int sensors = argc > 2 ? std::max(20, QString::fromLocal8Bit(argv[2]).toInt()) : 100;
+    const int rounds = argc > 3 ? std::max(1, QString::fromLocal8Bit(argv[3]).toInt()) : 3;
     QTextStream out(stdout);
 
     const QString path = home.filePath(QStringLiteral("bench.vsdb"));
@@ -236,6 +303,13 @@ int main(int argc, char **argv)
                                                          DataBaseConnector::Day, at(kFirstDay), at(lastDay));
     });
     const int analyticsCurves = window->plotAnalytics()->graphs().size();
+    // The same with the analytics tab in front, so that its plot is painted while the fill runs.
+    window->tabWidget()->setCurrentWidget(window->analyticsPage());
+    const double analyticsShownMs = timed([&] {
+        emit window->analyticsPanel()->showButtonClicked(DataBaseConnector::Organization, {},
+                                                         DataBaseConnector::Day, at(kFirstDay), at(lastDay));
+    });
+    window->tabWidget()->setCurrentWidget(window->graphPage());
     QList<QVariantList> dayBinds;
     for (int d = 0; d < days; ++d) {
         const QString day = kFirstDay.addDays(d).toString(Qt::ISODate);
@@ -296,11 +370,54 @@ int main(int argc, char **argv)
         << "  | " << lineBare << "\n";
     out << "analytics day view, 3 types (" << analyticsCurves << " curves): " << analyticsMs << "  | "
         << analyticsBare << "\n";
+    out << "analytics day view, its tab in front: " << analyticsShownMs << "  | " << analyticsBare << "\n";
     out << "spectrogram day profile (divisor " << profileDivisor << "): " << profileMs << "  | " << profileBare
         << "\n";
     out << "spectrogram days view (" << daysBins << " bins): " << daysMs << "  | " << daysBare << "\n";
     out << "pie of " << sensors << " objects, year (" << pieSectors << " sectors): " << pieMs << "  | "
         << pieBare << "\n";
+
+    // Line graph by the number of objects, in, out and average ticked, medians of the rounds.
+    window->tabWidget()->setCurrentIndex(0);
+    out << "line graph by day, smoothed, in/out/average, median of " << rounds
+        << " rounds, ms | bare Qwt plot of the same canvas (" << window->plotGraph()->canvas()->width() << " x "
+        << window->plotGraph()->canvas()->height() << "), same points and dots: attach + replot, then paint\n";
+    double oneFill = 0;
+    for (int count : {1, 5, 20}) {
+        const QList<EntityInfo> entities = twenty.mid(0, count);
+        std::vector<double> fills, attaches, paints;
+        int curves = 0, dots = 0;
+        for (int r = 0; r < rounds; ++r) {
+            fills.push_back(timed([&] {
+                window->slotCustomRange(DataBaseConnector::MainObject, entities, DataBaseConnector::Day,
+                                        at(kFirstDay), at(lastDay));
+            }));
+            curves = window->plotGraph()->graphs().size();
+            dots = window->plotGraph()->pointCurves().size();
+            const QPair<double, double> b = bareLineGraph(window->plotGraph());
+            attaches.push_back(b.first);
+            paints.push_back(b.second);
+        }
+        const double fill = median(fills);
+        if (count == 1)
+            oneFill = fill;
+        const double bareAll = median(attaches) + median(paints);
+        out << count << " objects (" << curves << " curves, " << dots << " dots): " << fill << "  | "
+            << median(attaches) << " + " << median(paints) << "; fill / bare " << fill / bareAll
+            << ", fill / 1 object " << fill / oneFill << "\n";
+    }
+    window->tabWidget()->setCurrentWidget(window->histogramPage());
+    for (int count : {1, 20}) {
+        const QList<EntityInfo> entities = twenty.mid(0, count);
+        std::vector<double> fills;
+        for (int r = 0; r < rounds; ++r)
+            fills.push_back(timed([&] {
+                window->slotHistogramRange(DataBaseConnector::MainObject, entities, DataBaseConnector::Day,
+                                           at(kFirstDay), at(lastDay));
+            }));
+        out << "histogram by day, in, its tab in front, " << count << " objects ("
+            << window->plotHistogram()->histograms().size() << " series), median ms: " << median(fills) << "\n";
+    }
     window.reset();
     bare.close();
     return 0;

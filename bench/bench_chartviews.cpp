@@ -5,6 +5,9 @@
 // 1. A year of days (365) x 3 counter types = 1,095 smoothed analytics curves of 24 hours, added
 //    one by one (each add replots), then painted once; beside it the same 1,095 spline samples
 //    put into bare Qwt curves and painted once.
+//    Then the same adds as the analytics pass makes them with its tab in front: events let
+//    through after every day, once with every add replotting (as the pass did) and once with
+//    the plot's replots held until the end (as it does now), each ending with its paint.
 // 2. One addData with its paint of a 366-bin days view at 1000 x 400; beside it a bare Qwt
 //    spectrogram over the same 366 values (bilinear matrix raster) painted at the same size.
 // 3. 1,095 addData of a day profile (24 hours each), then one paint; beside it the bare sums,
@@ -107,6 +110,33 @@ void analytics(std::vector<double> *adds, std::vector<double> *paint, std::vecto
     }));
 }
 
+// The analytics pass's adds, events let through between the days, with or without the plot's
+// replots held until the end; then the plot is painted.
+double analyticsPass(bool held)
+{
+    PlotAnalytics plot;
+    plot.resize(1000, 400);
+    plot.show();
+    QCoreApplication::processEvents();
+    plot.timeScaleDraw()->setDateFormat(DataBaseConnector::Hour);
+    plot.setDateRange(QDateTime(QDate(2016, 1, 1), QTime(0, 0)), QDateTime(QDate(2016, 1, 1), QTime(0, 0)));
+    const Qt::PenStyle styles[kTypes] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine};
+    return timed([&] {
+        if (held)
+            plot.holdReplots();
+        for (int d = 0; d < kDays; ++d) {
+            QCoreApplication::processEvents();
+            for (int t = 0; t < kTypes; ++t)
+                plot.addGraph(true, QString::number(d % 7), QColor::fromHsv((d * 7) % 360, 200, 200),
+                              dayValues(d, t), styles[t], QDateTime(QDate(2016, 1, 1).addDays(d), QTime(0, 0)),
+                              3, 0, 1);
+        }
+        if (held)
+            plot.releaseReplots();
+        paintNow(plot);
+    });
+}
+
 void daysView(std::vector<double> *ours, std::vector<double> *bare)
 {
     QVector<double> values(366);
@@ -191,9 +221,11 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
-    std::vector<double> adds, paint, bareCurves, days, bareDays, profile, bareProfile;
+    std::vector<double> adds, paint, bareCurves, days, bareDays, profile, bareProfile, passEach, passHeld;
     for (int r = 0; r < rounds; ++r) {
         analytics(&adds, &paint, &bareCurves);
+        passEach.push_back(analyticsPass(false));
+        passHeld.push_back(analyticsPass(true));
         daysView(&days, &bareDays);
         dayProfile(&profile, &bareProfile);
     }
@@ -202,6 +234,9 @@ int main(int argc, char **argv)
     out << "1,095 smoothed analytics curves added one by one: " << median(adds)
         << "  then one paint: " << median(paint)
         << "  | bare Qwt curves of the same samples, one replot and paint: " << median(bareCurves) << "\n";
+    out << "the same adds with events between the days, each add replotting, with the paint: " << median(passEach)
+        << "  replots held until the end: " << median(passHeld)
+        << "  | bare: " << median(bareCurves) << "\n";
     out << "addData + paint of a 366-bin days view at 1000x400: " << median(days)
         << "  | bare Qwt spectrogram, bilinear matrix, same size: " << median(bareDays) << "\n";
     out << "1,095 addData of a day profile + one paint: " << median(profile)

@@ -18,6 +18,7 @@
 #include <qwt_scale_widget.h>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace {
@@ -105,7 +106,29 @@ PlotAnalytics::~PlotAnalytics()
     qDeleteAll(tips);
 }
 
+void PlotAnalytics::holdReplots()
+{
+    ++m_replotHolds;
+}
+
+void PlotAnalytics::releaseReplots()
+{
+    if (m_replotHolds > 0)
+        --m_replotHolds;
+    if (std::exchange(m_replotDue, false))
+        replotNow();
+}
+
 void PlotAnalytics::replot()
+{
+    if (m_replotHolds > 0) {
+        m_replotDue = true;
+        return;
+    }
+    replotNow();
+}
+
+void PlotAnalytics::replotNow()
 {
     setAxisMaxMinor(QwtPlot::xBottom, 0);
     m_timeScaleDraw->resetLabelCache();

@@ -52,6 +52,11 @@ public:
     void deleteAllGraphs();
 
     void replot() override;
+    // While held, a replot only notes that one is due; every release carries a due one out. A
+    // pass that adds a curve per period holds the plot, so that it is painted once at its end
+    // instead of with all curves so far whenever events run between the periods.
+    void holdReplots();
+    void releaseReplots();
 
 public slots:
     void setBackgroundColor(QColor color) { m_backgroundColor = color; }
@@ -70,6 +75,7 @@ public slots:
 
 private:
     void updateAxisScale();
+    void replotNow();
     void setCanvasGradient(const QColor &color);
     void removeIntervalLine();
     QwtPlotMarker *newIntervalLine(double x, double y, int style) const;
@@ -84,4 +90,6 @@ private:
     bool m_smooth = true;
     QColor m_backgroundColor;
     QwtPlotMarker *m_intervalLine = nullptr;
+    int m_replotHolds = 0;
+    bool m_replotDue = false;
 };

@@ -15,6 +15,7 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include <qwt_plot_canvas.h>
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -62,6 +64,26 @@ Qt::PenStyle penStyleOfLine(int line)
 }
 
 } // namespace
+
+void PlotVisitors::deleteItem(QwtPlotItem *item, bool quiet)
+{
+    // Taking an item off announces that its legend entry is gone, and the plot answers by
+    // walking all its items; when no legend listens the announcement is left out, so that
+    // removing many items does not grow with their square.
+    const QSignalBlocker blocker(quiet ? this : nullptr);
+    item->detach();
+    delete item;
+}
+
+bool PlotVisitors::legendListening() const
+{
+    if (legend())
+        return true;
+    const QwtPlotItemList items = itemList();
+    return std::any_of(items.cbegin(), items.cend(), [](const QwtPlotItem *item) {
+        return item->testItemInterest(QwtPlotItem::LegendInterest);
+    });
+}
 
 class PlotVisitors::EventSlices
 {
@@ -160,10 +182,15 @@ PlotVisitors::~PlotVisitors()
     const QList<Graph *> points = std::exchange(m_pointList, {});
     const QList<Histogram *> bars = std::exchange(m_histogramList, {});
     const QList<QwtPlotMarker *> markers = std::exchange(m_blockMarkers, {});
-    qDeleteAll(graphs);
-    qDeleteAll(points);
-    qDeleteAll(bars);
-    qDeleteAll(markers);
+    const bool quiet = !legendListening();
+    for (Graph *g : graphs)
+        deleteItem(g, quiet);
+    for (Graph *g : points)
+        deleteItem(g, quiet);
+    for (Histogram *h : bars)
+        deleteItem(h, quiet);
+    for (QwtPlotMarker *m : markers)
+        deleteItem(m, quiet);
     const QList<PlotTipWidget *> tips = std::exchange(m_pinnedTips, {});
     qDeleteAll(tips);
     delete std::exchange(m_intervalMarker, nullptr);
@@ -207,21 +234,19 @@ void PlotVisitors::clearGraph()
     const QList<Graph *> graphs = std::exchange(m_graphList, {});
     const QList<Graph *> points = std::exchange(m_pointList, {});
     const QList<QwtPlotMarker *> markers = std::exchange(m_blockMarkers, {});
+    const bool quiet = !legendListening();
     EventSlices slices;
     for (Graph *g : graphs) {
         slices.next();
-        g->detach();
-        delete g;
+        deleteItem(g, quiet);
     }
     for (Graph *g : points) {
         slices.next();
-        g->detach();
-        delete g;
+        deleteItem(g, quiet);
     }
     for (QwtPlotMarker *m : markers) {
         slices.next();
-        m->detach();
-        delete m;
+        deleteItem(m, quiet);
     }
     removePinnedTips();
 }
@@ -293,6 +318,12 @@ void PlotVisitors::showGraph(const QString &name, const QString &title, const QC
         setCurveSymbol(g, c);
         g->setSamples(x.mid(0, n), y.mid(0, n));
     } else {
+        // Each attach announces the item's legend entry, and the plot answers by walking all its
+        // items: with a dot per value that walk grew with the square of the dots. Nothing on
+        // this plot shows a legend, so the dots are attached without the announcements.
+        std::unique_ptr<QSignalBlocker> quiet;
+        if (!legendListening())
+            quiet = std::make_unique<QSignalBlocker>(this);
         for (int i = 0; i < n; ++i) {
             auto *p = new Graph;
             setCurveSymbol(p, c);
@@ -303,6 +334,7 @@ void PlotVisitors::showGraph(const QString &name, const QString &title, const QC
             p->attach(this);
             m_pointList.append(p);
         }
+        quiet.reset();
         g->setSamples(AkimaSpline::sampled(x.mid(0, n), y.mid(0, n)));
     }
     m_graphList.append(g);
@@ -363,7 +395,9 @@ void PlotVisitors::detachGraph(QString graphName, int line)
             }
         }
     }
-    qDeleteAll(gone);
+    const bool quiet = !legendListening();
+    for (Graph *g : qAsConst(gone))
+        deleteItem(g, quiet);
     removePinnedTips();
     detachBlocks(graphName);
     replot();
@@ -386,12 +420,14 @@ void PlotVisitors::detachGraph(Graph *graph)
             ++it;
         }
     }
-    qDeleteAll(gone);
+    const bool quiet = !legendListening();
+    for (Graph *g : qAsConst(gone))
+        deleteItem(g, quiet);
     // Only a curve of this plot is deleted here.
     const bool ours = m_graphList.removeAll(graph) > 0;
     removePinnedTips();
     if (ours)
-        delete graph;
+        deleteItem(graph, quiet);
 }
 
 // ---- Bars ------------------------------------------------------------------------------------
@@ -622,7 +658,31 @@ void PlotVisitors::updateAxisScale(int rtti)
         setAxisScale(yLeft, 0.0, 20.0);
 }
 
+void PlotVisitors::holdReplots()
+{
+    ++m_replotHolds;
+}
+
+void PlotVisitors::releaseReplots()
+{
+    // A due replot is carried out by every release, also one inside another fill's hold: the
+    // fill that ends reads the finished layout (its value labels) right afterwards.
+    if (m_replotHolds > 0)
+        --m_replotHolds;
+    if (std::exchange(m_replotDue, false))
+        replotNow();
+}
+
 void PlotVisitors::replot()
+{
+    if (m_replotHolds > 0) {
+        m_replotDue = true;
+        return;
+    }
+    replotNow();
+}
+
+void PlotVisitors::replotNow()
 {
     setAxisMaxMinor(xBottom, 0);
     m_timeScaleDraw->resetLabelCache();

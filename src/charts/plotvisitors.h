@@ -52,6 +52,12 @@ public:
     void setWindowShown(bool shown) { m_windowShown = shown; }
     bool isWindowShown() const { return m_windowShown; }
 
+    // While held, a replot only notes that one is due; every release carries a due one out.
+    // A fill that adds many items holds the plot, so that it is laid out and painted once
+    // when it ends instead of after every curve.
+    void holdReplots();
+    void releaseReplots();
+
     void setCanvasGradient(const QColor &color);
     // x scale for the periods from `from` to `to` in the time axis's period, then replot.
     void setDateRange(const QDateTime &from, const QDateTime &to);
@@ -154,6 +160,10 @@ private:
     // the last fit.
     void refitHistogramAxis();
     void stopArrowForward();
+    // True when a legend shows this plot's items, inside the plot or beside it.
+    bool legendListening() const;
+    void deleteItem(QwtPlotItem *item, bool quiet);
+    void replotNow();
 
     QList<Graph *> m_graphList;
     QList<Graph *> m_pointList;
@@ -186,4 +196,6 @@ private:
     // Raised by every clearing, so that work which lets events run can tell that its items
     // went away meanwhile.
     quint64 m_clearCount = 0;
+    int m_replotHolds = 0;
+    bool m_replotDue = false;
 };

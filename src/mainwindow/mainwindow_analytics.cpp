@@ -8,6 +8,7 @@
 #include "objecttable.h"
 #include "objecttablemodel.h"
 #include "plotanalytics.h"
+#include "replothold.h"
 #include "timescaledraw.h"
 #include "toolbox.h"
 #include "userdialogs.h"
@@ -185,6 +186,7 @@ void MainWindow::slotAnalyticRange(DataBaseConnector::EntityType type, const QLi
     const QDateTime wallTo = wallClockOf(to);
 
     const QModelIndex current = table ? table->currentIndex() : QModelIndex();
+    ReplotHold<PlotAnalytics> hold(m_plotAnalytics);
     if (current.isValid() && wall.isValid() && wallTo.isValid()) {
         const EntityInfo entity = table->model()->object(current.row());
         const int width = format == DataBaseConnector::Day ? 1 : 2;
@@ -227,6 +229,7 @@ void MainWindow::slotAnalyticRange(DataBaseConnector::EntityType type, const QLi
             bar->setValue(bar->maximum() - int(wall.date().daysTo(wallTo.date())));
         }
     }
+    hold.release();
     resetProgressBar(bar);
 }
 

@@ -9,6 +9,7 @@
 #include "plotanalytics.h"
 #include "plotvisitors.h"
 #include "timescaledraw.h"
+#include "replothold.h"
 #include "toolbox.h"
 
 namespace {
@@ -58,6 +59,7 @@ void MainWindow::fillLineGraph(DataBaseConnector::EntityType entityType,
     m_graphProgressBar->setValue(1);
     showCurrentProgressBar(m_graphProgressBar);
 
+    ReplotHold<PlotVisitors> hold(m_plotGraph);
     for (int position = 0; position < entityList.size(); ++position) {
         if (m_stopGraph || request != m_graphRequest)
             return;
@@ -87,6 +89,7 @@ void MainWindow::fillLineGraph(DataBaseConnector::EntityType entityType,
     }
     if (m_stopGraph || request != m_graphRequest)
         return;
+    hold.release();
     m_plotGraph->showAllGraphValues();
     m_graphProgressBar->setValue(total);
     resetProgressBar(m_graphProgressBar);
@@ -223,6 +226,7 @@ void MainWindow::changeTypeLineGraph(Settings::GraphType graphType)
             m_plotAnalytics->addGraph(k.shown, k.name, k.colour, k.y, k.style, k.dateTime, k.line,
                                       k.index, k.width);
     } else {
+        ReplotHold<PlotVisitors> hold(m_plotGraph);
         for (Graph *g : qAsConst(curves))
             m_plotGraph->detachGraph(g);
         for (const Kept &k : qAsConst(kept))

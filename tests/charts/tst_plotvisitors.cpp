@@ -3,6 +3,8 @@
 #include <QPushButton>
 #include <QTranslator>
 
+#include <qwt_legend.h>
+#include <qwt_legend_label.h>
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_marker.h>
 #include <qwt_scale_widget.h>
@@ -64,6 +66,8 @@ private slots:
     void curves_data();
     void curves();
     void curveColoursAndRebuild();
+    void dotsWithoutLegendWalk_data();
+    void dotsWithoutLegendWalk();
     void histogramsCountAndIndexes();
     void histogramFit();
     void histogramFitOnHiddenPlot();
@@ -117,6 +121,48 @@ void TestPlotVisitors::cleanup()
     m_plot = nullptr;
     QCOMPARE(histogramCount >= 1, true);
     histogramCount = 1;
+}
+
+void TestPlotVisitors::dotsWithoutLegendWalk_data()
+{
+    QTest::addColumn<bool>("legend");
+    QTest::newRow("no legend") << false;
+    QTest::newRow("legend beside the plot") << true;
+}
+
+// Every legend announcement makes the plot walk all its items, so announcing each dot of a
+// smoothed curve (and each removal) grew with the square of the dots. Without a legend the
+// dots come and go unannounced; with one, the legend still lists every item.
+void TestPlotVisitors::dotsWithoutLegendWalk()
+{
+    QFETCH(bool, legend);
+    auto *box = legend ? new QwtLegend : nullptr;
+    if (box)
+        m_plot->insertLegend(box);
+    const auto listed = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return box->contentsWidget()->findChildren<QwtLegendLabel *>().size();
+    };
+    m_plot->setGraphType(true);
+    const int dots = 40;
+    QSignalSpy announced(m_plot, &QwtPlot::legendDataChanged);
+    m_plot->showGraph("A", "[1] A", Qt::red, range(dots), range(dots, 5), Qt::SolidLine);
+    m_plot->showGraph("A", "[1] A", Qt::red, range(dots), range(dots, 5), Qt::DashLine);
+    QCOMPARE(m_plot->pointCurves().size(), 2 * dots);
+    if (box)
+        QCOMPARE(listed(), 2 * dots + 2);
+    m_plot->detachGraph("A", 2);
+    QCOMPARE(m_plot->pointCurves().size(), dots);
+    if (box)
+        QCOMPARE(listed(), dots + 1);
+    m_plot->detachGraph(m_plot->graphs().first());
+    m_plot->showGraph("A", "[1] A", Qt::red, range(dots), range(dots, 5), Qt::SolidLine);
+    m_plot->clearGraph();
+    QVERIFY(m_plot->pointCurves().isEmpty());
+    if (box)
+        QCOMPARE(listed(), 0);
+    else
+        QVERIFY2(announced.count() < dots, qPrintable(QString::number(announced.count())));
 }
 
 void TestPlotVisitors::serveRequests(PlotVisitors *plot)

@@ -54,6 +54,25 @@ void grabTab(MainWindow *window, QWidget *page, const char *name)
     QVERIFY(window->grab().save(dir + QStringLiteral("/feeding_%1.png").arg(QLatin1String(name))));
 }
 
+// Notes how many curves the plot holds whenever its canvas is painted.
+class PaintProbe : public QObject
+{
+public:
+    explicit PaintProbe(PlotAnalytics *plot) : m_plot(plot) { plot->canvas()->installEventFilter(this); }
+    QList<int> curvesAtPaint;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_plot->canvas() && event->type() == QEvent::Paint)
+            curvesAtPaint << m_plot->graphs().size();
+        return false;
+    }
+
+private:
+    PlotAnalytics *m_plot;
+};
+
 } // namespace
 
 // The analytics tab: one curve per day, week or year of the range for the selected entity.
@@ -76,6 +95,7 @@ private slots:
     void periodEnds();
     void dayWithoutMidnight_data();
     void dayWithoutMidnight();
+    void passPaintsThePlotOnceAtTheEnd();
 
 private:
     void request(DataBaseConnector::DateFormat format, const QDate &from, const QDate &to)
@@ -333,6 +353,28 @@ void tst_AnalyticsFeeding::dayWithoutMidnight()
     QCOMPARE(curves[0]->dateTime().date(), QDate(2017, 10, 1));
     QCOMPARE(curves[1]->index(), 0);
     QCOMPARE(curves[1]->yData(), (QVector<double>{23}));
+}
+
+// The pass lets events run between its periods; it used to replot after every curve, so with
+// the tab in front each period painted all curves so far once more (a year's day view grew with
+// the square of its days). The plot is painted with the cleared axes and then once with all
+// its curves.
+void tst_AnalyticsFeeding::passPaintsThePlotOnceAtTheEnd()
+{
+    m_window->show();
+    m_window->tabWidget()->setCurrentWidget(m_window->analyticsPage());
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    PlotAnalytics *plot = m_window->plotAnalytics();
+    // The first request shows the day list beside the plot and so lays the tab out anew.
+    request(DataBaseConnector::Day, QDate(2015, 3, 9), QDate(2015, 3, 13));
+    QTest::qWait(50);
+    PaintProbe probe(plot);
+    request(DataBaseConnector::Day, QDate(2015, 3, 9), QDate(2015, 3, 13));
+    QCOMPARE(plot->graphs().size(), 5);
+    QVERIFY(!probe.curvesAtPaint.isEmpty());
+    QCOMPARE(probe.curvesAtPaint.last(), 5);
+    for (int seen : qAsConst(probe.curvesAtPaint))
+        QVERIFY2(seen == 0 || seen == 5, qPrintable(QStringLiteral("painted with %1 of 5 curves").arg(seen)));
 }
 
 void tst_AnalyticsFeeding::grabAfterFill()

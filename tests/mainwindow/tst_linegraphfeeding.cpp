@@ -65,6 +65,25 @@ void grabTab(MainWindow *window, QWidget *page, const char *name)
     QVERIFY(window->grab().save(dir + QStringLiteral("/feeding_%1.png").arg(QLatin1String(name))));
 }
 
+// Notes how many curves the plot holds whenever its canvas is painted.
+class PaintProbe : public QObject
+{
+public:
+    explicit PaintProbe(PlotVisitors *plot) : m_plot(plot) { plot->canvas()->installEventFilter(this); }
+    QList<int> curvesAtPaint;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_plot->canvas() && event->type() == QEvent::Paint)
+            curvesAtPaint << m_plot->graphs().size();
+        return false;
+    }
+
+private:
+    PlotVisitors *m_plot;
+};
+
 } // namespace
 
 // The line graph and histogram tabs' requests.
@@ -94,6 +113,8 @@ private slots:
     void histogramRequestedBehindAnotherTab_data();
     void histogramRequestedBehindAnotherTab();
     void blinkKeepsTheLineOfBars();
+    void fillPaintsThePlotOnceAtTheEnd_data();
+    void fillPaintsThePlotOnceAtTheEnd();
 
 private:
     std::unique_ptr<CountsFixture> m_counts;
@@ -331,6 +352,45 @@ void tst_LineGraphFeeding::grabAfterFill()
     grabTab(m_window.get(), m_window->histogramPage(), "histogram");
 }
 
+
+void tst_LineGraphFeeding::fillPaintsThePlotOnceAtTheEnd_data()
+{
+    QTest::addColumn<int>("graphType");
+    QTest::addColumn<bool>("blocks");
+    QTest::newRow("linear") << int(Settings::LinearGraph) << false;
+    QTest::newRow("smoothed") << int(Settings::InterpolatedGraph) << false;
+    QTest::newRow("smoothed, block markers") << int(Settings::InterpolatedGraph) << true;
+}
+
+// A fill used to replot after every curve, so whatever painted the window while it ran (the
+// progress bar's repaints, any event) painted all curves added so far once more: the fill grew
+// with the square of its curves. The plot is now painted with the cleared axes at the start and
+// with all curves at the end, never in between, however often the window paints meanwhile.
+void tst_LineGraphFeeding::fillPaintsThePlotOnceAtTheEnd()
+{
+    QFETCH(int, graphType);
+    QFETCH(bool, blocks);
+    Settings::instance()->setTypeOfGraph(Settings::GraphType(graphType));
+    Settings::instance()->setShowBlock(blocks);
+    m_window->show();
+    m_window->tabWidget()->setCurrentWidget(m_window->graphPage());
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    PlotVisitors *plot = m_window->plotGraph();
+    // Here the window gets its events at every progress step of the queries.
+    connect(m_window->graphDataManager()->dataBaseConnector(), &DataBaseConnector::currentDataProgress,
+            this, [] { QCoreApplication::processEvents(); });
+    PaintProbe probe(plot);
+    m_window->slotCustomRange(DataBaseConnector::MainObject,
+                              {entity(m_counts->objectA, "A", 1, 1, 1), entity(m_counts->objectB, "B", 1, 1, 1)},
+                              DataBaseConnector::Day, at(kStart), at(kStart.addDays(6)));
+    disconnect(m_window->graphDataManager()->dataBaseConnector(), nullptr, this, nullptr);
+    const int curves = plot->graphs().size();
+    QCOMPARE(curves, 12);
+    QVERIFY(!probe.curvesAtPaint.isEmpty());
+    QCOMPARE(probe.curvesAtPaint.last(), curves);
+    for (int seen : qAsConst(probe.curvesAtPaint))
+        QVERIFY2(seen == 0 || seen == curves, qPrintable(QStringLiteral("painted with %1 of %2 curves").arg(seen).arg(curves)));
+}
 
 void tst_LineGraphFeeding::blockMarkersHiddenWithoutSeries()
 {
