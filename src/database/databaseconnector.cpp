@@ -163,11 +163,19 @@ bool DataBaseConnector::openDatabase(QSqlDatabase &db)
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    // An import's grouped hour statement writes many rows, so SQLite keeps a journal of the
-    // statement that lets it undo just that statement; it spills to a temporary file once
-    // it grows past 64 KiB, which for most day logs it does.
-    if (m_importConnection)
+    if (m_importConnection) {
+        // An import's grouped hour statement writes many rows, so SQLite keeps a journal of
+        // the statement that lets it undo just that statement; it spills to a temporary file
+        // once it grows past 64 KiB, which for most day logs it does.
         pragma.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
+        // A sensor's days follow one another, and each day's totals lie on other pages of the
+        // time-ordered indexes: room for 64 MiB of pages keeps them from being read again for
+        // every file.
+        pragma.exec(QStringLiteral("PRAGMA cache_size=-65536"));
+        // The log is written back into the database (and synced) after about 40 MB rather
+        // than after every 4 MB, so a page that many files change is written back once.
+        pragma.exec(QStringLiteral("PRAGMA wal_autocheckpoint=10000"));
+    }
     return true;
 }
 

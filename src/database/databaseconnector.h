@@ -105,9 +105,10 @@ public:
 
     // A connector that does nothing but import one day log after another (the import thread
     // of a synchronisation): its connection keeps the statements it has prepared from one
-    // batch to the next, until it is closed or opened on another file, and keeps the journal
-    // of each statement in memory rather than in a temporary file. Takes effect from the next
-    // opening of the connection.
+    // batch to the next, until it is closed or opened on another file, keeps the journal of
+    // each statement in memory rather than in a temporary file, has a larger page cache and
+    // writes the write-ahead log back less often. Takes effect from the next opening of the
+    // connection.
     void setImportConnection(bool importConnection);
     bool isImportConnection() const { return m_importConnection; }
 

@@ -212,7 +212,9 @@ public:
     bool storeDevice(QString parentId, DeviceInfo device);
     // Downloads and imports the daily logs "<address>_<yyyy-MM-dd>" of the subobject's
     // sensors from the start date on, skipping files whose size shows that their records are
-    // stored already. The fourth download that times out ends the step.
+    // stored already (what is stored of the directory's days is read once, before the first
+    // download). The fourth download that times out ends the step. Every log handed to the
+    // import is imported (or dropped after a stop) when the step returns.
     void downloadDeviceData(QString parentId, QStringList listing);
 
     // One line of a "devices" file (up to its line feed) as a record with address and name;
