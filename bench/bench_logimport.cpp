@@ -133,6 +133,8 @@ Timing importTiming(const QString &path, int sensors, int storedDays, const std:
     connector.setDatabaseName(path);
     connector.setConnectionName(QStringLiteral("bench_import"));
     connector.createTables();
+    // As the import thread of a synchronisation has it.
+    connector.setImportConnection(true);
     if (!withConnection(path, QStringLiteral("fill"),
                         [&](QSqlDatabase &db) { return prefill(db, sensors, storedDays, true); }))
         return Timing();

@@ -13,6 +13,9 @@ namespace {
 
 const char *const kDriver = "QSQLITE";
 
+// Statements an import connection keeps prepared at most; the import uses fewer than ten.
+constexpr int kMaxKeptStatements = 32;
+
 // Process-wide number of the next connector; names built from it are never reused.
 std::atomic<quint64> s_nextConnectorNumber { 1 };
 
@@ -92,6 +95,14 @@ void DataBaseConnector::setDatabaseName(const QString &name)
     m_databaseName = name;
 }
 
+void DataBaseConnector::setImportConnection(bool importConnection)
+{
+    if (importConnection == m_importConnection)
+        return;
+    closeConnection();
+    m_importConnection = importConnection;
+}
+
 void DataBaseConnector::cancel()
 {
     m_stopRequested.store(true, std::memory_order_relaxed);
@@ -105,6 +116,7 @@ QString DataBaseConnector::databaseFilePath() const
 
 void DataBaseConnector::closeConnection()
 {
+    m_keptStatements.clear();
     if (QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (db.isValid() && db.isOpen())
@@ -124,6 +136,7 @@ bool DataBaseConnector::openDatabase(QSqlDatabase &db)
     // An empty name would make the driver open a private temporary database, which would
     // silently swallow everything written to it.
     if (path.isEmpty() || !db.isValid()) {
+        m_keptStatements.clear();
         if (db.isValid() && db.isOpen())
             db.close();
         m_openFilePath.clear();
@@ -133,6 +146,7 @@ bool DataBaseConnector::openDatabase(QSqlDatabase &db)
 
     if (db.isOpen() && m_openFilePath == path)
         return true;
+    m_keptStatements.clear();
     if (db.isOpen())
         db.close();
     db.setDatabaseName(path);
@@ -149,6 +163,19 @@ bool DataBaseConnector::openDatabase(QSqlDatabase &db)
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    if (m_importConnection) {
+        // An import's grouped hour statement writes many rows, so SQLite keeps a journal of
+        // the statement that lets it undo just that statement; it spills to a temporary file
+        // once it grows past 64 KiB, which for most day logs it does.
+        pragma.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
+        // A sensor's days follow one another, and each day's totals lie on other pages of the
+        // time-ordered indexes: room for 64 MiB of pages keeps them from being read again for
+        // every file.
+        pragma.exec(QStringLiteral("PRAGMA cache_size=-65536"));
+        // The log is written back into the database (and synced) after about 40 MB rather
+        // than after every 4 MB, so a page that many files change is written back once.
+        pragma.exec(QStringLiteral("PRAGMA wal_autocheckpoint=10000"));
+    }
     return true;
 }
 
@@ -163,8 +190,10 @@ bool DataBaseConnector::executeQueries(const SqlStatementList &statements, QSqlQ
     if (!db.transaction())
         return false;
 
-    // Statements of one text are prepared once per batch and run again with new values.
-    QHash<QString, QSqlQuery> prepared;
+    // Statements of one text are prepared once per batch (on an import connection once while
+    // the connection stays open) and run again with new values.
+    QHash<QString, QSqlQuery> batchStatements;
+    QHash<QString, QSqlQuery> &prepared = m_importConnection ? m_keptStatements : batchStatements;
     bool anySucceeded = false;
     bool aborted = false;
 
@@ -183,6 +212,8 @@ bool DataBaseConnector::executeQueries(const SqlStatementList &statements, QSqlQ
                 }
                 continue;
             }
+            if (m_importConnection && prepared.size() >= kMaxKeptStatements)
+                prepared.clear();
             it = prepared.insert(statement.text, fresh);
         }
         QSqlQuery &current = it.value();
@@ -212,7 +243,7 @@ bool DataBaseConnector::executeQueries(const SqlStatementList &statements, QSqlQ
 
     for (QSqlQuery &q : prepared)
         q.finish();
-    prepared.clear();
+    batchStatements.clear();
 
     if (aborted) {
         if (query)

@@ -2,9 +2,11 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QMetaType>
+#include <QPair>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -100,6 +102,15 @@ public:
     bool isStopRequested() const { return m_stopRequested.load(std::memory_order_relaxed); }
     // Clears the stop flag (the count queries do this at their start and end).
     void clearStopRequest() { m_stopRequested.store(false, std::memory_order_relaxed); }
+
+    // A connector that does nothing but import one day log after another (the import thread
+    // of a synchronisation): its connection keeps the statements it has prepared from one
+    // batch to the next, until it is closed or opened on another file, keeps the journal of
+    // each statement in memory rather than in a temporary file, has a larger page cache and
+    // writes the write-ahead log back less often. Takes effect from the next opening of the
+    // connection.
+    void setImportConnection(bool importConnection);
+    bool isImportConnection() const { return m_importConnection; }
 
     // ---- Connection and statement execution ------------------------------------------------
 
@@ -200,6 +211,12 @@ public:
     // Bytes that the stored records (18 each) and block events (7 each) of the device's day
     // account for in the file on the server, without its end line and digest; 0 on failure.
     int expectedLogFileSize(const QString &deviceId, const QString &day);
+    // expectedLogFileSize of every sensor of the subobject and every day from `firstDay` to
+    // `lastDay` ("yyyy-MM-dd") in one query, by device id and day; days without anything
+    // stored are left out, and everything when the query fails.
+    QHash<QPair<QString, QString>, qint64> storedLogSizes(const QString &subobjectId,
+                                                          const QString &firstDay,
+                                                          const QString &lastDay);
     // Time of the device's newest 10-minute record as "dd.MM.yyyy/hh:mm"; empty when none.
     QString lastLogDateTime(const QString &deviceId);
 
@@ -406,6 +423,9 @@ private:
     QString m_deviceTableName { QStringLiteral("device") };
     // File the registered connection has open, empty while it is closed.
     QString m_openFilePath;
+    bool m_importConnection = false;
+    // Statements prepared on the open connection of an import connector, by their text.
+    QHash<QString, QSqlQuery> m_keptStatements;
 };
 
 Q_DECLARE_METATYPE(DataBaseConnector::EntityType)

@@ -1,6 +1,7 @@
 #include "databaseconnector.h"
 
 #include <QDate>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTime>
 
@@ -22,22 +23,20 @@ const QString kInsertBlock = QStringLiteral(
     "INSERT OR IGNORE INTO blocks (id_device, dateAndTime, type) VALUES (?, ?, ?)");
 
 // Sums of the device's rows of `source` whose keys lie in [first, last], stored under one key
-// of `target`. One row of values, each sum read through the index on sensor and time: a
-// statement that writes a single row needs no statement journal of its own.
-// Bound: device, key, then device, first key and last key once for each sum.
+// of `target`. One aggregate row, both sums taken in one pass over the rows read through the
+// index on sensor and time. Without source rows the sums are NULL and the row is refused.
+// Bound: device, key, then device, first key and last key.
 QString rollupText(const QString &target, const QString &source)
 {
-    const QString sum = QStringLiteral("(SELECT SUM(%1) FROM %2 WHERE id_device = ? AND dateAndTime >= ? "
-                                       "AND dateAndTime <= ?)");
     return QStringLiteral("INSERT OR REPLACE INTO %1 (id_device, dateAndTime, inCounter, outCounter) "
-                          "VALUES (?, ?, %2, %3)")
-        .arg(target, sum.arg(QStringLiteral("inCounter"), source),
-             sum.arg(QStringLiteral("outCounter"), source));
+                          "SELECT ?, ?, SUM(inCounter), SUM(outCounter) FROM %2 WHERE id_device = ? "
+                          "AND dateAndTime >= ? AND dateAndTime <= ?")
+        .arg(target, source);
 }
 
 QVariantList rollupValues(qlonglong id, const QString &key, const QString &first, const QString &last)
 {
-    return { id, key, id, first, last, id, first, last };
+    return { id, key, id, first, last };
 }
 
 const QString kHourRollup = rollupText(QStringLiteral("allHour"), QStringLiteral("logs"));
@@ -301,6 +300,46 @@ int DataBaseConnector::expectedLogFileSize(const QString &deviceId, const QStrin
         size = query.value(query.record().indexOf(QStringLiteral("file_size"))).toInt();
     query.clear();
     return size;
+}
+
+QHash<QPair<QString, QString>, qint64> DataBaseConnector::storedLogSizes(const QString &subobjectId,
+                                                                         const QString &firstDay,
+                                                                         const QString &lastDay)
+{
+    QHash<QPair<QString, QString>, qint64> sizes;
+    const QDate first = parseDay(firstDay);
+    const QDate last = parseDay(lastDay);
+    if (!first.isValid() || !last.isValid() || last < first)
+        return sizes;
+    // The days as one key range read through the (id_device, dateAndTime) keys of every sensor
+    // of the subobject, counted by sensor and day as expectedLogFileSize counts one of them.
+    const QString from = first.toString(kDayPattern);
+    const QString to = last.addDays(1).toString(kDayPattern);
+    const QString sensors = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                .arg(levelIdColumn(Device), levelTable(Device), levelParentColumn(Device));
+    const QString counted = QStringLiteral(
+        "SELECT id_device, substr(dateAndTime, 1, 10) AS day, %1 * COUNT(%2) AS size FROM %3 "
+        "WHERE id_device IN (%4) AND dateAndTime >= ? AND dateAndTime < ? GROUP BY id_device, day");
+    const SqlStatement statement(
+        QStringLiteral("SELECT id_device, day, SUM(size) AS file_size FROM (%1 UNION ALL %2) "
+                       "GROUP BY id_device, day")
+            .arg(counted.arg(QStringLiteral("18"), QStringLiteral("id_log"), QStringLiteral("logs"), sensors),
+                 counted.arg(QStringLiteral("7"), QStringLiteral("id_block"), QStringLiteral("blocks"), sensors)),
+        { sqlIdValue(subobjectId), from, to, sqlIdValue(subobjectId), from, to });
+
+    QSqlQuery query;
+    QSqlDatabase database;
+    if (executeQuery(statement, &query, &database)) {
+        const QSqlRecord record = query.record();
+        const int device = record.indexOf(QStringLiteral("id_device"));
+        const int day = record.indexOf(QStringLiteral("day"));
+        const int size = record.indexOf(QStringLiteral("file_size"));
+        while (query.next())
+            sizes.insert({ query.value(device).toString(), query.value(day).toString() },
+                         query.value(size).toLongLong());
+    }
+    query.clear();
+    return sizes;
 }
 
 QString DataBaseConnector::lastLogDateTime(const QString &deviceId)

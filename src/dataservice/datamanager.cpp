@@ -1,6 +1,7 @@
 #include "datamanager.h"
 
 #include "ftpconnector.h"
+#include "logimportqueue.h"
 #include "settings.h"
 #include "textcodec.h"
 
@@ -55,6 +56,8 @@ DataManager::DataManager(QObject *parent)
 
 DataManager::~DataManager()
 {
+    // The import thread passes its progress on through the connector.
+    m_logImports.reset();
     delete m_dataBaseConnector;
     m_dataBaseConnector = nullptr;
     delete m_ftpConnector;

@@ -11,9 +11,11 @@
 #include <QUrl>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 class CorrectionCache;
+class LogImportQueue;
 class FtpConnector;
 class QNetworkReply;
 class QTextCodec;
@@ -210,7 +212,9 @@ public:
     bool storeDevice(QString parentId, DeviceInfo device);
     // Downloads and imports the daily logs "<address>_<yyyy-MM-dd>" of the subobject's
     // sensors from the start date on, skipping files whose size shows that their records are
-    // stored already. The fourth download that times out ends the step.
+    // stored already (what is stored of the directory's days is read once, before the first
+    // download). The fourth download that times out ends the step. Every log handed to the
+    // import is imported (or dropped after a stop) when the step returns.
     void downloadDeviceData(QString parentId, QStringList listing);
 
     // One line of a "devices" file (up to its line feed) as a record with address and name;
@@ -228,6 +232,9 @@ public:
 
 private:
     bool pauseBeforeNextAttempt(int ms);
+    // The import of the day logs, started with the first log and kept for the object's life:
+    // one thread and one database connection for every directory of a run.
+    LogImportQueue &logImportQueue();
     // Changes the directory of the connection and tells whether it changed. A change whose wait
     // runs out is still carried out by the server later, so its own answer is awaited once more;
     // when that does not come either, the cursor is lost (isCursorLost()).
@@ -377,10 +384,11 @@ signals:
 private:
     std::atomic<bool> m_stopRequested{false};
     DataBaseConnector *m_dataBaseConnector = nullptr;
-    // Connector of the thread that imports a directory's day logs while the next one is
-    // downloaded; set only while that thread runs, so that cancelOperation() reaches it too.
+    // Connector of the thread that imports the day logs while the next one is downloaded;
+    // set only while that thread runs, so that cancelOperation() reaches it too.
     std::mutex m_importMutex;
     DataBaseConnector *m_importConnector = nullptr;
+    std::unique_ptr<LogImportQueue> m_logImports;
     FtpConnector *m_ftpConnector = nullptr;
     Settings *m_settings = nullptr;
     QNetworkReply *m_updateReply = nullptr;   // pending reply of the update check

@@ -1,17 +1,15 @@
 #include "datamanager.h"
 
 #include "ftpconnector.h"
+#include "logimportqueue.h"
 #include "textcodec.h"
 #include "viewimagetree.h"
 
 #include <QHash>
+#include <QVector>
 
 #include <cmath>
-#include <condition_variable>
-#include <deque>
-#include <functional>
 #include <mutex>
-#include <thread>
 
 // Synchronisation steps of a subobject directory: the sensor list "devices", the status files
 // "rdevice_*" and the sensors' daily logs "<address>_<yyyy-MM-dd>".
@@ -28,89 +26,6 @@ constexpr int kStatusFields = 7;
 constexpr qint64 kLogEndSize = 36;
 // The fourth time-out of one directory ends its log step.
 constexpr int kMaxLogTimeouts = 3;
-
-// Imports the downloaded day logs of one directory in a thread of its own, one after the other
-// in the order they were handed over, each in its own transaction, while the next file is being
-// downloaded. The thread has its own connection to the database. Before each file it asks
-// whether the run was stopped, and then imports nothing more. finish() (also the destructor)
-// waits until every file handed over is imported or dropped, so the step ends as it did when it
-// imported each file itself.
-class LogImportQueue
-{
-public:
-    // `announce` is called in the import thread with its connector when the thread starts and
-    // with null before that connector ends.
-    LogImportQueue(DataBaseConnector *owner, std::function<bool()> stopped,
-                   std::function<void(DataBaseConnector *)> announce)
-        : m_owner(owner), m_stopped(std::move(stopped)), m_announce(std::move(announce))
-    {
-    }
-    ~LogImportQueue() { finish(); }
-
-    void add(const QString &deviceId, const QString &day, const QByteArray &log)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        if (!m_thread.joinable())
-            m_thread = std::thread([this] { run(); });
-        // A few files wait at most: the download keeps only a little ahead of the import.
-        m_changed.wait(lock, [this] { return m_jobs.size() < kMaxWaiting; });
-        m_jobs.push_back({ deviceId, day, log });
-        m_changed.notify_all();
-    }
-
-    void finish()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_done = true;
-        }
-        m_changed.notify_all();
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-
-private:
-    struct Job { QString deviceId; QString day; QByteArray log; };
-    static constexpr size_t kMaxWaiting = 4;
-
-    void run()
-    {
-        DataBaseConnector connector;
-        connector.setDatabaseName(m_owner->databaseName());
-        // The owner's progress signal keeps telling the progress of the line parsing.
-        QObject::connect(&connector, &DataBaseConnector::currentProgressFile, m_owner,
-                         &DataBaseConnector::currentProgressFile, Qt::DirectConnection);
-        // A stop reaches the import under way, which then writes nothing of its file.
-        m_announce(&connector);
-        struct Withdraw {
-            const std::function<void(DataBaseConnector *)> &announce;
-            ~Withdraw() { announce(nullptr); }
-        } withdraw { m_announce };
-        for (;;) {
-            Job job;
-            {
-                std::unique_lock<std::mutex> lock(m_mutex);
-                m_changed.wait(lock, [this] { return m_done || !m_jobs.empty(); });
-                if (m_jobs.empty())
-                    return;
-                job = std::move(m_jobs.front());
-                m_jobs.pop_front();
-            }
-            m_changed.notify_all();
-            if (!m_stopped())
-                connector.importLogFile(job.deviceId, job.day, job.log);
-        }
-    }
-
-    DataBaseConnector *m_owner;
-    std::function<bool()> m_stopped;
-    std::function<void(DataBaseConnector *)> m_announce;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<Job> m_jobs;
-    bool m_done = false;
-    std::thread m_thread;
-};
 
 // Name of a listing entry: the text before its last backslash, since the size follows that
 // one and a name may hold a backslash of its own.
@@ -289,24 +204,35 @@ bool DataManager::storeDevice(QString parentId, DeviceInfo device)
     return true;
 }
 
+LogImportQueue &DataManager::logImportQueue()
+{
+    if (!m_logImports) {
+        m_logImports = std::make_unique<LogImportQueue>(
+            m_dataBaseConnector, [this] { return isCancelled(); },
+            [this](DataBaseConnector *connector) {
+                std::lock_guard<std::mutex> lock(m_importMutex);
+                m_importConnector = connector;
+                if (connector && isCancelled())
+                    connector->cancel();
+            });
+    }
+    return *m_logImports;
+}
+
 void DataManager::downloadDeviceData(QString parentId, QStringList listing)
 {
     if (listing.isEmpty() || isCancelled())
         return;
 
+    // The day logs of the directory's known sensors from the start date on, in listing order.
+    struct DayLog { QString fileName; QString deviceId; QString day; qint64 size; qint64 listedSize; };
+    QVector<DayLog> dayLogs;
+    QString firstDay;
+    QString lastDay;
     const QDate beginDate = downloadBeginDate();
-    int timeouts = 0;
-    LogImportQueue imports(m_dataBaseConnector, [this] { return isCancelled(); },
-                           [this](DataBaseConnector *connector) {
-                               std::lock_guard<std::mutex> lock(m_importMutex);
-                               m_importConnector = connector;
-                               if (connector && isCancelled())
-                                   connector->cancel();
-                           });
     // The ids of the directory's sensors, looked up once per address.
     QHash<QString, QString> deviceIds;
     for (const QString &entry : qAsConst(listing)) {
-        // A stop ends the step between two files; the first was checked above already.
         if (isCancelled())
             return;
         const QString fileName = entryName(entry);
@@ -333,13 +259,38 @@ void DataManager::downloadDeviceData(QString parentId, QStringList listing)
         if (deviceId.isEmpty())
             continue;
 
+        dayLogs.push_back({ fileName, deviceId, dayText, size, listedSize });
+        if (firstDay.isEmpty() || dayText < firstDay)
+            firstDay = dayText;
+        if (lastDay.isEmpty() || dayText > lastDay)
+            lastDay = dayText;
+    }
+    if (dayLogs.isEmpty())
+        return;
+
+    // What is stored of each of those days, read at once for the whole directory.
+    const QHash<QPair<QString, QString>, qint64> stored =
+        m_dataBaseConnector->storedLogSizes(parentId, firstDay, lastDay);
+
+    LogImportQueue &imports = logImportQueue();
+    // Whichever way the step ends, every file handed over is imported (or dropped after a stop)
+    // before it returns.
+    struct ImportsDone {
+        LogImportQueue &imports;
+        ~ImportsDone() { imports.waitUntilImported(); }
+    } importsDone { imports };
+    int timeouts = 0;
+    for (const DayLog &dayLog : qAsConst(dayLogs)) {
+        // A stop ends the step between two files; the first was checked above already.
+        if (isCancelled())
+            return;
         // A file whose records are all stored is as long as they are plus its end.
-        if (size - kLogEndSize == m_dataBaseConnector->expectedLogFileSize(deviceId, dayText))
+        if (dayLog.size - kLogEndSize == stored.value({ dayLog.deviceId, dayLog.day }, 0))
             continue;
 
         bool timedOut = false;
         // A transfer cut short fails here, before its digest is looked at.
-        QByteArray content = m_ftpConnector->get(fileName, &timedOut, listedSize);
+        QByteArray content = m_ftpConnector->get(dayLog.fileName, &timedOut, dayLog.listedSize);
         if (timedOut) {
             if (++timeouts > kMaxLogTimeouts)
                 return;
@@ -348,7 +299,7 @@ void DataManager::downloadDeviceData(QString parentId, QStringList listing)
         if (checkFile(content)) {
             // Times may be written "hh.mm" on the server; the import reads "hh:mm".
             content.replace('.', ':');
-            imports.add(deviceId, dayText, content);
+            imports.add(dayLog.deviceId, dayLog.day, content);
         }
     }
 }

@@ -241,6 +241,7 @@ void FtpClient::startNextCommand()
 
     if (c.type == ConnectToHost) {
         dropControlConnection();
+        m_binaryType = false;
         m_host = c.argument;
         m_replyBuffer.clear();
         setState(HostLookup);
@@ -290,6 +291,8 @@ void FtpClient::startNextCommand()
             ? QByteArrayLiteral("EPSV") : QByteArrayLiteral("PASV");
     switch (c.type) {
     case Login: {
+        // A new login may begin a new session with the server's default type.
+        m_binaryType = false;
         const bool anonymous = c.argument.isEmpty();
         const QByteArray user = anonymous ? QByteArrayLiteral("anonymous") : argument;
         const QByteArray password = anonymous && c.password.isEmpty() ? QByteArrayLiteral("anonymous@")
@@ -302,16 +305,14 @@ void FtpClient::startNextCommand()
     case Rmdir: m_lines << "RMD " + argument; break;
     case Remove: m_lines << "DELE " + argument; break;
     case List:
-        m_lines << QByteArrayLiteral("TYPE I") << passive;
-        m_transferLine = argument.isEmpty() ? QByteArrayLiteral("LIST") : "LIST " + argument;
-        break;
     case Get:
-        m_lines << QByteArrayLiteral("TYPE I") << passive;
-        m_transferLine = "RETR " + argument;
-        break;
     case Put:
-        m_lines << QByteArrayLiteral("TYPE I") << passive;
-        m_transferLine = "STOR " + argument;
+        // Every transfer is binary; the server keeps the type for the session once accepted.
+        if (!m_binaryType)
+            m_lines << QByteArrayLiteral("TYPE I");
+        m_lines << passive;
+        m_transferLine = c.type == List ? (argument.isEmpty() ? QByteArrayLiteral("LIST") : "LIST " + argument)
+                                        : (c.type == Get ? "RETR " : "STOR ") + argument;
         break;
     default:
         finishCommand(true, QString::fromLatin1(kUnknownError));
@@ -519,6 +520,8 @@ void FtpClient::handleReply(int code, const QString& text)
             finishCommand(false);
             return;
         }
+        if (startsWith(m_currentLine, "TYPE "))
+            m_binaryType = true;
         sendNextLine();
         return;
 

@@ -182,6 +182,7 @@ private:
     qint64 m_transferred = 0;
     qint64 m_uploadTotal = 0;
     bool m_uploadStarted = false;
+    bool m_binaryType = false;       // the server accepted "TYPE I" on this control connection
 
     QByteArray m_replyBuffer;        // control bytes not yet forming a whole reply
     QByteArray m_listBuffer;         // listing bytes not yet forming a whole line

@@ -334,9 +334,98 @@ private slots:
             const QString shown = rollUp.first.text + QLatin1Char('\n') + plan.join(QLatin1Char('\n'));
             QVERIFY2(!plan.filter(QStringLiteral("INDEX ") + rollUp.second + QLatin1Char(' ')).isEmpty(),
                      qPrintable(shown));
+            // Both sums come from one pass over the rows.
+            QVERIFY2(plan.filter(QStringLiteral("SEARCH ")).size() == 1, qPrintable(shown));
             for (const char *table : { "logs", "allHour", "allDay", "allMonth", "allYear" })
                 QVERIFY2(plan.filter(QStringLiteral("SCAN ") + QLatin1String(table)).isEmpty(), qPrintable(shown));
         }
+    }
+
+    // What is stored of a subobject's days, read at once, is what expectedLogFileSize gives for
+    // each of its sensors and each day of the range; days without anything stored are left out.
+    void storedLogSizesOfASubobject_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<int>("storedDays");
+        QTest::newRow("one day") << "2016-09-22" << "2016-09-22" << 2;
+        QTest::newRow("across a month") << "2016-09-21" << "2016-10-01" << 5;
+        QTest::newRow("nothing stored") << "2016-09-24" << "2016-09-30" << 0;
+        QTest::newRow("last before first") << "2016-09-23" << "2016-09-22" << 0;
+        QTest::newRow("not a day") << "2016-09-22" << "22.09.2016" << 0;
+    }
+
+    void storedLogSizesOfASubobject()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QFETCH(int, storedDays);
+        CountTestDb t;
+        // Sensors 101 and 102 of subobject 1; 103 of subobject 2 has the same days.
+        QStringList ids;
+        for (const auto &sensor : QList<QPair<QString, QString>> { { "1", "101" }, { "1", "102" }, { "2", "103" } }) {
+            QVERIFY(t.db()->insertDevice(sensor.first, sensor.second, QStringLiteral("n"), 0, 0, 0, 0));
+            ids << t.db()->entityId(DataBaseConnector::Device, sensor.second, sensor.first);
+        }
+        QByteArray dayLog;
+        for (int minute = 10; minute <= 50; minute += 10)
+            dayLog += QStringLiteral("10:%1 00001 00001\n11:%1 00001 00001\n").arg(minute).toLatin1();
+        dayLog += "@11:15\n#11:15\nEOF";
+        const QList<QPair<QString, QPair<QString, QByteArray>>> imports = {
+            { ids.at(0), { "2016-09-21", "23:50 00001 00001\n#23:55\nEOF" } },
+            { ids.at(0), { "2016-09-22", dayLog } },
+            { ids.at(0), { "2016-09-23", "00:00 00001 00001\nEOF" } }, // the first key of its day
+            { ids.at(0), { "2016-10-01", "@00:10\nEOF" } },             // block events only
+            { ids.at(1), { "2016-09-22", "10:10 00001 00001\nEOF" } },
+            { ids.at(2), { "2016-09-22", dayLog } },
+            { ids.at(2), { "2016-09-25", dayLog } },
+        };
+        for (const auto &import : imports)
+            t.db()->importLogFile(import.first, import.second.first, import.second.second);
+
+        QHash<QPair<QString, QString>, qint64> expected;
+        const QDate from = QDate::fromString(first, Qt::ISODate);
+        const QDate to = QDate::fromString(last, Qt::ISODate);
+        for (QDate date = from; from.isValid() && to.isValid() && date <= to; date = date.addDays(1)) {
+            const QString day = date.toString(Qt::ISODate);
+            for (const QString &id : ids.mid(0, 2)) {
+                if (const int size = t.db()->expectedLogFileSize(id, day))
+                    expected.insert({ id, day }, size);
+            }
+        }
+        QCOMPARE(expected.size(), storedDays);
+        QCOMPARE(t.db()->storedLogSizes(QStringLiteral("1"), first, last), expected);
+    }
+
+    // A file whose transaction is lost half-way (here a trigger rolls it back at its year
+    // total) leaves nothing of it behind, and the next file on the same connection is stored
+    // whole, also on an import connection, which keeps its statements from file to file.
+    void failedFileLeavesNothingBehind_data()
+    {
+        QTest::addColumn<bool>("importConnection");
+        QTest::newRow("connection of a batch") << false;
+        QTest::newRow("import connection") << true;
+    }
+
+    void failedFileLeavesNothingBehind()
+    {
+        QFETCH(bool, importConnection);
+        CountTestDb t;
+        QVERIFY(t.exec(QStringLiteral("CREATE TRIGGER refuseSensor2 BEFORE INSERT ON allYear "
+                                      "WHEN NEW.id_device = 2 BEGIN SELECT RAISE(ROLLBACK, 'refused'); END")));
+        t.db()->setImportConnection(importConnection);
+        const QByteArray log = "00:00 00001 00002\n10:10 00003 00004\n23:50 00005 00006\n@10:15\nEOF";
+        QVERIFY(t.db()->importLogFile(QStringLiteral("1"), QStringLiteral("2016-09-22"), log));
+        const QString stored = snapshot(t);
+
+        QVERIFY(!t.db()->importLogFile(QStringLiteral("2"), QStringLiteral("2016-09-22"), log));
+        QCOMPARE(snapshot(t), stored);
+
+        QVERIFY(t.db()->importLogFile(QStringLiteral("1"), QStringLiteral("2016-09-23"), log));
+        QVERIFY(t.db()->importLogFile(QStringLiteral("3"), QStringLiteral("2016-09-22"), log));
+        verifyTotalsMatchRecords(t);
+        QCOMPARE(t.rows(QStringLiteral("SELECT id_device, dateAndTime FROM blocks ORDER BY 1, 2")),
+                 QStringLiteral("1 2016-09-22T10:15:00|1 2016-09-23T10:15:00|3 2016-09-22T10:15:00"));
     }
 
     void lastLogDateTime()

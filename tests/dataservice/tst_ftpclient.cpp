@@ -62,6 +62,7 @@ private slots:
     void multiLineRepliesAreJoined();
     void loginWithoutPassword();
     void dosListing();
+    void binaryTypeOncePerSession();
     void finalReplyBeforeDataEnds();
     void lineBreakInNameIsRefused();
     void abortStopsTransferAndQueue();
@@ -374,6 +375,34 @@ void TestFtpClient::dosListing()
     QCOMPARE(rec.entries.at(1).size(), qint64(1234));
     QCOMPARE(rec.entries.at(2).name(), QStringLiteral("rdevice_1")); // last line without line end
     QCOMPARE(rec.entries.at(2).lastModified(), QDateTime(QDate(2016, 9, 22), QTime(12, 0)));
+}
+
+void TestFtpClient::binaryTypeOncePerSession()
+{
+    ScriptedFtpServer servers[2];
+    for (ScriptedFtpServer &server : servers) {
+        server.setListing("-rw-r--r-- 1 u g 3 Sep 22 10:00 a\r\n");
+        server.setFile("a\r\nb");
+        QVERIFY(server.start());
+    }
+
+    // The type is asked for before the first transfer of a session and holds for the rest of
+    // it; the next connection of the same client is a new session.
+    FtpClient ftp;
+    Recorder rec(&ftp);
+    const QList<QByteArray> session = { "USER user", "PASS pw", "TYPE I", "PASV", "RETR a", "PASV", "LIST",
+                                        "PASV", "RETR b", "QUIT" };
+    for (ScriptedFtpServer &server : servers) {
+        ftp.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+        ftp.login(QStringLiteral("user"), QStringLiteral("pw"));
+        ftp.get(QStringLiteral("a"));
+        ftp.list();
+        ftp.get(QStringLiteral("b"));
+        ftp.close();
+        QVERIFY(waitDone(ftp));
+        QCOMPARE(rec.events.last(), QStringLiteral("done ok"));
+        QCOMPARE(server.commands(), session);
+    }
 }
 
 void TestFtpClient::finalReplyBeforeDataEnds()
