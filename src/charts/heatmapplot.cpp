@@ -1,6 +1,7 @@
 #include "heatmapplot.h"
 
 #include "canvaspicker.h"
+#include "databaseconnector.h"
 #include "plottipwidget.h"
 #include "scalepicker.h"
 #include "heatmapdata.h"
@@ -35,12 +36,6 @@ int truncated(double v)
 QDate withDay(const QDate &date, int day)
 {
     return QDate(date.year(), date.month(), std::min(day, date.daysInMonth()));
-}
-
-// A date and time of day read as UTC, so that steps count calendar days whatever the zone.
-QDateTime wallClock(const QDateTime &d)
-{
-    return QDateTime(d.date(), d.time(), Qt::UTC);
 }
 
 } // namespace
@@ -199,8 +194,9 @@ void PlotSpectogram::setDateRange(QDateTime &from, QDateTime &to)
     if (unit != 0) {
         // Each step is taken from `from` itself, so a day late in the month does not drift
         // back through the shorter months.
-        const QDateTime start = wallClock(from);
-        const QDateTime end = wallClock(to);
+        // Read as UTC, so that steps count calendar days whatever the zone.
+        const QDateTime start = DataBaseConnector::wallClockReading(from);
+        const QDateTime end = DataBaseConnector::wallClockReading(to);
         if (start.isValid() && end.isValid()) {
             QDateTime step = start;
             while (step < end) {

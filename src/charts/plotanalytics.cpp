@@ -32,12 +32,6 @@ int truncated(double v)
     return int(std::max(-2147483647.0, std::min(2147483647.0, std::trunc(v))));
 }
 
-// A date and time of day read as UTC, so that steps count calendar days whatever the zone.
-QDateTime wallClock(const QDateTime &d)
-{
-    return QDateTime(d.date(), d.time(), Qt::UTC);
-}
-
 } // namespace
 
 PlotAnalytics::PlotAnalytics(QWidget *parent)
@@ -179,8 +173,9 @@ void PlotAnalytics::setDateRange(QDateTime from, QDateTime to)
             const QDate first(from.date().year(), from.date().month(), 1);
             n = int(first.daysTo(first.addMonths(1))) - 1;
         } else {
-            QDateTime step = wallClock(from);
-            const QDateTime end = wallClock(to);
+            // Read as UTC, so that steps count calendar days whatever the zone.
+            QDateTime step = DataBaseConnector::wallClockReading(from);
+            const QDateTime end = DataBaseConnector::wallClockReading(to);
             if (step.isValid() && end.isValid()) {
                 while (step < end) {
                     step = step.addDays(1);

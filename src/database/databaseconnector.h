@@ -172,6 +172,10 @@ public:
     // when the clocks change. Walks over a range should run on wallClock() values; results of
     // the helpers below keep the time zone setting of the date handed in.
     static QDateTime wallClock(const QDateTime &date);
+    // The date and time of day as read, with a UTC time zone setting, also for a moment that
+    // the local clocks skip (00:00 of a day on which they jump at midnight), which wallClock()
+    // leaves invalid. Invalid only when the date is.
+    static QDateTime wallClockReading(const QDateTime &date);
     // The wall-clock value `wall` with the time zone setting of `like`. A time that does not
     // exist there (it lies in the gap of a change to summer time) becomes the time it reads
     // after the clocks moved on.

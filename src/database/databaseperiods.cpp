@@ -57,6 +57,11 @@ QDateTime DataBaseConnector::wallClock(const QDateTime &date)
 {
     if (!date.isValid())
         return date;
+    return wallClockReading(date);
+}
+
+QDateTime DataBaseConnector::wallClockReading(const QDateTime &date)
+{
     return QDateTime(date.date(), date.time(), Qt::UTC);
 }
 

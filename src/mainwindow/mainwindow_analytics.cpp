@@ -34,15 +34,6 @@ QDate weekEnd(const QDate &start, const QDate &rangeEnd)
     return end;
 }
 
-// The date and time of day as the wall clock reads them (see DataBaseConnector::wallClock), also
-// for a moment that the local clocks skip, such as midnight on a day when they jump at 00:00.
-QDateTime wallClockOf(const QDateTime &date)
-{
-    if (date.isValid() || !date.date().isValid())
-        return DataBaseConnector::wallClock(date);
-    return QDateTime(date.date(), date.time().isValid() ? date.time() : QTime(0, 0), Qt::UTC);
-}
-
 } // namespace
 
 bool MainWindow::prepareAnalyticRange(DataBaseConnector::DateFormat format,
@@ -183,7 +174,7 @@ void MainWindow::slotAnalyticRange(DataBaseConnector::EntityType type, const QLi
         resetProgressBar(bar);
         return;
     }
-    const QDateTime wallTo = wallClockOf(to);
+    const QDateTime wallTo = DataBaseConnector::wallClockReading(to);
 
     const QModelIndex current = table ? table->currentIndex() : QModelIndex();
     ReplotHold<PlotAnalytics> hold(m_plotAnalytics);

@@ -14,19 +14,6 @@
 #include <QCoreApplication>
 #include <QTableView>
 
-namespace {
-
-// The date and time of day as the wall clock reads them (see DataBaseConnector::wallClock), also
-// for a moment that the local clocks skip, such as midnight on a day when they jump at 00:00.
-QDateTime wallClockOf(const QDateTime &date)
-{
-    if (date.isValid() || !date.date().isValid())
-        return DataBaseConnector::wallClock(date);
-    return QDateTime(date.date(), date.time().isValid() ? date.time() : QTime(0, 0), Qt::UTC);
-}
-
-} // namespace
-
 void MainWindow::slotShowSpectogram(DataBaseConnector::EntityType type, const QList<EntityInfo> &list,
                                     DataBaseConnector::DateFormat format, const QDateTime &from,
                                     const QDateTime &to)
@@ -104,7 +91,7 @@ void MainWindow::slotSpectogramRange(DataBaseConnector::EntityType type, const Q
         break;
     }
     m_plotSpectogram->setDateRange(axisFrom, axisTo);
-    const QDateTime wallTo = wallClockOf(to);
+    const QDateTime wallTo = DataBaseConnector::wallClockReading(to);
     bar->setRange(0, int(wall.date().daysTo(wallTo.date())));
 
     const QModelIndex current = table ? table->currentIndex() : QModelIndex();

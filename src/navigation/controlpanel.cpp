@@ -40,7 +40,7 @@ QDateTime existingMoment(const QDateTime &moment)
 {
     if (moment.isValid() || !moment.date().isValid() || !moment.time().isValid())
         return moment;
-    return DataBaseConnector::fromWallClock(QDateTime(moment.date(), moment.time(), Qt::UTC), moment);
+    return DataBaseConnector::fromWallClock(DataBaseConnector::wallClockReading(moment), moment);
 }
 
 bool isDayPeriod(int format)
