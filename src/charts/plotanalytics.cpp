@@ -18,7 +18,6 @@
 #include <qwt_scale_widget.h>
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
 
 namespace {
@@ -102,24 +101,19 @@ PlotAnalytics::~PlotAnalytics()
 
 void PlotAnalytics::holdReplots()
 {
-    ++m_replotHolds;
+    m_replotGate.hold();
 }
 
 void PlotAnalytics::releaseReplots()
 {
-    if (m_replotHolds > 0)
-        --m_replotHolds;
-    if (std::exchange(m_replotDue, false))
+    if (m_replotGate.release())
         replotNow();
 }
 
 void PlotAnalytics::replot()
 {
-    if (m_replotHolds > 0) {
-        m_replotDue = true;
-        return;
-    }
-    replotNow();
+    if (m_replotGate.pass())
+        replotNow();
 }
 
 void PlotAnalytics::replotNow()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entityinfo.h"
+#include "replotgate.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -90,6 +91,5 @@ private:
     bool m_smooth = true;
     QColor m_backgroundColor;
     QwtPlotMarker *m_intervalLine = nullptr;
-    int m_replotHolds = 0;
-    bool m_replotDue = false;
+    ReplotGate m_replotGate;
 };

@@ -660,26 +660,21 @@ void PlotVisitors::updateAxisScale(int rtti)
 
 void PlotVisitors::holdReplots()
 {
-    ++m_replotHolds;
+    m_replotGate.hold();
 }
 
 void PlotVisitors::releaseReplots()
 {
     // A due replot is carried out by every release, also one inside another fill's hold: the
     // fill that ends reads the finished layout (its value labels) right afterwards.
-    if (m_replotHolds > 0)
-        --m_replotHolds;
-    if (std::exchange(m_replotDue, false))
+    if (m_replotGate.release())
         replotNow();
 }
 
 void PlotVisitors::replot()
 {
-    if (m_replotHolds > 0) {
-        m_replotDue = true;
-        return;
-    }
-    replotNow();
+    if (m_replotGate.pass())
+        replotNow();
 }
 
 void PlotVisitors::replotNow()

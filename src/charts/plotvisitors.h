@@ -1,6 +1,7 @@
 #pragma once
 
 #include "databaseconnector.h"
+#include "replotgate.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -196,6 +197,5 @@ private:
     // Raised by every clearing, so that work which lets events run can tell that its items
     // went away meanwhile.
     quint64 m_clearCount = 0;
-    int m_replotHolds = 0;
-    bool m_replotDue = false;
+    ReplotGate m_replotGate;
 };
