@@ -342,6 +342,8 @@ void tst_AnalyticsFeeding::dayWithoutMidnight()
         QCOMPARE(curves[i]->dateTime().date(), first.addDays(i));
         QVERIFY(curves[i]->dateTime().isValid());
     }
+    const QByteArray picture = "analytics_2017-10-01_" + QByteArray(zone).replace('/', '_');
+    grabTab(m_window.get(), m_window->analyticsPage(), picture.constData());
 
     // The week view: Sunday 1 October alone (the month's first week), then Monday and Tuesday.
     emit m_window->analyticsPanel()->showButtonClicked(DataBaseConnector::Organization, {}, DataBaseConnector::Week,

@@ -184,6 +184,8 @@ void tst_SpectrogramFeeding::dayWithoutMidnight()
     hours[0] = 5;
     hours[11] = 50;
     QCOMPARE(plot->binSums(), hours);
+    const QByteArray picture = "spectrogram_2017-10-01_" + QByteArray(zone).replace('/', '_');
+    grabTab(m_window.get(), m_window->spectogramPage(), picture.constData());
 
     // From Sunday 1 October: that Sunday alone (bin 6), then Monday and Tuesday (bins 0 and 1).
     panel->slotDataQuery(DataBaseConnector::Week, QDate(2017, 10, 1).startOfDay(), last.startOfDay());

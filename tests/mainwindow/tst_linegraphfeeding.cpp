@@ -493,6 +493,8 @@ void tst_LineGraphFeeding::dayLabelOfADayWithoutMidnight()
     m_window->slotCustomRange(DataBaseConnector::MainObject, {a}, DataBaseConnector::Hour, from, to);
     QCOMPARE(plot->graphs().size(), 1);
     QCOMPARE(plot->graphs().first()->yData(), QVector<double>{12});
+    const QByteArray picture = "graph_hours_2017-10-01_" + QByteArray(zone).replace('/', '_');
+    grabTab(m_window.get(), m_window->graphPage(), picture.constData());
 }
 
 void tst_LineGraphFeeding::firstQueryRange_data()
