@@ -11,6 +11,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QModelIndex>
+#include <QPair>
 #include <QProgressBar>
 #include <QString>
 #include <QStringList>
@@ -159,7 +160,9 @@ public slots:
     // Lets the query panel of every tab, from left to right, issue its request.
     void loadAllLastData();
 
-    // Messages, balloons and the FTP lamp.
+    // Messages, balloons and the FTP lamp. A message that comes before the window has first
+    // been shown (the data managers report an unusable database folder while the window is
+    // still being built) is kept and shown in the message box once the window appears.
     void slotMessenger(const QString &message, DataManager::ViewMessage viewMessage);
     void showMessageExportToTray();
     void showWhenMessageClick();
@@ -278,6 +281,7 @@ protected:
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 public:
     // Lets events run for about 100 ms, then makes the bar an idle busy indicator (hidden,
@@ -356,6 +360,8 @@ private:
     void connectTableWorker();
 
     QString lampResultTip(const QDateTime &time, bool success) const;
+    // Shows the messages kept until the window's first showing, in the order they came.
+    void showHeldMessages();
     // Stops the table, export and synchronisation threads and waits for them.
     void stopWorkers();
     // The bar and panel of a page; null for a page without one.
@@ -372,6 +378,10 @@ private:
     bool m_restartRequested = false;
     int m_lampState = -1;
     int m_trayBalloonKind = -1;
+    // False until the window is first shown; until then messages wait in m_heldMessages
+    // (each text and kind once), since neither the message box nor the tray can show them.
+    bool m_shownOnce = false;
+    QList<QPair<QString, DataManager::ViewMessage>> m_heldMessages;
     // Numbers of the requests that rebuilt each view.
     quint64 m_pieRequest = 0;
     quint64 m_graphRequest = 0;

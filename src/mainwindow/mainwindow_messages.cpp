@@ -12,11 +12,24 @@
 
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QShowEvent>
+#include <QTimer>
 #include <QUrl>
 
 void MainWindow::slotMessenger(const QString &message, DataManager::ViewMessage viewMessage)
 {
     m_waitProgressBar.hide();
+    if (!m_shownOnce || !m_heldMessages.isEmpty()) {
+        // The window is still being built (its progress bars let events run before the
+        // message box and the tray icon exist) or has not been shown yet: a balloon of the
+        // hidden tray icon would be lost. A message that comes while older ones still wait
+        // joins them, so that they keep their order. Each data manager reports the same
+        // unusable database folder, so a message that waits already is not kept twice.
+        const QPair<QString, DataManager::ViewMessage> held(message, viewMessage);
+        if (!m_heldMessages.contains(held))
+            m_heldMessages.append(held);
+        return;
+    }
     if (!isVisible()) {
         showTrayBalloon(QString(), message, 1);
         return;
@@ -41,6 +54,26 @@ void MainWindow::slotMessenger(const QString &message, DataManager::ViewMessage 
     m_messageBox->setText(message);
     m_messageBox->setStandardButtons(QMessageBox::Ok);
     m_messageBox->show();
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    // From the event loop, once the window itself is on the screen, so that the box opens
+    // above it.
+    if (!m_heldMessages.isEmpty())
+        QTimer::singleShot(0, this, &MainWindow::showHeldMessages);
+}
+
+void MainWindow::showHeldMessages()
+{
+    const QList<QPair<QString, DataManager::ViewMessage>> messages = m_heldMessages;
+    m_heldMessages.clear();
+    for (const auto &message : messages)
+        slotMessenger(message.first, message.second);
 }
 
 void MainWindow::showMessageExportToTray()

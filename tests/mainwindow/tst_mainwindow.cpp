@@ -224,6 +224,8 @@ private slots:
     void lampAtStart_data();
     void lampAtStart();
     void messageBoxesAndBalloons();
+    void unusableDatabaseFolder_data();
+    void unusableDatabaseFolder();
     void exportEndBothWays();
     void successWhileHiddenQueriesGraphAndWarns();
     void balloonClicks();
@@ -724,6 +726,81 @@ void tst_MainWindow::messageBoxesAndBalloons()
     window->showStateFTP(4);
     window->slotShowTrayMessage(QStringLiteral("h"), QStringLiteral("m"));   // no sender
     QCOMPARE(window->trayBalloonKind(), 1);
+}
+
+void tst_MainWindow::unusableDatabaseFolder_data()
+{
+    QTest::addColumn<bool>("ftpUse");
+    QTest::addColumn<bool>("lastRunSucceeded");
+    QTest::newRow("FTP off") << false << true;
+    // The first graph query lets events run once more while the window is built.
+    QTest::newRow("FTP on, last run succeeded") << true << true;
+    // A run starts at once, on the same database path.
+    QTest::newRow("FTP on, last run failed") << true << false;
+}
+
+void tst_MainWindow::unusableDatabaseFolder()
+{
+    QFETCH(bool, ftpUse);
+    QFETCH(bool, lastRunSucceeded);
+    // A drive that is not plugged in: a plain file stands where a folder of the path should
+    // be, so no folder can be made there, not even by root.
+    QFile drive(m_dir->filePath(QStringLiteral("drive")));
+    QVERIFY(drive.open(QIODevice::WriteOnly));
+    drive.close();
+    const QString folder = m_dir->filePath(QStringLiteral("drive/statistics"));
+
+    FtpTestServer server;
+    QVERIFY(server.writeFile("org0/organization", QByteArray("Org")));
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    Settings *s = Settings::instance();
+    s->setDatabaseName(folder + QStringLiteral("/database.vsdb"));
+    s->setFtpHost(server.host());
+    s->setFtpPort(server.portText());
+    s->setFtpLogin(FtpTestServer::readOnlyUser());
+    s->setFtpPassword(FtpTestServer::password());
+    s->setFtpUse(ftpUse);
+    s->setSyncStatus(lastRunSucceeded);
+    s->setTimeSynchronization(600);
+    s->setLastSynchroDateTime(QDateTime::currentDateTime());
+    s->setDisplayDataFor(7);
+
+    auto window = makeWindow();
+    // Nothing could show the message while the window was being built: it waits, and no
+    // balloon of the hidden tray icon swallows it.
+    QVERIFY(!window->messageBox()->isVisible());
+    QCOMPARE(window->trayBalloonKind(), -1);
+    QVERIFY(!QFileInfo::exists(folder));
+
+    window->show();
+    window->loadAllLastData();
+    QTRY_VERIFY(window->messageBox()->isVisible());
+    QCOMPARE(window->messageBox()->windowTitle(), QStringLiteral("Ошибка"));
+    QCOMPARE(window->messageBox()->icon(), QMessageBox::Critical);
+    QCOMPARE(window->messageBox()->text(),
+             QStringLiteral("Невозможно создать каталог '") + QDir::toNativeSeparators(folder) + QLatin1Char('\''));
+    if (ftpUse && !lastRunSucceeded) {
+        QVERIFY(waitUntil([&] {
+            return window->synchronizationFTP()->isFinished() && window->synchronizationFTP()->isReady();
+        }));
+    }
+    // The user can reach every tab and the settings, and choose another database there.
+    for (int i = 0; i < window->tabWidget()->count(); ++i)
+        window->tabWidget()->setCurrentIndex(i);
+    window->settingsAction()->trigger();
+    QVERIFY(window->settingsWidget()->isVisible());
+    window->settingsWidget()->hide();
+    const QString usable = m_dir->filePath(QStringLiteral("usable.vsdb"));
+    s->setDatabaseName(usable);
+    emit window->settingsWidget()->databaseNameChange();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check_usable"));
+        db.setDatabaseName(usable);
+        QVERIFY(db.open());
+        QVERIFY(db.tables().contains(QStringLiteral("organization")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("check_usable"));
 }
 
 void tst_MainWindow::exportEndBothWays()
