@@ -217,8 +217,13 @@ void MainWindow::setupOrderTableColumns()
     m_orderTable->showColumn(OrderTableModel::DateColumn);
     bySetting(1, 7);
     if (level == DataBaseConnector::Object || level == DataBaseConnector::Device) {
-        for (int column = 8; column <= 19; ++column)
+        for (int column = 8; column <= 18; ++column)
             setOrderTableColumnVisible(false, column);
+        // Subobjects keep comments of their own; sensors have none.
+        if (level == DataBaseConnector::Object)
+            bySetting(19, 19);
+        else
+            hide({19});
     } else {
         bySetting(8, 15);
         bySetting(19, 19);

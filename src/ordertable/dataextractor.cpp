@@ -94,7 +94,10 @@ bool DataExtractor::isTablePeriod(int format)
 int DataExtractor::stepsPerEntity(DataBaseConnector::EntityType entity,
                                   DataBaseConnector::DateFormat dateFormat)
 {
-    if (entity == DataBaseConnector::Object || entity == DataBaseConnector::Device)
+    // Subobjects have no figures, but comments of their own by day, month and year.
+    if (entity == DataBaseConnector::Object)
+        return dateFormat == DataBaseConnector::TenMinutes || dateFormat == DataBaseConnector::Hour ? 4 : 5;
+    if (entity == DataBaseConnector::Device)
         return 4;
     switch (dateFormat) {
     case DataBaseConnector::TenMinutes:
@@ -178,6 +181,13 @@ void DataExtractor::run()
             break;
         average = manager->counterData(level, id, period, DataBaseConnector::Average, from, to, false);
         step();
+
+        if (level == DataBaseConnector::Object && !shortPeriod) {
+            if (isStopRequested())
+                break;
+            comments = manager->dataBaseConnector()->comments(level, period, id, from, to);
+            step();
+        }
 
         if (!lowerLevel) {
             if (isStopRequested())

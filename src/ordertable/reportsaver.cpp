@@ -142,12 +142,13 @@ void ReportSaver::setModel(OrderTableModel *model)
         offer(5, s->inputChangeColumnCheck());
         offer(6, s->outputChangeColumnCheck());
         offer(7, s->avgChangeColumnCheck());
-        // Subobjects and sensors have counts only.
+        // Subobjects and sensors have no figures besides the counts; subobjects keep comments.
         const DataBaseConnector::EntityType level = model->entityType();
+        const DataBaseConnector::DateFormat format = model->dateFormat();
+        const bool comment = format == DataBaseConnector::Day || format == DataBaseConnector::Month
+            || format == DataBaseConnector::Year;
         if (level != DataBaseConnector::Object && level != DataBaseConnector::Device) {
             offer(12, s->ssfColumnCheck());
-            const DataBaseConnector::DateFormat format = model->dateFormat();
-            bool comment = false;
             if (format == DataBaseConnector::Day) {
                 offer(8, s->cashColumnCheck());
                 offer(9, s->sumCheckColumnCheck());
@@ -155,17 +156,15 @@ void ReportSaver::setModel(OrderTableModel *model)
                 offer(11, s->percentBuyersColumnCheck());
                 offer(13, s->veColumnCheck());
                 offer(14, s->beColumnCheck());
-                comment = true;
             } else if (format == DataBaseConnector::Month || format == DataBaseConnector::Year) {
                 offer(15, s->marketingColumnCheck());
                 offer(16, s->mVisitorsColumnCheck());
                 offer(17, s->mBuyersColumnCheck());
                 offer(18, s->effectMarketingColumnCheck());
-                comment = true;
             }
-            if (comment)
-                offer(19, s->commentColumnCheck());
         }
+        if (comment && level != DataBaseConnector::Device)
+            offer(19, s->commentColumnCheck());
     }
     m_availableModel->setStringList(offered);
     m_chosenModel->setStringList(QStringList());

@@ -92,7 +92,9 @@ void SelectTableColumnWidget::prepare(DataBaseConnector::EntityType type,
                                       DataBaseConnector::DateFormat format)
 {
     if (type == DataBaseConnector::Object || type == DataBaseConnector::Device) {
-        setBoxesVisible(7, 18, false);
+        setBoxesVisible(7, 17, false);
+        // Subobjects keep comments of their own; sensors have none.
+        setBoxesVisible(18, 18, type == DataBaseConnector::Object);
     } else {
         setBoxesVisible(7, 18, true);
         if (format == DataBaseConnector::Day) {

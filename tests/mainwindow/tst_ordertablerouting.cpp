@@ -3,10 +3,13 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
@@ -25,6 +28,7 @@
 #include "sortfilterproxymodel.h"
 #include "tabwidget.h"
 #include "testenv.h"
+#include "textcodec.h"
 #include "toolbox.h"
 
 namespace {
@@ -100,6 +104,8 @@ private slots:
     void legendColoursOfAColourReport();
     void entriesStoredUnderPeriodKeys_data();
     void entriesStoredUnderPeriodKeys();
+    void subobjectCommentShownAgainAndReported_data();
+    void subobjectCommentShownAgainAndReported();
     void widths_data();
     void widths();
     void grabFilledTable();
@@ -112,6 +118,8 @@ private:
     // Whether the pass that the last request started has ended and been handled.
     bool passHandled();
     QStringList namesOfRows() const;
+    // The view's row of an entity and a date, -1 when there is none.
+    int viewRowOf(const QString &name, const QDate &date) const;
 
     std::unique_ptr<CountsFixture> m_counts;
     std::unique_ptr<MainWindow> m_window;
@@ -194,6 +202,16 @@ QStringList tst_OrderTableRouting::namesOfRows() const
     return names;
 }
 
+int tst_OrderTableRouting::viewRowOf(const QString &name, const QDate &date) const
+{
+    const OrderTableModel *model = m_window->orderTable()->orderModel();
+    for (int r = 0; r < model->rowCount(); ++r) {
+        if (model->object(r).name() == name && model->object(r).dateTime().date() == date)
+            return m_window->orderTable()->proxyModel()->mapFromSource(model->index(r, 0)).row();
+    }
+    return -1;
+}
+
 void tst_OrderTableRouting::columnsOfRequest_data()
 {
     QTest::addColumn<int>("level");
@@ -212,8 +230,10 @@ void tst_OrderTableRouting::columnsOfRequest_data()
     QTest::newRow("city hour, SSF off") << 3 << 2 << 1 << 12 << range(8, 19);
     QTest::newRow("sensor day") << 6 << 3 << 0 << 0 << range(8, 19);
     QTest::newRow("sensor month") << 6 << 6 << 1 << 0 << range(8, 19);
-    QTest::newRow("subobject year") << 5 << 7 << 0 << 0 << range(8, 19);
-    QTest::newRow("subobject year, out off") << 5 << 7 << 0 << 3 << (QList<int>{3} + range(8, 19));
+    QTest::newRow("subobject year") << 5 << 7 << 0 << 0 << range(8, 18);
+    QTest::newRow("subobject year, out off") << 5 << 7 << 0 << 3 << (QList<int>{3} + range(8, 18));
+    QTest::newRow("subobject day, comment off") << 5 << 3 << 1 << 19 << range(8, 19);
+    QTest::newRow("subobject hour") << 5 << 2 << 0 << 0 << range(8, 19);
     QTest::newRow("object month") << 4 << 6 << 1 << 0 << none;
     QTest::newRow("city year") << 3 << 7 << 0 << 0 << none;
     QTest::newRow("object month, M/B off") << 4 << 6 << 1 << 17 << QList<int>{17};
@@ -507,6 +527,125 @@ void tst_OrderTableRouting::entriesStoredUnderPeriodKeys()
         at(target), at(target));
     QCOMPARE(comments.size(), 1);
     QCOMPARE(comments.first(), QStringLiteral("=1;2\nsale"));
+}
+
+void tst_OrderTableRouting::subobjectCommentShownAgainAndReported_data()
+{
+    QTest::addColumn<int>("period");
+    QTest::addColumn<QDate>("target");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("day") << 3 << QDate(2015, 3, 5) << "day" << "note on A1 by day";
+    QTest::newRow("month") << 6 << QDate(2015, 3, 1) << "month" << "note on A1 by month";
+}
+
+// A comment typed on a subobject row, as a user types it, is stored for the subobject, shown
+// again by the next Show and written into the HTML and CSV reports of the table.
+void tst_OrderTableRouting::subobjectCommentShownAgainAndReported()
+{
+    QFETCH(int, period);
+    QFETCH(QDate, target);
+    QFETCH(QString, type);
+    QFETCH(QString, text);
+
+    openLevel(5);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(request(DataBaseConnector::DateFormat(period), at(QDate(2015, 1, 1)), at(kLast, 23)));
+    OrderTable *table = m_window->orderTable();
+    QVERIFY(!table->isColumnHidden(OrderTableModel::CommentColumn));
+
+    int row = viewRowOf(QStringLiteral("A1"), target);
+    QVERIFY(row >= 0);
+    const QModelIndex cell = table->proxyModel()->index(row, OrderTableModel::CommentColumn);
+    table->scrollTo(cell);
+    const QPoint centre = table->visualRect(cell).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    QLineEdit *editor = table->viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(cell.data().toString(), text);
+
+    // Stored for the subobject under the row's day and the table's period.
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("comments"));
+        db.setDatabaseName(Settings::instance()->databaseName());
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("SELECT id_object, dateAndTime, type, comments FROM commentsObject")));
+        QStringList stored;
+        while (query.next()) {
+            stored << QStringList{query.value(0).toString(), query.value(1).toString(),
+                                  query.value(2).toString(), query.value(3).toString()}
+                          .join(QLatin1Char('|'));
+        }
+        QCOMPARE(stored, (QStringList{QStringList{m_counts->subA, target.toString(Qt::ISODate), type, text}
+                                          .join(QLatin1Char('|'))}));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("comments"));
+
+    // Show again, with the panel's own button.
+    auto *show = m_window->tablePanel()->findChild<QPushButton *>(QStringLiteral("showButton"));
+    QVERIFY(show);
+    ++m_passesStarted;
+    QTest::mouseClick(show, Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([this]() { return passHandled(); }, 20000));
+    QVERIFY(!table->isColumnHidden(OrderTableModel::CommentColumn));
+    row = viewRowOf(QStringLiteral("A1"), target);
+    QVERIFY(row >= 0);
+    QCOMPARE(table->proxyModel()->index(row, OrderTableModel::CommentColumn).data().toString(), text);
+    // Only that period has the comment.
+    const OrderTableModel *model = table->orderModel();
+    int commented = 0;
+    for (const OrderEntityInfo &info : model->objects())
+        commented += info.comment().isEmpty() ? 0 : 1;
+    QCOMPARE(commented, 1);
+
+    // The reports of the table, every offered column chosen.
+    emit m_window->tablePanel()->orderButtonClck();
+    ReportSaver *saver = m_window->reportSaver();
+    QVERIFY(saver->availableTitles().contains(
+        model->headerData(OrderTableModel::CommentColumn, Qt::Horizontal, Qt::DisplayRole).toString()));
+    QMetaObject::invokeMethod(saver, "slotA2r");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    saver->saveHtml(dir.filePath(QStringLiteral("report.html")));
+    saver->saveCsv(dir.filePath(QStringLiteral("report.csv")));
+    saver->hide();
+    auto read = [&](const QString &name) {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? TextCodec::fromCp1251(file.readAll()) : QString();
+    };
+    const QString dateText = table->proxyModel()->index(row, OrderTableModel::DateColumn).data().toString();
+    QVERIFY(!dateText.isEmpty());
+
+    // The CSV line of that row ends in the comment; no other line has one.
+    const QString csv = read(QStringLiteral("report.csv"));
+    QStringList commentedLines;
+    for (const QString &line : csv.split(QLatin1Char('\n'))) {
+        if (line.contains(text))
+            commentedLines << line;
+    }
+    QCOMPARE(commentedLines.size(), 1);
+    QVERIFY2(commentedLines.first().startsWith(dateText + QStringLiteral(";A1;"))
+                 && commentedLines.first().endsWith(QLatin1Char(';') + text + QLatin1Char(';')),
+             qPrintable(commentedLines.first()));
+
+    // The HTML row of that date holds the comment in its last cell.
+    const QString html = read(QStringLiteral("report.html"));
+    QStringList commentedRows;
+    for (const QString &line : html.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("<tr>")) && line.contains(text))
+            commentedRows << line;
+    }
+    QCOMPARE(commentedRows.size(), 1);
+    QVERIFY2(commentedRows.first().contains(QLatin1Char('>') + dateText + QLatin1Char('<'))
+                 && commentedRows.first().endsWith(QLatin1Char('>') + text + QStringLiteral("</td></tr>")),
+             qPrintable(commentedRows.first()));
 }
 
 void tst_OrderTableRouting::widths_data()

@@ -165,13 +165,60 @@ private slots:
         QCOMPARE(rows.at(0).at(0).color(), QColor(0, 255, 0, 180));
     }
 
+    // Subobjects read their own comments of the table's period: five steps each by day or month.
+    void subobjectsWithComments_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QDateTime>("from");
+        QTest::addColumn<QDateTime>("to");
+        QTest::addColumn<QStringList>("comments"); // of A1's rows
+        QTest::newRow("day") << 3 << CountsFixture::at(2024, 3, 4) << CountsFixture::at(2024, 3, 5)
+                             << QStringList{QString(), QStringLiteral("entrance, day")};
+        QTest::newRow("month") << 6 << CountsFixture::at(2024, 2, 1) << CountsFixture::at(2024, 3, 31)
+                               << QStringList{QString(), QStringLiteral("entrance, month")};
+    }
+
+    void subobjectsWithComments()
+    {
+        QFETCH(int, format);
+        QFETCH(QDateTime, from);
+        QFETCH(QDateTime, to);
+        QFETCH(QStringList, comments);
+        const QDateTime fifth = CountsFixture::at(2024, 3, 5);
+        QVERIFY(fx->db->saveComment(DataBaseConnector::Object, DataBaseConnector::Day, fx->subA, fifth,
+                                    QStringLiteral("entrance, day")));
+        QVERIFY(fx->db->saveComment(DataBaseConnector::Object, DataBaseConnector::Month, fx->subA, fifth,
+                                    QStringLiteral("entrance, month")));
+
+        DataExtractor worker;
+        PassLog log(worker);
+        runPass(worker, DataBaseConnector::Object, {entity(fx->subA, "A1"), entity(fx->subB, "B1")},
+                format, from, to);
+        QStringList expected{QStringLiteral("init 0 10")};
+        expected << progress(1, 5) << "rows 2" << progress(6, 10) << "rows 2" << "hide";
+        QCOMPARE(log.entries(), expected);
+        const auto rows = log.rows();
+        QStringList seen;
+        for (const OrderEntityInfo &row : rows.at(0))
+            seen << row.comment();
+        QCOMPARE(seen, comments);
+        for (const OrderEntityInfo &row : rows.at(1))
+            QCOMPARE(row.comment(), QString());
+        // Still no figures at this level.
+        QCOMPARE(rows.at(0).at(1).cash(), QStringLiteral("---"));
+        QCOMPARE(rows.at(0).at(1).ssf(), QStringLiteral("---"));
+    }
+
     // Level and period decide the steps: ten minutes and hours fetch the area but no figures.
     void stepsByLevelAndPeriod_data()
     {
         QTest::addColumn<int>("level");
         QTest::addColumn<int>("format");
         QTest::addColumn<int>("steps");
-        QTest::newRow("subobject by year") << 5 << 7 << 4;
+        QTest::newRow("subobject by year") << 5 << 7 << 5;
+        QTest::newRow("subobject by day") << 5 << 3 << 5;
+        QTest::newRow("subobject by hour") << 5 << 2 << 4;
+        QTest::newRow("sensor by month") << 6 << 6 << 4;
         QTest::newRow("object by ten minutes") << 4 << 1 << 5;
         QTest::newRow("city by hour") << 3 << 2 << 5;
         QTest::newRow("organization by day") << 0 << 3 << 9;

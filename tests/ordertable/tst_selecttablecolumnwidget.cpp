@@ -79,7 +79,9 @@ private slots:
         QTest::addColumn<int>("format");
         QTest::addColumn<int>("mode");
         QTest::addColumn<QList<int>>("visible");
-        QTest::newRow("subobject by month") << 5 << 6 << 0 << range(1, 6);
+        QTest::newRow("subobject by month") << 5 << 6 << 0 << range(1, 6) + QList<int>{18};
+        QTest::newRow("subobject by day") << 5 << 3 << 0 << range(1, 6) + QList<int>{18};
+        QTest::newRow("subobject by hour") << 5 << 2 << 0 << range(1, 6);
         QTest::newRow("sensor by day") << 6 << 3 << 0 << range(1, 6);
         QTest::newRow("sensor by hour") << 6 << 2 << 0 << range(1, 6);
         QTest::newRow("object by hour") << 4 << 2 << 0 << range(1, 6) + QList<int>{11};
