@@ -255,13 +255,13 @@ void Settings::load()
     }
 }
 
-void Settings::save()
+bool Settings::save()
 {
     QMutexLocker locker(&m_mutex);
-    saveLocked();
+    return saveLocked();
 }
 
-void Settings::saveLocked()
+bool Settings::saveLocked()
 {
     const QString path = storeFileName();
     SettingsPlatform::secureStoreFile(path);
@@ -276,8 +276,10 @@ void Settings::saveLocked()
     SettingsPlatform::secureStoreFile(path);
     // Only a store that took the values may forget which ones were changed; otherwise the
     // next load would replace them with the old stored ones.
-    if (store.status() == QSettings::NoError)
-        m_changed.reset();
+    if (store.status() != QSettings::NoError)
+        return false;
+    m_changed.reset();
+    return true;
 }
 
 bool Settings::updateImageRegister(const std::function<bool(ImageRegister &)> &change, bool saveStore)

@@ -182,7 +182,9 @@ public:
     // (except on the very first load, which reads everything).
     void load();
     // Writes every stored field to the store (the date and name column flags are only read).
-    void save();
+    // False when the store could not be written (a read-only folder, a full disk); the record
+    // keeps its values and they count as unsaved, so a later save writes them again.
+    bool save();
 
     // One read-modify-write of the image directory register under the record's lock: `change`
     // gets a copy of the register; when it returns true, the copy replaces the register and,
@@ -483,7 +485,7 @@ private:
     // For the synchronisation state: sets the field and writes its key to the store at once.
     void setValueAndStore(Field field, const QVariant &value);
     // save() with m_mutex already held.
-    void saveLocked();
+    bool saveLocked();
 
     static constexpr int kFieldCount = int(Field::Count);
 

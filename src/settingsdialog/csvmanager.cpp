@@ -227,6 +227,7 @@ bool CSVManager::makeDirectory(const QString &name)
     const QString path = QDir::toNativeSeparators(joinPath(settings->exportPath(), name));
     if (dataManager && dataManager->createDirectories(path) && QFileInfo(path).isDir())
         return true;
+    ++failedWriteCount;
     emit serviceMessage(tr("Невозможно создать каталог ") + path, DataManager::ErrorMessage);
     return false;
 }
@@ -354,8 +355,10 @@ bool CSVManager::writeFile(const QString &fileName, int level)
         else
             file.cancelWriting();
     }
-    if (!ok)
+    if (!ok) {
+        ++failedWriteCount;
         emit serviceMessage(tr("Невозможно сохранить файл ") + fileName, DataManager::ErrorMessage);
+    }
     return ok;
 }
 
@@ -451,6 +454,7 @@ void CSVManager::computeProgressRange(QDateTime from, QDateTime to, int dateForm
 void CSVManager::run()
 {
     dataManager = new DataManager(nullptr);
+    failedWriteCount = 0;
 
     if (!makeLevelDirectories()) {
         // Nothing to export, but the export ends all the same: a pending manual request is
@@ -473,7 +477,9 @@ void CSVManager::run()
     }
 
     running = false;
-    if (manualRequested.exchange(false))
+    // The window shows one message at a time: a completion notice after a file that could not
+    // be written would replace its error, so an export with failures ends on its errors.
+    if (manualRequested.exchange(false) && failedWriteCount == 0)
         emit finishExportManual();
     emit finishExport();
 

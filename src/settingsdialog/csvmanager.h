@@ -106,6 +106,8 @@ signals:
     void rangeProgressBar(int min, int max);
     void currentProgress(int value);
     void finishExport();
+    // A manual export wrote every file it was asked for; one that could not ends with its
+    // error messages and finishExport() alone.
     void finishExportManual();
 
 protected:
@@ -126,6 +128,8 @@ private:
     QDateTime dateFrom;
     QDateTime dateTo;
     int progressValue = 0;
+    // Directories and files of the current run that could not be written.
+    int failedWriteCount = 0;
     QStringList columnNames;
     Clock clock;
 };

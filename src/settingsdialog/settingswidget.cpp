@@ -482,7 +482,7 @@ void SettingsWidget::on_buttonBox_accepted()
     amountLostDayEdit->setText(QString::number(settings->amountLostDay()));
 
     csvManagerPage->saveSettings();
-    settings->save();
+    const bool stored = settings->save();
 
     takeSnapshot();
     defaultColorWritten = false;
@@ -492,6 +492,17 @@ void SettingsWidget::on_buttonBox_accepted()
         emit ftpUseChange();
     emit displayDataChanged();
     close();
+
+    // The changes stay in force for this run either way; the user must know that they did not
+    // reach the file and will not survive a restart unless a later save succeeds.
+    if (!stored) {
+        UserDialogs::instance()->showMessage(
+            parentWidget(), QMessageBox::Critical, tr("Ошибка"),
+            tr("Невозможно сохранить настройки в файл %1.\nИзменения действуют, но после "
+               "перезапуска программы могут быть потеряны.")
+                .arg(QDir::toNativeSeparators(QDir::cleanPath(settings->storeFileName()))),
+            QMessageBox::Ok, QMessageBox::Ok);
+    }
 }
 
 void SettingsWidget::on_buttonBox_rejected()

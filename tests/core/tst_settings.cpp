@@ -529,7 +529,7 @@ void tst_Settings::failedSaveKeepsChanges()
     // A directory in place of the store file: the write fails.
     QVERIFY(QDir().mkpath(storePath()));
     settings->setModeEnter(0);
-    settings->save();
+    QVERIFY(!settings->save());
     QVERIFY(QDir().rmdir(storePath()));
 
     QSettings(storePath(), QSettings::IniFormat).setValue(QStringLiteral("System/modeEnter"), 1);
@@ -541,7 +541,7 @@ void tst_Settings::storeIsOwnerOnly()
 {
     Settings *settings = Settings::instance();
     settings->load();
-    settings->save();
+    QVERIFY(settings->save());
     QCOMPARE(fileMode(storePath()), 0600);
 
     QVERIFY(QFile::setPermissions(storePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup

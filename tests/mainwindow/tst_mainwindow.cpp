@@ -2,10 +2,12 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSettings>
@@ -19,8 +21,11 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 #include "controlpanel.h"
 #include "csvmanager.h"
+#include "csvmanagerwidget.h"
 #include "dataextractor.h"
 #include "devicemonitordialog.h"
 #include "devicetablemodel.h"
@@ -227,6 +232,8 @@ private slots:
     void unusableDatabaseFolder_data();
     void unusableDatabaseFolder();
     void exportEndBothWays();
+    void manualExportEndsOnItsErrors_data();
+    void manualExportEndsOnItsErrors();
     void successWhileHiddenQueriesGraphAndWarns();
     void balloonClicks();
     void dueRunReachesLamp();
@@ -818,6 +825,107 @@ void tst_MainWindow::exportEndBothWays()
     window->showMessageExportToTray();
     QVERIFY(!window->messageBox()->isVisible());
     QCOMPARE(window->trayBalloonKind(), 2);
+}
+
+// A manual export started on the export page: one that wrote every file says so; one whose
+// files could not be written (a full disk, a read-only folder) leaves its last error in the
+// window's box instead, and the earlier exports it could not replace stay whole.
+void tst_MainWindow::manualExportEndsOnItsErrors_data()
+{
+    QTest::addColumn<QString>("disk");
+    QTest::newRow("every file written") << QString();
+    QTest::newRow("full disk") << QStringLiteral("full");
+    QTest::newRow("read-only folder") << QStringLiteral("read-only");
+}
+
+void tst_MainWindow::manualExportEndsOnItsErrors()
+{
+    QFETCH(QString, disk);
+    fillHierarchy(Settings::instance()->databaseName());
+    const QString folder = m_dir->filePath(QStringLiteral("export"));
+    const QString company = folder + QStringLiteral("/Company/");
+    bool mounted = false;
+    if (!disk.isEmpty() && geteuid() == 0) {
+        // Permissions do not stop root: a full or read-only mount does.
+        if (!TestEnv::mountTmpfs(folder, QStringLiteral("128k")))
+            QSKIP("mounting a tmpfs was refused");
+        mounted = true;
+    } else if (disk == QLatin1String("full")) {
+        QSKIP("a small full file system needs a tmpfs, which only root may mount");
+    }
+    const auto restore = qScopeGuard([&]() {
+        if (mounted)
+            TestEnv::unmount(folder);
+        else
+            QFile::setPermissions(company, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        Settings::instance()->setExportEnable(false);
+    });
+
+    const QByteArray earlier("an earlier export\n");
+    QVERIFY(QDir().mkpath(company));
+    for (const char *name : {"2024-03-01.csv", "2024-03-02.csv"}) {
+        QFile file(company + QLatin1String(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(earlier), qint64(earlier.size()));
+    }
+    if (disk == QLatin1String("full"))
+        TestEnv::fillUp(folder + QStringLiteral("/filler"));
+    else if (mounted)
+        QVERIFY(TestEnv::remountReadOnly(folder));
+    else if (!disk.isEmpty())
+        QVERIFY(QFile::setPermissions(company, QFile::ReadOwner | QFile::ExeOwner));
+
+    Settings *s = Settings::instance();
+    s->setExportEnable(true);
+    s->setExportUploadInterval(720);
+    s->setExportPath(folder + QLatin1Char('/'));
+    s->setExportDateFormat(DataBaseConnector::Day);
+    s->setExportOrganizationEnable(true);
+    s->setExportCountryEnable(false);
+    s->setExportRegionEnable(false);
+    s->setExportCityEnable(false);
+    s->setExportObjectEnable(false);
+    s->setExportSubobjectEnable(false);
+
+    auto window = makeWindow();
+    window->show();
+    CSVManagerWidget *page = window->settingsWidget()->csvManagerWidget();
+    window->settingsWidget()->show();
+    page->findChild<QDateTimeEdit *>(QStringLiteral("csvDateFromEdit"))->setDateTime(QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+    page->findChild<QDateTimeEdit *>(QStringLiteral("csvDateToEdit"))->setDateTime(QDateTime(QDate(2024, 3, 3), QTime(0, 0)));
+    QSignalSpy finished(window->csvManager(), &CSVManager::finishExport);
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("startManualExportButton")), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
+    QVERIFY(window->csvManager()->wait(60000));
+    // Everything the run sent is delivered.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+
+    QMessageBox *box = window->messageBox();
+    QVERIFY(box->isVisible());
+    QDir place(company);
+    place.setSorting(QDir::Name);
+    const QStringList files = place.entryList(QDir::Files | QDir::Hidden);
+    if (disk.isEmpty()) {
+        QCOMPARE(box->windowTitle(), QStringLiteral("Сообщение"));
+        QCOMPARE(box->text(), QStringLiteral("Выгрузка завершена"));
+        QCOMPARE(window->trayBalloonKind(), 2);
+        QCOMPARE(files, QStringList({"2024-03-01.csv", "2024-03-02.csv", "2024-03-03.csv"}));
+        QFile replaced(company + QStringLiteral("2024-03-02.csv"));
+        QVERIFY(replaced.open(QIODevice::ReadOnly));
+        QVERIFY(replaced.readAll() != earlier);
+    } else {
+        QCOMPARE(box->windowTitle(), QStringLiteral("Ошибка"));
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        QCOMPARE(box->text(), QStringLiteral("Невозможно сохранить файл ") + company + QStringLiteral("2024-03-03.csv"));
+        QCOMPARE(window->trayBalloonKind(), -1);
+        QCOMPARE(files, QStringList({"2024-03-01.csv", "2024-03-02.csv"}));
+        for (const QString &name : files) {
+            QFile kept(company + name);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), earlier);
+        }
+    }
 }
 
 void tst_MainWindow::successWhileHiddenQueriesGraphAndWarns()

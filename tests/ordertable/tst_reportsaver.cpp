@@ -162,25 +162,6 @@ QDateTime day(int d)
     return QDateTime(QDate(2024, 3, d), QTime(0, 0));
 }
 
-bool run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit
-        && process.exitCode() == 0;
-}
-
-// Writes bytes until the file system is full.
-void fillUp(const QString &path)
-{
-    QFile filler(path);
-    if (!filler.open(QIODevice::WriteOnly))
-        return;
-    const QByteArray block(4096, 'f');
-    while (filler.write(block) == block.size() && filler.flush()) {
-    }
-}
-
 } // namespace
 
 class tst_ReportSaver : public QObject
@@ -197,8 +178,7 @@ class tst_ReportSaver : public QObject
     bool mountTmpfs(const QString &name, const QString &size)
     {
         const QString folder = scratch.filePath(name);
-        if (geteuid() != 0 || !QDir().mkpath(folder)
-            || !run(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=" + size, "tmpfs", folder}))
+        if (!TestEnv::mountTmpfs(folder, size))
             return false;
         mounted = folder;
         return true;
@@ -228,7 +208,7 @@ private slots:
     void cleanup()
     {
         if (!mounted.isEmpty()) {
-            run(QStringLiteral("umount"), {mounted});
+            TestEnv::unmount(mounted);
             mounted.clear();
         }
     }
@@ -673,10 +653,10 @@ private slots:
             before << QStringLiteral("report.pdf");
         }
         if (full) {
-            fillUp(folder + QStringLiteral("/filler"));
+            TestEnv::fillUp(folder + QStringLiteral("/filler"));
             before << QStringLiteral("filler");
         } else if (geteuid() == 0) {
-            QVERIFY(run(QStringLiteral("mount"), {"-o", "remount,ro", folder}));
+            QVERIFY(TestEnv::remountReadOnly(folder));
         } else {
             QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
         }

@@ -2,7 +2,8 @@
 
 // Answers for the choosers of the settings dialog: each call takes the next prepared answer
 // (an empty text or an invalid colour stands for a cancelled chooser) and records what the
-// chooser was opened with. Installed for the lifetime of the object.
+// chooser was opened with; message boxes are recorded and answered with Ok. Installed for the
+// lifetime of the object.
 
 #include <QColor>
 #include <QQueue>
@@ -35,9 +36,19 @@ public:
         return paths.isEmpty() ? QString() : paths.dequeue();
     }
 
+    QMessageBox::StandardButton showMessage(QWidget *, QMessageBox::Icon icon, const QString &title,
+                                            const QString &text, QMessageBox::StandardButtons,
+                                            QMessageBox::StandardButton) override
+    {
+        messages << QStringLiteral("%1|%2|%3").arg(int(icon)).arg(title, text);
+        return QMessageBox::Ok;
+    }
+
     QQueue<QColor> colors;
     QQueue<QString> paths;
     QList<QColor> colorStarts;
     QStringList starts;
     QStringList filters;
+    // Message boxes as "icon|title|text".
+    QStringList messages;
 };

@@ -696,6 +696,7 @@ void tst_CsvManager::fileThatCannotBeWritten()
     CSVManager m(s);
     QSignalSpy messages(&m, &CSVManager::serviceMessage);
     QSignalSpy finished(&m, &CSVManager::finishExport);
+    QSignalSpy manual(&m, &CSVManager::finishExportManual);
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
     rlimit small = saved;
@@ -715,7 +716,10 @@ void tst_CsvManager::fileThatCannotBeWritten()
     QCOMPARE(QDir(country).entryList(QDir::Files), QStringList{QStringLiteral("2016-09-22.csv")});
     QCOMPARE(QDir(company).entryList(QDir::Files),
              QStringList({QStringLiteral("2016-09-21.csv"), QStringLiteral("2016-09-22.csv")}));
+    // A manual export with failures does not announce its completion over its errors.
     QCOMPARE(finished.count(), 1);
+    QCOMPARE(manual.count(), 0);
+    QVERIFY(!m.isManualRequested());
 }
 
 void tst_CsvManager::badPeriodCode_data()

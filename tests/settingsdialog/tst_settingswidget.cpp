@@ -10,9 +10,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <unistd.h>
 
 #include "../dataservice/imagetreefixture.h"
 #include "csvmanagerwidget.h"
@@ -20,6 +24,7 @@
 #include "scripteddialogs.h"
 #include "settings.h"
 #include "settingswidget.h"
+#include "testenv.h"
 
 namespace {
 
@@ -134,6 +139,7 @@ private slots:
     void saveKeepsCodesWithoutEntry();
     void saveServiceFields();
     void saveImageDirectory();
+    void saveThatCannotBeStored();
 
     void cancelAfterEditsOnEveryPage();
     void cancelTakesBackDefaultColour();
@@ -518,6 +524,75 @@ void tst_SettingsWidget::saveImageDirectory()
     QVERIFY(!s->dirList().contains(QStringLiteral("/old/a")));
     QCOMPARE(s->pathList().size(), 1);
     QCOMPARE(s->pathList().first(), paths.at(0).at(0).toString());
+}
+
+// A store in a read-only folder: Save still puts the change in force and closes the dialog
+// as usual, the old file stays whole, and the user is told that the settings did not reach it.
+void tst_SettingsWidget::saveThatCannotBeStored()
+{
+    Settings *s = Settings::instance();
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString folder = scratch.filePath(QStringLiteral("config"));
+    bool mounted = false;
+    if (geteuid() == 0) {
+        // Permissions do not stop root: a read-only mount does.
+        if (!TestEnv::mountTmpfs(folder, QStringLiteral("128k")))
+            QSKIP("mounting a tmpfs was refused");
+        mounted = true;
+    } else {
+        QVERIFY(QDir().mkpath(folder));
+    }
+    const bool hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder));
+    const QString store = s->storeFileName();
+    const QString storeFolder = QFileInfo(store).absolutePath();
+    const auto restore = qScopeGuard([&]() {
+        if (mounted)
+            TestEnv::unmount(folder);
+        else
+            QFile::setPermissions(storeFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (hadConfig)
+            qputenv("XDG_CONFIG_HOME", config);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    });
+    QVERIFY(QDir::cleanPath(store).startsWith(folder + QLatin1Char('/')));
+
+    ScriptedDialogs dialogs;
+    SettingsWidget dialog;
+    // A store that takes the settings: nothing to tell.
+    dialog.show();
+    save(dialog);
+    QVERIFY(dialogs.messages.isEmpty());
+    QFile file(store);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    QVERIFY(!before.isEmpty());
+
+    if (mounted)
+        QVERIFY(TestEnv::remountReadOnly(folder));
+    else
+        QVERIFY(QFile::setPermissions(storeFolder, QFile::ReadOwner | QFile::ExeOwner));
+    dialog.show();
+    QObject context;
+    QStringList *names = recordSignals(dialog, &context);
+    selectText(dialog, "timeSynchronizationCombo", QStringLiteral("2 часа"));
+    save(dialog);
+
+    QCOMPARE(dialogs.messages,
+             QStringList{QStringLiteral("3|Ошибка|Невозможно сохранить настройки в файл %1.\n"
+                                        "Изменения действуют, но после перезапуска программы "
+                                        "могут быть потеряны.")
+                             .arg(QDir::cleanPath(store))});
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(*names, QStringList({"synchroTimeRangeIsChanged", "settingsSaved", "displayDataChanged"}));
+    QCOMPARE(s->timeSynchronization(), 120);
+    QCOMPARE(child<QComboBox>(dialog, "timeSynchronizationCombo")->currentText(), QStringLiteral("2 часа"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
 }
 
 void tst_SettingsWidget::cancelAfterEditsOnEveryPage()

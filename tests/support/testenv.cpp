@@ -1,9 +1,13 @@
 #include "testenv.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHostAddress>
+#include <QProcess>
 #include <QTcpServer>
 
 #include <time.h>
+#include <unistd.h>
 
 quint16 TestEnv::closedPort()
 {
@@ -35,4 +39,40 @@ TestEnv::ZoneGuard::~ZoneGuard()
     else
         qunsetenv("TZ");
     tzset();
+}
+
+bool TestEnv::runProgram(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit
+        && process.exitCode() == 0;
+}
+
+bool TestEnv::mountTmpfs(const QString& folder, const QString& size)
+{
+    return geteuid() == 0 && QDir().mkpath(folder)
+        && runProgram(QStringLiteral("mount"),
+                      {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                       QStringLiteral("size=") + size, QStringLiteral("tmpfs"), folder});
+}
+
+bool TestEnv::remountReadOnly(const QString& folder)
+{
+    return runProgram(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro"), folder});
+}
+
+bool TestEnv::unmount(const QString& folder)
+{
+    return runProgram(QStringLiteral("umount"), {folder});
+}
+
+void TestEnv::fillUp(const QString& path)
+{
+    QFile filler(path);
+    if (!filler.open(QIODevice::WriteOnly))
+        return;
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
 }

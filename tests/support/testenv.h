@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Paths of the source and build trees, for tests that need fixture files or helper programs,
 // and small values several network tests share.
@@ -30,6 +31,19 @@ private:
     QByteArray m_previous;
     bool m_hadZone;
 };
+
+// Runs a program to its end; true when it exited normally with status 0.
+bool runProgram(const QString& program, const QStringList& arguments);
+
+// Small file systems for tests of full disks and read-only folders. Only root may mount, and
+// permissions do not stop root from writing: a full or read-only mount does.
+// mountTmpfs mounts a tmpfs of `size` (mount's size option, e.g. "128k") at `folder`, made when
+// missing; false when not root or the mount is refused. The test unmounts it when done.
+bool mountTmpfs(const QString& folder, const QString& size);
+bool remountReadOnly(const QString& folder);
+bool unmount(const QString& folder);
+// Writes bytes into the file `path` until its file system is full.
+void fillUp(const QString& path);
 
 // A zone whose clocks jump forward at midnight: 2017-10-01 has no 00:00 there.
 inline QByteArray zoneWithoutMidnight() { return QByteArrayLiteral("America/Asuncion"); }

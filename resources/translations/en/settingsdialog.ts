@@ -449,5 +449,15 @@
         <source>Select a directory</source>
         <translation>Select a directory</translation>
     </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Невозможно сохранить настройки в файл %1.
+Изменения действуют, но после перезапуска программы могут быть потеряны.</source>
+        <translation>Unable to save the settings to the file %1.
+The changes are in force, but may be lost when the program is restarted.</translation>
+    </message>
 </context>
 </TS>

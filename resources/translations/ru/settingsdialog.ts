@@ -449,5 +449,15 @@
         <source>Select a directory</source>
         <translation>Выберите каталог</translation>
     </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Невозможно сохранить настройки в файл %1.
+Изменения действуют, но после перезапуска программы могут быть потеряны.</source>
+        <translation>Невозможно сохранить настройки в файл %1.
+Изменения действуют, но после перезапуска программы могут быть потеряны.</translation>
+    </message>
 </context>
 </TS>
