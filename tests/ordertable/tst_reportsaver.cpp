@@ -21,6 +21,7 @@
 #include "textcodec.h"
 #include "toolbox.h"
 #include "testenv.h"
+#include "tmpfsmount.h"
 #include "userdialogs.h"
 
 // The report dialog and its three writers. HTML and CSV are compared byte for byte with the
@@ -162,25 +163,6 @@ QDateTime day(int d)
     return QDateTime(QDate(2024, 3, d), QTime(0, 0));
 }
 
-bool run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit
-        && process.exitCode() == 0;
-}
-
-// Writes bytes until the file system is full.
-void fillUp(const QString &path)
-{
-    QFile filler(path);
-    if (!filler.open(QIODevice::WriteOnly))
-        return;
-    const QByteArray block(4096, 'f');
-    while (filler.write(block) == block.size() && filler.flush()) {
-    }
-}
-
 } // namespace
 
 class tst_ReportSaver : public QObject
@@ -190,19 +172,7 @@ class tst_ReportSaver : public QObject
     ScriptedDialogs dialogs;
     QTemporaryDir scratch;
 
-    QString mounted;   // a small file system of the test in progress, unmounted after it
-
-    // Mounts a tmpfs of `size` at a new folder of the scratch folder; false when not root or
-    // mounting is refused.
-    bool mountTmpfs(const QString &name, const QString &size)
-    {
-        const QString folder = scratch.filePath(name);
-        if (geteuid() != 0 || !QDir().mkpath(folder)
-            || !run(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=" + size, "tmpfs", folder}))
-            return false;
-        mounted = folder;
-        return true;
-    }
+    TmpfsMount disk;   // a small file system of the test in progress, unmounted after it
 
     // Writes a report through the dialog's Ok and returns its bytes.
     QByteArray save(ReportSaver &saver, const QString &name)
@@ -227,10 +197,7 @@ private slots:
     }
     void cleanup()
     {
-        if (!mounted.isEmpty()) {
-            run(QStringLiteral("umount"), {mounted});
-            mounted.clear();
-        }
+        disk.unmount();
     }
 
     // Two objects over a Friday and a Saturday, in colour, black and white and as CSV.
@@ -653,9 +620,9 @@ private slots:
         QString folder;
         if (geteuid() == 0) {
             // Permissions do not stop root: a read-only mount does.
-            if (!mountTmpfs(full ? "full" : "readonly", "128k"))
+            if (!disk.mount(scratch.filePath(full ? "full" : "readonly"), "128k"))
                 QSKIP("mounting a tmpfs was refused");
-            folder = mounted;
+            folder = disk.folder();
         } else if (full) {
             QSKIP("a small full file system needs a tmpfs, which only root may mount");
         } else {
@@ -671,10 +638,10 @@ private slots:
             before << QStringLiteral("report.pdf");
         }
         if (full) {
-            fillUp(folder + QStringLiteral("/filler"));
+            TmpfsMount::fillUp(folder + QStringLiteral("/filler"));
             before << QStringLiteral("filler");
         } else if (geteuid() == 0) {
-            QVERIFY(run(QStringLiteral("mount"), {"-o", "remount,ro", folder}));
+            QVERIFY(disk.makeReadOnly());
         } else {
             QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
         }
