@@ -1,6 +1,7 @@
 #include "viewimagetab.h"
 
 #include "literaltooltip.h"
+#include "pathbutton.h"
 #include "resourceinit.h"
 #include "settings.h"
 #include "userdialogs.h"
@@ -92,7 +93,7 @@ ViewImageTab::ViewImageTab(QWidget *parent)
     m_dataLabel = new QLabel(tr("Data:"), this);
     m_dataLabel->setObjectName(QStringLiteral("dataLabel"));
 
-    m_pathButton = new QPushButton(this);
+    m_pathButton = new PathButton(this);
     m_pathButton->setObjectName(QStringLiteral("pathButton"));
     m_pathButton->setStyleSheet(QStringLiteral("text-align: left;"));
     m_pathButton->setFocusPolicy(Qt::StrongFocus);
@@ -111,6 +112,8 @@ ViewImageTab::ViewImageTab(QWidget *parent)
     m_tableView->horizontalHeader()->hide();
     m_tableView->verticalHeader()->hide();
     m_tableView->setShowGrid(false);
+    // A long path keeps both its top levels and its subject in sight, as on the button.
+    m_tableView->setTextElideMode(Qt::ElideMiddle);
     // Without a frame the table is exactly as high as its rows.
     m_tableView->setFrameShape(QFrame::NoFrame);
     m_tableView->hide();
