@@ -979,12 +979,13 @@ void tst_ViewImageTab::longPathNeverWidens()
         QVERIFY(path->width() < 760);
         QCOMPARE(tab.width(), 760);
 
+        QVERIFY(tab.grab().save(shots + QStringLiteral("/viewimagetab-long-%1-%2.png").arg(shot, language)));
+
         // The table's row of the long path fits the table as well.
         tab.showHideTableView();
         QVERIFY(table(tab)->width() <= tab.width());
         QCOMPARE(tab.width(), 760);
-        tab.hideTableView();
-        QVERIFY(tab.grab().save(shots + QStringLiteral("/viewimagetab-long-%1-%2.png").arg(shot, language)));
+        QVERIFY(tab.grab().save(shots + QStringLiteral("/viewimagetab-long-%1-table-%2.png").arg(shot, language)));
         QCoreApplication::removeTranslator(&translator);
     }
 }
