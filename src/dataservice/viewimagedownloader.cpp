@@ -636,8 +636,8 @@ bool ViewImageDownloader::downloadStructure(QString path, QString level)
     if (!m_viewImageEnable && !m_configFilesEnable)
         return true;
     if (!downloadFile(path, level)) {
-        // Dropped when the server has no such directory; kept (when not empty) when the level
-        // name file could not be written here.
+        // Dropped again, whether the server lacks the level name file or it could not be
+        // written here; only the latter fails the walk.
         removeLocalDir(path);
         return stored();
     }
