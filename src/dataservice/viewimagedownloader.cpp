@@ -373,6 +373,21 @@ bool ViewImageDownloader::removeLocalDir(QString path)
     return true;
 }
 
+bool ViewImageDownloader::makeLocalTree(const QString &path)
+{
+    QString local;
+    if (makeLocalDir(path) || (localPathFor(path, &local) && QFileInfo(local).isDir()))
+        return true;
+    storeFailed();
+    return false;
+}
+
+void ViewImageDownloader::storeFailed()
+{
+    m_isError = true;
+    ++m_storeFailures;
+}
+
 bool ViewImageDownloader::isKeptName(const QString &name)
 {
     return ViewImageTree::structureLevels().contains(name) || name.startsWith(QLatin1String("device"))
@@ -434,11 +449,14 @@ bool ViewImageDownloader::downloadFile(QString dir, QString name)
         if (bytes.isEmpty()) {
             // The server's file is empty: so is the mirror's, which means none.
             if (QFileInfo::exists(local) && !QFile::remove(local))
-                m_isError = true;
+                storeFailed();
         } else {
+            // A full disk may only show when the buffer goes to the disk, which commit() does
+            // not check: flush first. Without a commit nothing half written is left.
             QSaveFile file(local);
-            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-                m_isError = true;   // the old file stays as it was
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
+                || file.error() != QFileDevice::NoError || !file.commit())
+                storeFailed();   // the old file stays as it was
             else if (ViewImageTree::isImageName(name))
                 m_imagesPresent = true;
         }
@@ -608,12 +626,20 @@ bool ViewImageDownloader::downloadStructure(QString path, QString level)
             return true;
     }
 
-    makeLocalDir(path);
+    // What this directory and everything below it could not store locally makes it fail;
+    // what the server lacks or failed to send does not.
+    const int storeFailures = m_storeFailures;
+    const auto stored = [this, storeFailures] { return !m_isAborted && m_storeFailures == storeFailures; };
+
+    if (!makeLocalTree(path))
+        return false;
     if (!m_viewImageEnable && !m_configFilesEnable)
         return true;
     if (!downloadFile(path, level)) {
+        // Dropped again, whether the server lacks the level name file or it could not be
+        // written here; only the latter fails the walk.
         removeLocalDir(path);
-        return true;
+        return stored();
     }
 
     const QStringList &levels = ViewImageTree::structureLevels();
@@ -621,21 +647,23 @@ bool ViewImageDownloader::downloadStructure(QString path, QString level)
         m_listDirectories = false;
         if (m_isAborted)
             return false;
-        if (!downloadFile(path, QStringLiteral("devices"))
-            || !readDevicesFile(m_viewImageDir + path + QStringLiteral("/devices")))
-            return true;
-        return downloadDevices(path);
+        if (downloadFile(path, QStringLiteral("devices"))
+            && readDevicesFile(m_viewImageDir + path + QStringLiteral("/devices")))
+            downloadDevices(path);
+        return stored();
     }
 
     m_listDirectories = true;
     const QStringList dirs = listDirectory(path);
     const int index = levels.indexOf(level);
+    bool result = true;
     for (const QString &dir : dirs) {
         if (m_isAborted)
             return false;
-        downloadStructure(path + QLatin1Char('/') + dir, levels.at(index + 1));
+        if (!downloadStructure(path + QLatin1Char('/') + dir, levels.at(index + 1)))
+            result = false;
     }
-    return !m_isAborted;
+    return result && stored();
 }
 
 bool ViewImageDownloader::downloadStructures()
@@ -646,6 +674,7 @@ bool ViewImageDownloader::downloadStructures()
 bool ViewImageDownloader::downloadStructures(QStringList dirList)
 {
     m_fileCounter = 0;
+    m_storeFailures = 0;
     // A stop asked for before the walk stays in force; what ended an earlier walk does not.
     m_isAborted = m_abortRequested.load();
 

@@ -25,7 +25,9 @@ class Settings;
 // server lists, all within the download range; pictures already in the mirror cost no
 // command. Every subject directory that holds pictures is registered for the viewer
 // (sendPath). Names from the server never leave the image root, and a failed transfer never
-// changes a file of the mirror.
+// changes a file of the mirror. A file or directory that cannot be written locally (a full or
+// read-only disk) leaves nothing half written and makes the walk fail; the walk still goes on
+// with the rest of the tree.
 //
 // Each FTP command is queued on the connection and followed by a wait that handles this
 // thread's events until the connection reports done, the wait limit (20 s) passes or the walk
@@ -79,7 +81,14 @@ public:
     // Start of the range for the current settings and clock.
     QDateTime downloadRangeStart() const;
 
+    // Local files or directories that could not be written since the walk started (a full or
+    // read-only disk).
+    int storeFailures() const { return m_storeFailures; }
+
     // The walk's steps (downloadStructures runs them); paths are relative to the image root.
+    // downloadStructure is false when the walk was aborted or when a directory or file of its
+    // subtree could not be stored locally; a file the server lacks, or a transfer that failed,
+    // leaves it true. downloadFile is false as well when it could not store what it fetched.
     bool downloadStructure(QString path, QString level);
     bool downloadDevices(QString path);
     bool makeLocalDir(QString path);
@@ -108,7 +117,8 @@ public slots:
     // Copies the FTP login, the image root, the two switches and the range from the settings.
     void setParameters();
     // The whole walk; the list's content is not used. False when it was aborted, when the
-    // login failed or when both switches are off.
+    // login failed, when both switches are off or when a file or directory of the mirror could
+    // not be written.
     bool downloadStructures(QStringList dirList);
     bool downloadStructures();
     // Stop request from any thread: every wait ends at once and the walk unwinds with false.
@@ -132,6 +142,10 @@ private:
     // with part of the tree passed over.
     bool runCommand(const std::function<void()> &issue);
     void progressPause();
+    // Creates the local directory of `path` unless it is there; a failure is a store failure.
+    bool makeLocalTree(const QString &path);
+    // Notes a local write that failed: the transfer and the walk fail.
+    void storeFailed();
     // The local path of a relative path; false when it would not lie below the image root.
     bool localPathFor(const QString &relative, QString *local) const;
     static bool isKeptName(const QString &name);
@@ -148,6 +162,7 @@ private:
     int m_timeout = DefaultTimeout;
     int m_reconnectCount = 0;
     int m_fileCounter = 0;
+    int m_storeFailures = 0;
     bool m_isDone = false;
     bool m_isError = true;
     bool m_listDirectories = false;

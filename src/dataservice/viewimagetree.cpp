@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace ViewImageTree {
 
@@ -270,6 +271,26 @@ bool hasNoEntries(const QStringList &list)
 QString registerForm(const QString &dir)
 {
     return QDir::toNativeSeparators(dir);
+}
+
+bool liesInImageRoot(const QString &dir, const QString &root)
+{
+    if (dir.isEmpty() || root.isEmpty())
+        return false;
+    const QString place = QFileInfo(QDir::fromNativeSeparators(dir)).canonicalFilePath();
+    QString top = QFileInfo(QDir::fromNativeSeparators(root)).canonicalFilePath();
+    if (place.isEmpty() || top.isEmpty())
+        return false;
+#ifdef Q_OS_WIN
+    const Qt::CaseSensitivity cs = Qt::CaseInsensitive;
+#else
+    const Qt::CaseSensitivity cs = Qt::CaseSensitive;
+#endif
+    if (place.compare(top, cs) == 0)
+        return true;
+    if (!top.endsWith(QLatin1Char('/')))
+        top += QLatin1Char('/');
+    return place.startsWith(top, cs);
 }
 
 namespace {

@@ -88,6 +88,10 @@ bool hasNoEntries(const QStringList &list);
 // The form in which a directory is stored in the register: native separators.
 QString registerForm(const QString &dir);
 
+// Whether the existing directory `dir` is the image root `root` or lies below it, as the disk
+// has them (links followed). False when either is empty or does not exist.
+bool liesInImageRoot(const QString &dir, const QString &root);
+
 // Registers the subject directory `dir` unless the register already holds it (compared with
 // `cs` after turning separators to "/"): appends it and its display path (suffix rule with
 // `cs`), makes it current when nothing is current, and saves the store when `saveStore` is

@@ -5,6 +5,7 @@
 #include "settings.h"
 #include "textcodec.h"
 #include "viewerclock.h"
+#include "viewimagetree.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,11 +141,15 @@ void ViewImageManager::setFileList(QString dir, QDate beginDateFilter, QDate end
     // Files only, the pattern matched without regard to case, ordered by suffix and name.
     const QList<QFileInfo> listing = QDir(localDir).entryInfoList(
         QStringList(QStringLiteral("*.jpg")), QDir::Files | QDir::NoDotAndDotDot, QDir::Type);
+    // The viewer deletes only inside its image folder; a directory elsewhere (settings edited
+    // by hand or left from an earlier image folder) is shown as it is.
+    const bool mayDelete = ViewImageTree::liesInImageRoot(localDir, m_settings->viewImageDir());
     m_fileList.reserve(listing.size());
     for (const QFileInfo &info : listing) {
         if (info.size() == 0) {
             // An empty file is a transfer that never completed: it goes from the disk.
-            QFile::remove(info.absoluteFilePath());
+            if (mayDelete)
+                QFile::remove(info.absoluteFilePath());
             continue;
         }
         if (isPictureName(info.fileName()))

@@ -19,7 +19,9 @@ class Settings;
 // date window, the time-of-day window, the type and the camera, sorts them by the time they
 // were taken and announces the cameras, the list and the first picture. The rest of the
 // class keeps one position in that list: stepping, the picture at the position and the slide
-// show. Everything runs in the GUI thread over direct connections.
+// show. Empty picture files (transfers that never completed) are passed over, and deleted
+// when the directory lies inside the image folder. Everything runs in the GUI thread over
+// direct connections.
 class ViewImageManager : public QObject
 {
     Q_OBJECT

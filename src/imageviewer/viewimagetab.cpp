@@ -1,12 +1,14 @@
 #include "viewimagetab.h"
 
 #include "literaltooltip.h"
+#include "pathbutton.h"
 #include "resourceinit.h"
 #include "settings.h"
 #include "userdialogs.h"
 #include "viewimagetree.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QGraphicsScene>
@@ -22,6 +24,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -69,6 +72,27 @@ void addEntry(QStringList &list, const QString &entry)
         list.append(entry);
 }
 
+// Draws a row's path elided in the middle to its cell, as the path button does. The view's own
+// elision breaks the text at blanks and gives up at the first word too long for the cell, so a
+// path of long level names would show its first word only.
+class PathDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem item(option);
+        initStyleOption(&item, index);
+        const QWidget *widget = item.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        item.text = item.fontMetrics.elidedText(item.text, Qt::ElideMiddle, qMax(0, room.width() - 2 * margin));
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+    }
+};
+
 } // namespace
 
 ViewImageTab::ViewImageTab(QWidget *parent)
@@ -92,7 +116,7 @@ ViewImageTab::ViewImageTab(QWidget *parent)
     m_dataLabel = new QLabel(tr("Data:"), this);
     m_dataLabel->setObjectName(QStringLiteral("dataLabel"));
 
-    m_pathButton = new QPushButton(this);
+    m_pathButton = new PathButton(this);
     m_pathButton->setObjectName(QStringLiteral("pathButton"));
     m_pathButton->setStyleSheet(QStringLiteral("text-align: left;"));
     m_pathButton->setFocusPolicy(Qt::StrongFocus);
@@ -111,6 +135,7 @@ ViewImageTab::ViewImageTab(QWidget *parent)
     m_tableView->horizontalHeader()->hide();
     m_tableView->verticalHeader()->hide();
     m_tableView->setShowGrid(false);
+    m_tableView->setItemDelegate(new PathDelegate(m_tableView));
     // Without a frame the table is exactly as high as its rows.
     m_tableView->setFrameShape(QFrame::NoFrame);
     m_tableView->hide();

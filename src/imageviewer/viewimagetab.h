@@ -17,7 +17,7 @@ class QGraphicsView;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPushButton;
+class PathButton;
 class QResizeEvent;
 class QShortcut;
 class QStandardItemModel;
@@ -27,7 +27,8 @@ class Settings;
 // The video tab: camera pictures of one registered image directory.
 //
 // From top to bottom: the filter row (the search word), the data row (a button that shows the
-// display path of the directory being viewed) and the picture, stretched to the view. The
+// display path of the directory being viewed, elided to its room, never widening the window)
+// and the picture, stretched to the view. The
 // button drops down a table of the registered directories that pass the search word, laid
 // over the picture; a double click chooses a directory, the context menu switches its download
 // off and on or forgets it. Rows of directories whose download is off are red.
@@ -108,7 +109,7 @@ private:
     QGraphicsScene *m_scene = nullptr;
     QGraphicsView *m_graphicsView = nullptr;
     QLabel *m_pictureNotice = nullptr;
-    QPushButton *m_pathButton = nullptr;
+    PathButton *m_pathButton = nullptr;
     std::unique_ptr<QStandardItemModel> m_model;
     Settings *m_settings = nullptr;
     QStringList m_rowPaths;

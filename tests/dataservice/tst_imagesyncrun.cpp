@@ -3,6 +3,7 @@
 #include "settings.h"
 #include "synchronizationftp.h"
 #include "synctestutil.h"
+#include "tmpfsmount.h"
 
 #include <QElapsedTimer>
 #include <QSemaphore>
@@ -60,6 +61,7 @@ private slots:
     void settingsChangedDuringWalkReachTheMirror();
     void lostSessionIsNoSuccess_data();
     void lostSessionIsNoSuccess();
+    void unwritableMirrorIsNoSuccess();
 
 private:
     // `prepare` adds the server's faults before it starts.
@@ -258,6 +260,32 @@ void TestImageSyncRun::lostSessionIsNoSuccess()
     QCOMPARE(Settings::instance()->syncStatus(), outcome == 5);
     if (outcome == 5)
         QCOMPARE(Settings::instance()->dirList().size(), 2);
+}
+
+// The image folder is read-only: no picture can be stored, so the run is no success.
+void TestImageSyncRun::unwritableMirrorIsNoSuccess()
+{
+    auto server = startServer(2);
+    TmpfsMount disk;
+    const QString root = Settings::instance()->viewImageDir();
+    if (TmpfsMount::mayMount()) {
+        // Permissions do not stop root: a read-only mount does.
+        if (!disk.mount(root, "256k") || !disk.makeReadOnly())
+            QSKIP("mounting a read-only tmpfs was refused");
+    } else {
+        QVERIFY(QFile::setPermissions(root, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    SynchronizationFTP sync;
+    QSignalSpy stateSpy(&sync, &SynchronizationFTP::newStateFTP);
+    sync.startSynchronization();
+    QVERIFY(waitForRun(sync));
+    if (!TmpfsMount::mayMount())
+        QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QCOMPARE(states(stateSpy).last(), 4);
+    QVERIFY(!states(stateSpy).contains(5));
+    QVERIFY(!Settings::instance()->syncStatus());
+    QVERIFY(Settings::instance()->dirList().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestImageSyncRun)

@@ -4,8 +4,10 @@
 #include "imagetreefixture.h"
 #include "settings.h"
 #include "testenv.h"
+#include "tmpfsmount.h"
 #include "viewimagedownloader.h"
 
+#include <QDirIterator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -100,6 +102,8 @@ private slots:
 
     void unsafeNamesStayInsideRoot();
     void nameWithZeroByteIsRefused();
+    void unwritableMirrorFailsWalk_data();
+    void unwritableMirrorFailsWalk();
     void cutPictureIsFetchedAgain_data();
     void cutPictureIsFetchedAgain();
     void lostSessionIsResumed_data();
@@ -656,6 +660,92 @@ void TestViewImageDownloader::nameWithZeroByteIsRefused()
     for (const QByteArray &line : server.commands())
         QVERIFY2(!line.startsWith("RETR") && !line.startsWith("LIST "), line.constData());
     QVERIFY(QDir(m_root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+void TestViewImageDownloader::unwritableMirrorFailsWalk_data()
+{
+    QTest::addColumn<int>("room");   // KiB left free on a full disk; -1: a read-only folder
+    QTest::newRow("full disk, room for a few pictures") << 96;
+    QTest::newRow("full disk, no room for a level name file") << 0;
+    QTest::newRow("read-only folder") << -1;
+}
+
+// The mirror cannot store all it fetches: the walk fails, what is in the mirror is whole and
+// nothing half written is left; the next walk with room fetches what is missing.
+void TestViewImageDownloader::unwritableMirrorFailsWalk()
+{
+    QFETCH(int, room);
+    const bool readOnly = room < 0;
+    if (!readOnly && !TmpfsMount::mayMount())
+        QSKIP("a small full file system needs a tmpfs, which only root may mount");
+
+    auto server = startServer();
+    const QString subject = serverSubject(*server, "1");
+    QStringList pictures;
+    for (int hour = 8; hour < 24; ++hour) {
+        const QString name = listingName("DN", kToday.addDays(-1), hour, 0);
+        QVERIFY(server->writeFile(subject + "/" + name, QByteArray(16 * 1024, char('a' + pictures.size()))));
+        pictures << name;
+    }
+
+    TmpfsMount disk;
+    const QString folder = m_dir.filePath(QStringLiteral("disk%1").arg(m_roots));
+    const QString filler = folder + "/filler";
+    if (TmpfsMount::mayMount()) {
+        if (!disk.mount(folder, "1m"))
+            QSKIP("mounting a tmpfs was refused");
+    } else {
+        QVERIFY(QDir().mkpath(folder));
+    }
+    const QString imageRoot = folder + "/images/";
+    QVERIFY(QDir().mkpath(imageRoot));
+    Settings::instance()->setViewImageDir(imageRoot);
+    if (readOnly) {
+        if (TmpfsMount::mayMount())
+            QVERIFY(disk.makeReadOnly());
+        else
+            QVERIFY(QFile::setPermissions(imageRoot, QFile::ReadOwner | QFile::ExeOwner));
+    } else {
+        TmpfsMount::fillUp(filler);
+        QFile fill(filler);
+        QVERIFY(fill.resize(qMax<qint64>(0, fill.size() - room * 1024)));
+    }
+
+    auto d = downloader(1);
+    QVERIFY(!d->downloadStructures());
+    QVERIFY(d->storeFailures() > 0);
+    const QStringList stored = jpgFiles(imageRoot + subject);
+    QVERIFY2(stored.size() < pictures.size(), qPrintable(stored.join(' ')));
+    if (room <= 0)
+        QVERIFY(stored.isEmpty());
+    for (const QString &name : stored)
+        QCOMPARE(readRaw(imageRoot + subject + "/" + name), server->readFile(subject + "/" + name));
+    QDirIterator all(imageRoot, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (all.hasNext()) {
+        const QFileInfo file(all.next());
+        QVERIFY2(file.size() > 0 && (ViewImageTree::structureLevels().contains(file.fileName())
+                                     || file.fileName() == "devices"
+                                     || pictures.contains(file.fileName())),
+                 qPrintable(file.filePath()));
+    }
+
+    // Room again: everything arrives.
+    if (readOnly) {
+        if (TmpfsMount::mayMount())
+            disk.unmount();
+        else
+            QVERIFY(QFile::setPermissions(imageRoot, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(QDir().mkpath(imageRoot));
+    } else {
+        QVERIFY(QFile::remove(filler));
+    }
+    auto again = downloader(1);
+    QVERIFY(again->downloadStructures());
+    QCOMPARE(again->storeFailures(), 0);
+    QCOMPARE(jpgFiles(imageRoot + subject), pictures);
+    for (const QString &name : pictures)
+        QCOMPARE(readRaw(imageRoot + subject + "/" + name), server->readFile(subject + "/" + name));
+    QCOMPARE(Settings::instance()->dirList(), QStringList { QDir::toNativeSeparators(imageRoot + subject) });
 }
 
 void TestViewImageDownloader::cutPictureIsFetchedAgain_data()

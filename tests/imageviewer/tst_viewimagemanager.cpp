@@ -98,6 +98,8 @@ private slots:
     void filterExampleAndSignalOrder();
     void nothingPassesAndMissingDirectory();
     void cleaningOfTheListing();
+    void nothingDeletedOutsideTheImageFolder_data();
+    void nothingDeletedOutsideTheImageFolder();
     void fallbackFilters_data();
     void fallbackFilters();
     void cameraFilterNotFound();
@@ -136,6 +138,7 @@ void tst_ViewImageManager::init()
         m_jpeg = jpeg();
     Settings *s = Settings::instance();
     s->load();
+    s->setViewImageDir(m_dir->path() + QLatin1Char('/'));
     s->setLastDir(m_dir->path());
     s->setDisplayDataFor(7);
     s->setBeginTimeFilter(Nine);
@@ -272,6 +275,48 @@ void tst_ViewImageManager::cleaningOfTheListing()
     log.clear();
     listDay(m);
     QCOMPARE(log.names, (QStringList{"loading(true)", "fileListIsEmpty", "loading(false)"}));
+}
+
+void tst_ViewImageManager::nothingDeletedOutsideTheImageFolder_data()
+{
+    QTest::addColumn<bool>("asLastDir");   // reached as the last directory, or chosen
+    QTest::addColumn<bool>("throughLink");   // by a link inside the image folder
+    QTest::newRow("last directory") << true << false;
+    QTest::newRow("chosen directory") << false << false;
+    QTest::newRow("link inside the image folder") << false << true;
+}
+
+// A directory outside the image folder (settings edited by hand or stale) is shown as it is:
+// its empty files are passed over and stay on the disk.
+void tst_ViewImageManager::nothingDeletedOutsideTheImageFolder()
+{
+    QFETCH(bool, asLastDir);
+    QFETCH(bool, throughLink);
+    QTemporaryDir imageFolder;
+    QVERIFY(imageFolder.isValid());
+    Settings *s = Settings::instance();
+    s->setViewImageDir(imageFolder.path() + QLatin1Char('/'));
+    const QString picture = write(QStringLiteral("DN_01_160922_1000.jpg"));
+    const QString emptyPicture = write(QStringLiteral("DN_01_160922_1010.jpg"), QByteArray(""));
+    const QString emptyPhoto = write(QStringLiteral("photo.jpg"), QByteArray(""));
+    QString dir = m_dir->path();
+    if (throughLink) {
+        dir = imageFolder.filePath(QStringLiteral("cameras"));
+        QVERIFY(QFile::link(m_dir->path(), dir));
+    }
+
+    ViewImageManager m;
+    SignalLog log(&m);
+    if (asLastDir) {
+        s->setLastDir(QDir::toNativeSeparators(dir));
+        m.setFileList();
+    } else {
+        m.setFileList(dir, Day, Day, Nine, Eleven, QStringLiteral("DN"), QStringLiteral("01"));
+    }
+    QVERIFY(QFile::exists(emptyPicture));
+    QVERIFY(QFile::exists(emptyPhoto));
+    QCOMPARE(namesOf(m.fileList()), QStringList{QFileInfo(picture).fileName()});
+    QCOMPARE(log.filtered, QStringList{QFileInfo(picture).fileName()});
 }
 
 void tst_ViewImageManager::fallbackFilters_data()

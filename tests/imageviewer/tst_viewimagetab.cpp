@@ -25,6 +25,7 @@
 #include "shownasplaintext.h"
 #include "testenv.h"
 #include "userdialogs.h"
+#include "pathbutton.h"
 #include "viewimagetab.h"
 #include "viewimagetree.h"
 
@@ -133,6 +134,8 @@ private slots:
     void registrationDuringQuestion();
     void screenshots();
     void pictureScreenshots();
+    void longPathNeverWidens_data();
+    void longPathNeverWidens();
 
 private:
     // Four registered directories on disk, the first current.
@@ -916,6 +919,73 @@ void tst_ViewImageTab::pictureScreenshots()
         QVERIFY(tab.width() <= tab.screen()->availableSize().width()
                 && tab.height() <= tab.screen()->availableSize().height());
         QVERIFY(tab.grab().save(dir + QStringLiteral("/viewimagetab-large-%1.png").arg(language)));
+        QCoreApplication::removeTranslator(&translator);
+    }
+}
+
+void tst_ViewImageTab::longPathNeverWidens_data()
+{
+    QTest::addColumn<QString>("registered");   // the display path of the one registered directory
+    QTest::addColumn<QString>("lastPath");
+    QTest::addColumn<QString>("shot");
+
+    // Level names 300 characters longer than usual, one of them with markup and an ampersand.
+    QStringList levels;
+    for (const QString &name : {QStringLiteral("Сеть"), QStringLiteral("Россия"), markupLikeName(),
+                                QStringLiteral("Москва"), QStringLiteral("ТЦ Север"), QStringLiteral("Вход")})
+        levels << name + QLatin1Char(' ') + QString(300, QChar(0x0436));
+    const QString longPath = levels.join(QStringLiteral(" \\ "));
+    QTest::newRow("long names from the server") << longPath << longPath << QStringLiteral("names");
+    QTest::newRow("hand-edited last path") << FourPaths.at(0)
+                                           << QStringLiteral("Ручная правка ") + QString(60000, QLatin1Char('W'))
+                                           << QStringLiteral("lastpath");
+}
+
+// However long the path, the tab is no wider than with a short one; the button shows as much
+// of the path as fits and the whole of it, literally, in its tooltip.
+void tst_ViewImageTab::longPathNeverWidens()
+{
+    QFETCH(QString, registered);
+    QFETCH(QString, lastPath);
+    QFETCH(QString, shot);
+    setRegister(FourPaths, m_dirs, FourPaths.at(0), m_dirs.at(0));
+    ViewImageTab usual;
+    const QSize usualHint = usual.sizeHint();
+    const QSize usualLeast = usual.minimumSizeHint();
+
+    const QString dir = QDir::toNativeSeparators(m_root->filePath(QStringLiteral("subject0")));
+    setRegister({registered}, {dir}, lastPath, dir);
+    const QString shots = TestEnv::binaryDir() + QStringLiteral("/screenshots");
+    QVERIFY(QDir().mkpath(shots));
+    for (const QString &language : {QStringLiteral("en"), QStringLiteral("ru")}) {
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/qt_%1.qm").arg(language)));
+        QCoreApplication::installTranslator(&translator);
+        ViewImageTab tab;
+        QVERIFY(tab.minimumSizeHint().width() <= usualLeast.width());
+        QVERIFY(tab.sizeHint().width() <= usualHint.width());
+        tab.QWidget::resize(760, 560);
+        tab.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tab));
+
+        PathButton *path = qobject_cast<PathButton *>(button(tab));
+        QVERIFY(path);
+        QCOMPARE(path->text(), lastPath);
+        QCOMPARE(shownText(path->toolTip()), lastPath);
+        const QString shown = path->shownText();
+        QVERIFY(shown.size() < lastPath.size());
+        QVERIFY(shown.contains(QChar(0x2026)));
+        QVERIFY(path->fontMetrics().horizontalAdvance(shown) <= path->width());
+        QVERIFY(path->width() < 760);
+        QCOMPARE(tab.width(), 760);
+
+        QVERIFY(tab.grab().save(shots + QStringLiteral("/viewimagetab-long-%1-%2.png").arg(shot, language)));
+
+        // The table's row of the long path fits the table as well.
+        tab.showHideTableView();
+        QVERIFY(table(tab)->width() <= tab.width());
+        QCOMPARE(tab.width(), 760);
+        QVERIFY(tab.grab().save(shots + QStringLiteral("/viewimagetab-long-%1-table-%2.png").arg(shot, language)));
         QCoreApplication::removeTranslator(&translator);
     }
 }

@@ -19,6 +19,7 @@
 #include "settings.h"
 #include "tabwidget.h"
 #include "testenv.h"
+#include "textcodec.h"
 #include "userdialogs.h"
 #include "viewerclock.h"
 #include "viewimagecontrolpanel.h"
@@ -76,6 +77,8 @@ private slots:
     void emptyListAfterPictures_data();
     void emptyListAfterPictures();
     void oversizedAndLargePictures();
+    void longNamesKeepTheWindowWidth_data();
+    void longNamesKeepTheWindowWidth();
 
 private:
     // Registers the directories by their names under the temporary root; the first is the
@@ -112,6 +115,7 @@ void tst_ViewerWindow::init()
     s->setAutorun(false);
     s->setLanguage(0);
     s->setViewImageEnable(true);
+    s->setViewImageDir(m_dir->path() + QLatin1Char('/'));
     s->setDisplayDataFor(7);
     s->setBeginTimeFilter(QTime(0, 0));
     s->setEndTimeFilter(QTime(23, 0));
@@ -321,6 +325,59 @@ void tst_ViewerWindow::oversizedAndLargePictures()
     QVERIFY(view->scene()->items().isEmpty());
     QVERIFY(m_window->grab().save(shots + QStringLiteral("/viewerwindow-refused.png")));
     QVERIFY(m_dialogs.shown.isEmpty());
+}
+
+void tst_ViewerWindow::longNamesKeepTheWindowWidth_data()
+{
+    QTest::addColumn<bool>("serverNames");   // long level and camera names, or a hand-edited last path
+    QTest::newRow("long names from the server") << true;
+    QTest::newRow("hand-edited last path") << false;
+}
+
+// Names from the server 300 characters longer than usual, or a last path of 60000 characters,
+// leave the window as wide as usual, within the screen.
+void tst_ViewerWindow::longNamesKeepTheWindowWidth()
+{
+    QFETCH(bool, serverNames);
+    const QStringList dirs = registerDirs({QStringLiteral("Gate")});
+    QVERIFY(writeFile(dirs.at(0) + QLatin1Char('/')
+                          + scheduledName(QStringLiteral("DN"), QStringLiteral("01"), at(2016, 9, 22, 12, 0)),
+                      jpeg(40, 30)));
+    openWindow();
+    const int usualLeast = m_window->minimumSizeHint().width();
+    const int usualWidth = m_window->width();
+    m_window.reset();
+
+    const QString tail = QLatin1Char(' ') + QString(300, QChar(0x0436));
+    QString lastPath = QStringLiteral("Ручная правка ") + QString(60000, QLatin1Char('W'));
+    if (serverNames) {
+        QStringList levels;
+        for (const char *name : {"Сеть", "Россия", "Центр", "Москва", "ТЦ Север", "Вход"})
+            levels << QString::fromUtf8(name) + tail;
+        lastPath = levels.join(QStringLiteral(" \\ "));
+        QVERIFY(writeFile(dirs.at(0) + QStringLiteral("/vdevice_01"),
+                          TextCodec::toCp1251(QStringLiteral("Камера") + tail)
+                              + "\tvideocount\t0900\t2300\t11\t10\t"));
+    }
+    Settings::instance()->updateImageRegister([&](Settings::ImageRegister &reg) {
+        if (serverNames)
+            reg.pathList = QStringList{lastPath};
+        reg.lastPath = lastPath;
+        return true;
+    }, true);
+    openWindow();
+    ViewImageTab *tab = m_window->viewImageTab();
+    QCOMPARE(part<QPushButton>(tab, "pathButton")->text(), lastPath);
+    QCOMPARE(m_window->viewImageManager()->filteredList().size(), 1);
+    QVERIFY2(m_window->minimumSizeHint().width() <= usualLeast,
+             qPrintable(QStringLiteral("%1 > %2").arg(m_window->minimumSizeHint().width()).arg(usualLeast)));
+    QVERIFY2(m_window->width() <= usualWidth,
+             qPrintable(QStringLiteral("%1 > %2").arg(m_window->width()).arg(usualWidth)));
+    QVERIFY(m_window->minimumSizeHint().width() <= m_window->screen()->availableSize().width());
+    const QString shots = TestEnv::binaryDir() + QStringLiteral("/screenshots");
+    QVERIFY(QDir().mkpath(shots));
+    QVERIFY(m_window->grab().save(shots + QStringLiteral("/viewerwindow-long-%1.png")
+                                              .arg(serverNames ? QStringLiteral("names") : QStringLiteral("lastpath"))));
 }
 
 QTEST_MAIN(tst_ViewerWindow)
