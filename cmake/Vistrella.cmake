@@ -56,3 +56,18 @@ function(vistrella_add_zone_run name zone)
         TIMEOUT ${_timeout}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=${zone};LC_ALL=C.UTF-8;VISTRELLA_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};VISTRELLA_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
+
+# vistrella_add_dpi_run(<name> <dpi> [<test functions>...])
+# Runs the test case <name> (made by vistrella_add_test), or only the given functions of it,
+# once more with fonts at <dpi> dots per inch (QT_FONT_DPI), as the CTest entry <name>_<dpi>dpi.
+function(vistrella_add_dpi_run name dpi)
+    if(NOT TARGET ${name})
+        return()
+    endif()
+    add_test(NAME ${name}_${dpi}dpi
+        COMMAND ${CMAKE_SOURCE_DIR}/tests/run-test.sh $<TARGET_FILE:${name}> ${ARGN})
+    get_test_property(${name} TIMEOUT _timeout)
+    set_tests_properties(${name}_${dpi}dpi PROPERTIES
+        TIMEOUT ${_timeout}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FONT_DPI=${dpi};TZ=UTC;LC_ALL=C.UTF-8;VISTRELLA_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};VISTRELLA_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()

@@ -378,7 +378,9 @@ public:
     // none for subobjects and sensors.
     QStringList mainObjectIds(EntityType type, QString id);
     double cashSum(QStringList ids, QDateTime date, int mode, DateFormat format);
-    int sumCheckSum(QStringList ids, QDateTime date, int mode, DateFormat format);
+    // The number of checks as a 64-bit whole number: one entry fits an int, but the checks of
+    // many days or objects do not.
+    qint64 sumCheckSum(QStringList ids, QDateTime date, int mode, DateFormat format);
     double marketingSum(QStringList ids, QDateTime date, DateFormat format);
     // The figures of cashSum (kind 0), sumCheckSum (kind 1, as double) and marketingSum
     // (kind 2) for each date of `periods`, with the same values: days and months by one

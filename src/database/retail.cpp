@@ -263,8 +263,31 @@ QVariant aggregate(DataBaseConnector *connector, const QString &expression, cons
     return total;
 }
 
-// A sum as a whole number, truncated toward zero and held to the int range: the checks of many
-// objects over a year can pass it, and a cast would wrap them into a negative figure.
+// A sum of checks as a whole number: the integer SQLite gives for whole entries exactly, any
+// other value truncated toward zero. 64 bits, since the checks of a year or of many objects
+// pass the int range that one entry keeps to.
+qint64 wholeSum(const QVariant &total)
+{
+    bool isWhole = false;
+    const int type = total.userType();
+    const qint64 exact = type == QMetaType::LongLong || type == QMetaType::Int
+        ? total.toLongLong(&isWhole)
+        : 0;
+    if (isWhole)
+        return exact;
+    const double value = std::trunc(total.toDouble());
+    if (std::isnan(value))
+        return 0;
+    // 2^63 is the first double past the range; its negative is the range's lowest value.
+    if (value >= 9223372036854775808.0)
+        return std::numeric_limits<qint64>::max();
+    if (value <= double(std::numeric_limits<qint64>::min()))
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(value);
+}
+
+// The employees of many objects, held to the int range rather than wrapped into a negative
+// figure.
 int clampedToInt(double value)
 {
     if (std::isnan(value))
@@ -291,7 +314,7 @@ double DataBaseConnector::cashSum(QStringList ids, QDateTime date, int mode, Dat
     return total.isNull() ? -1 : total.toDouble();
 }
 
-int DataBaseConnector::sumCheckSum(QStringList ids, QDateTime date, int mode, DateFormat format)
+qint64 DataBaseConnector::sumCheckSum(QStringList ids, QDateTime date, int mode, DateFormat format)
 {
     const bool daily = mode == 0;
     const QString key = periodPrefix(format, date);
@@ -301,7 +324,7 @@ int DataBaseConnector::sumCheckSum(QStringList ids, QDateTime date, int mode, Da
                                      daily ? QStringLiteral("sumcheckday")
                                            : QStringLiteral("sumcheckmonth"),
                                      mainObjectCondition(ids), key);
-    return total.isNull() ? -1 : clampedToInt(total.toDouble());
+    return total.isNull() ? -1 : wholeSum(total);
 }
 
 double DataBaseConnector::marketingSum(QStringList ids, QDateTime date, DateFormat format)
@@ -429,7 +452,7 @@ QVector<double> DataBaseConnector::retailSums(int kind, QStringList ids,
     auto figureOf = [kind](const QVariant &total) {
         if (total.isNull())
             return -1.0;
-        return kind == 1 ? double(clampedToInt(total.toDouble())) : total.toDouble();
+        return kind == 1 ? double(wholeSum(total)) : total.toDouble();
     };
 
     // Range: the sum of each period, the running total at its last row.

@@ -256,7 +256,8 @@ public:
     // cash, 1 sum of checks, 2 marketing spend, read from the day or month tables of the entry
     // mode (0 per day, 1 per month); -1 where there is no figure, 0 throughout for another
     // kind. Empty for a period outside 1..7 or an invalid date. Stops after the current period
-    // once cancelled.
+    // once cancelled. A sum of checks is a whole number that may pass the int range; a double
+    // holds it exactly up to 2^53.
     QVector<double> marketingSum(int kind, DataBaseConnector::EntityType type, QString id,
                                  int modeEnter, DataBaseConnector::DateFormat dateFormat,
                                  QDateTime dateFrom, QDateTime dateTo);

@@ -6,14 +6,31 @@
 #include "sortfilterproxymodel.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QSet>
+#include <QStyle>
+
+#include <cmath>
 
 namespace {
 
 const QString kMissing = QStringLiteral("---");
+
+// Width in whole pixels of the widest line of a text in a font.
+int widestLine(const QFont &font, const QString &text)
+{
+    const QFontMetricsF metrics(font);
+    qreal widest = 0;
+    QString lines = text;
+    lines.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    for (const QString &line : lines.split(QLatin1Char('\n')))
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    return int(std::ceil(widest));
+}
 
 } // namespace
 
@@ -148,10 +165,44 @@ int OrderTable::characterWidth()
     return label.sizeHint().width();
 }
 
+int OrderTable::titleFitWidth(int column) const
+{
+    const QHeaderView *header = horizontalHeader();
+    const QVariant sectionFont = m_orderModel->headerData(column, Qt::Horizontal, Qt::FontRole);
+    const QFont font = sectionFont.canConvert<QFont>()
+        ? qvariant_cast<QFont>(sectionFont).resolve(header->font())
+        : header->font();
+    const QString title = m_orderModel->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    return widestLine(font, title) + 2 * margin + (showGrid() ? 1 : 0);
+}
+
+int OrderTable::cellsFitWidth(int column) const
+{
+    // The cell delegates leave this margin on either side of the text.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    QSet<QString> measured;
+    int widest = 0;
+    for (int row = 0; row < m_orderModel->rowCount(); ++row) {
+        const QModelIndex index = m_orderModel->index(row, column);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QVariant cellFont = index.data(Qt::FontRole);
+        const QFont font = cellFont.canConvert<QFont>() ? qvariant_cast<QFont>(cellFont).resolve(this->font())
+                                                        : this->font();
+        const QString key = font.key() + QLatin1Char('|') + text;
+        if (measured.contains(key))
+            continue;
+        measured.insert(key);
+        widest = qMax(widest, widestLine(font, text));
+    }
+    return widest + 2 * margin + (showGrid() ? 1 : 0);
+}
+
 void OrderTable::setColumnWidthInCharacters(int column, int characters)
 {
     const int title = m_orderModel->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().length();
-    setColumnWidth(column, (qMax(characters, title) + 2) * characterWidth());
+    // Letters wider than "X" (Cyrillic capitals, bold titles) still fit on one line.
+    setColumnWidth(column, qMax((qMax(characters, title) + 2) * characterWidth(), titleFitWidth(column)));
 }
 
 void OrderTable::setColumnWidths(int longestNameLength)
@@ -174,6 +225,11 @@ void OrderTable::setColumnWidths(int longestNameLength)
     setColumnWidthInCharacters(OrderTableModel::NameColumn,
                                qMax(longestNameLength,
                                     m_orderModel->longestText(OrderTableModel::NameColumn)));
+    // Names are measured as the view draws them: a name of wide letters needs more than its
+    // count of "X" widths.
+    setColumnWidth(OrderTableModel::NameColumn,
+                   qMax(columnWidth(OrderTableModel::NameColumn),
+                        cellsFitWidth(OrderTableModel::NameColumn)));
     for (int column = OrderTableModel::InputColumn; column <= OrderTableModel::EffectMarketingColumn; ++column)
         setColumnWidthInCharacters(column, m_orderModel->longestText(column));
 }

@@ -37,12 +37,14 @@ public:
     // only; any other index changes nothing.
     void recalculateRow(const QModelIndex &index);
 
-    // Makes a column (max(characters, length of its title) + 2) widths of "X" wide.
+    // Makes a column (max(characters, length of its title) + 2) widths of "X" wide, and never
+    // narrower than its title as the header draws it.
     void setColumnWidthInCharacters(int column, int characters);
     // Widths after a table has been filled: the date column by the period's date pattern, the
     // name column by the longest entity name of the table's level, columns 2 to 18 by their
     // titles; a name or figure column is never narrower than its longest cell text, so no
-    // figure is cut short. The comment column stretches.
+    // figure is cut short, and the name column never narrower than its widest name as the
+    // view's font measures it. The comment column stretches.
     void setColumnWidths(int longestNameLength);
     // Width in pixels of one "X" as a label shows it.
     static int characterWidth();
@@ -67,6 +69,13 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // Width in pixels that shows a column's title on one line in the header: the widest line
+    // in the section's font, the header margins and the grid line.
+    int titleFitWidth(int column) const;
+    // Width in pixels that shows every cell text of a column on one line: the widest line in
+    // the cell's font, the text margins on either side and the grid line.
+    int cellsFitWidth(int column) const;
+
     OrderTableModel *m_orderModel = nullptr;
     SortFilterProxyModel *m_proxyModel = nullptr;
     mutable QHash<QString, int> m_cellHeights;   // cell key -> height of its size hint

@@ -68,7 +68,7 @@ private slots:
 
         const auto dateFormat = static_cast<DB::DateFormat>(format);
         QCOMPARE(t.db()->cashSum({ object }, date, mode, dateFormat), cash);
-        QCOMPARE(t.db()->sumCheckSum({ object }, date, mode, dateFormat), checks);
+        QCOMPARE(t.db()->sumCheckSum({ object }, date, mode, dateFormat), qint64(checks));
     }
 
     void laterFigureReplacesEarlierOne()
@@ -90,7 +90,7 @@ private slots:
                                    "countEmployee" })
             QCOMPARE(t.rowCount(QLatin1String(table)), 1);
         QCOMPARE(t.db()->cashSum({ object }, at(2016, 9, 1), 1, DB::Month), 1234567.89);
-        QCOMPARE(t.db()->sumCheckSum({ object }, at(2016, 9, 2), 0, DB::Day), 6);
+        QCOMPARE(t.db()->sumCheckSum({ object }, at(2016, 9, 2), 0, DB::Day), qint64(6));
         QCOMPARE(t.db()->marketingSum({ object }, at(2016, 9, 1), DB::Month), 7.25);
         QCOMPARE(t.db()->squareSum({ object }), 120.5);
         QCOMPARE(t.db()->employeeSum({ object }), 4);
@@ -145,7 +145,7 @@ private slots:
             const QStringList ids = t.db()->mainObjectIds(static_cast<DB::EntityType>(level), subobject);
             QVERIFY(ids.isEmpty());
             QCOMPARE(t.db()->cashSum(ids, at(2016, 9, 1), 1, DB::Month), -1.0);
-            QCOMPARE(t.db()->sumCheckSum(ids, at(2016, 9, 1), 1, DB::Month), -1);
+            QCOMPARE(t.db()->sumCheckSum(ids, at(2016, 9, 1), 1, DB::Month), qint64(-1));
             QCOMPARE(t.db()->marketingSum(ids, at(2016, 9, 1), DB::Month), -1.0);
             QCOMPARE(t.db()->squareSum(ids), 0.0);
             QCOMPARE(t.db()->employeeSum(ids), 0);
@@ -159,8 +159,9 @@ private slots:
         QCOMPARE(t.db()->employeeSum({ shopA }), 0);
     }
 
-    // Sums past the int range stay at its end rather than wrapping into negative figures.
-    void largeSumsAreHeldToTheIntRange()
+    // Sums of checks pass the int range that one entry keeps to and are given whole; the
+    // employees of many objects stay at its end rather than wrapping into a negative figure.
+    void largeSums()
     {
         RetailTestDb t;
         const QStringList chain = t.addCityChain();
@@ -173,19 +174,20 @@ private slots:
             QVERIFY(t.db()->setCountEmployee(shop, big));
         }
         const QStringList both { shopA, shopB };
-        const int most = std::numeric_limits<int>::max();
-        QCOMPARE(t.db()->sumCheckSum(both, at(2016, 9, 1), 1, DB::Month), most);
-        QCOMPARE(t.db()->sumCheckSum(both, at(2016, 1, 1), 1, DB::Year), most);
-        QCOMPARE(t.db()->sumCheckSum(both, at(2016, 9, 2), 0, DB::Day), most);
-        QCOMPARE(t.db()->employeeSum(both), most);
-        // Within the range nothing changes.
-        QCOMPARE(t.db()->sumCheckSum({ shopA }, at(2016, 9, 1), 1, DB::Month), big);
+        const qint64 twice = 4000000000;
+        QCOMPARE(t.db()->sumCheckSum(both, at(2016, 9, 1), 1, DB::Month), twice);
+        QCOMPARE(t.db()->sumCheckSum(both, at(2016, 1, 1), 1, DB::Year), twice);
+        QCOMPARE(t.db()->sumCheckSum(both, at(2016, 9, 2), 0, DB::Day), twice);
+        QCOMPARE(t.db()->sumCheckSum(both, at(2016, 1, 1), 0, DB::Year), twice);
+        QCOMPARE(t.db()->employeeSum(both), std::numeric_limits<int>::max());
+        // Within the int range nothing changes.
+        QCOMPARE(t.db()->sumCheckSum({ shopA }, at(2016, 9, 1), 1, DB::Month), qint64(big));
         QCOMPARE(t.db()->employeeSum({ shopB }), big);
 
-        // Negative figures are held at the other end.
+        // Negative figures likewise.
         QVERIFY(t.db()->setSumCheck(shopA, at(2016, 10, 1), -big, 1));
         QVERIFY(t.db()->setSumCheck(shopB, at(2016, 10, 1), -big, 1));
-        QCOMPARE(t.db()->sumCheckSum(both, at(2016, 10, 1), 1, DB::Month), std::numeric_limits<int>::min());
+        QCOMPARE(t.db()->sumCheckSum(both, at(2016, 10, 1), 1, DB::Month), -twice);
     }
 
     void employeeCorrections()

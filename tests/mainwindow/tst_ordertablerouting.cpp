@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 
 #include <memory>
 
@@ -23,6 +24,7 @@
 #include "ordertable.h"
 #include "ordertablemodel.h"
 #include "reportsaver.h"
+#include "resourceinit.h"
 #include "selecttablecolumnwidget.h"
 #include "settings.h"
 #include "sortfilterproxymodel.h"
@@ -108,6 +110,8 @@ private slots:
     void subobjectCommentShownAgainAndReported();
     void widths_data();
     void widths();
+    void nameColumnFitsWideLetters_data();
+    void nameColumnFitsWideLetters();
     void grabFilledTable();
 
 private:
@@ -676,6 +680,66 @@ void tst_OrderTableRouting::widths()
     // The widths stay what the window set: the figure columns are not fitted to their cells.
     QCOMPARE(table->horizontalHeader()->sectionResizeMode(2), QHeaderView::Interactive);
     QCOMPARE(table->horizontalHeader()->sectionResizeMode(18), QHeaderView::Interactive);
+}
+
+void tst_OrderTableRouting::nameColumnFitsWideLetters_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << "en";
+    QTest::newRow("Russian") << "ru";
+}
+
+// A name in Cyrillic capitals, each wider than "X": the name column holds it on one line as the
+// view's font measures it, with the cell margins and the grid line, in either language; the
+// CTest entry with QT_FONT_DPI=120 runs this at 125 % scaling too.
+void tst_OrderTableRouting::nameColumnFitsWideLetters()
+{
+    QFETCH(QString, language);
+    const QString wide = QStringLiteral("ЖЕМЧУЖИНА ШОКОЛАДНИЦА");
+    QVERIFY(!m_counts->add(DataBaseConnector::MainObject, wide, m_counts->city).isEmpty());
+
+    // The window is built in the language, as at start-up.
+    m_passEnds.reset();
+    m_window.reset();
+    initVistrellaResources();
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/qt_%1.qm").arg(language)));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    m_window = std::make_unique<MainWindow>();
+    m_window->resize(1200, 600);
+    m_window->tabWidget()->setCurrentWidget(m_window->tablePage());
+    m_passEnds = std::make_unique<QSignalSpy>(m_window->dataExtractor(), &DataExtractor::hideProgressBar);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+    openLevel(4);
+    QVERIFY(request(DataBaseConnector::Day, at(kFirst), at(kFirst.addDays(1), 23)));
+    OrderTable *table = m_window->orderTable();
+    const QAbstractItemModel *model = table->model();
+    const int room = table->columnWidth(OrderTableModel::NameColumn) - 1; // the grid line
+    const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    const QFontMetrics cell(table->font());
+    int wideRow = -1;
+    int otherRow = -1;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QString name = model->index(row, OrderTableModel::NameColumn).data().toString();
+        QVERIFY2(cell.horizontalAdvance(name) + 2 * margin <= room,
+                 qPrintable(QStringLiteral("%1 in %2 px at %3 dpi").arg(name).arg(room + 1)
+                                .arg(table->logicalDpiX())));
+        (name == wide ? wideRow : otherRow) = row;
+    }
+    QVERIFY(wideRow >= 0 && otherRow >= 0);
+    // On one line: the row is no taller than that of a short name.
+    QCOMPARE(table->rowHeight(wideRow), table->rowHeight(otherRow));
+    const QString title = model->headerData(OrderTableModel::NameColumn, Qt::Horizontal).toString();
+    const int headerMargin = table->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, table->horizontalHeader());
+    QVERIFY(QFontMetrics(table->horizontalHeader()->font()).horizontalAdvance(title) + 2 * headerMargin <= room);
+
+    const QString dir = TestEnv::binaryDir() + QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    QVERIFY(m_window->grab().save(dir + QStringLiteral("/ordertable_wide_name_%1_%2dpi.png")
+                                            .arg(language).arg(table->logicalDpiX())));
+    QCoreApplication::removeTranslator(&translator);
 }
 
 void tst_OrderTableRouting::grabFilledTable()

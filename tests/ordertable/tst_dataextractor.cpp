@@ -90,6 +90,7 @@ class tst_DataExtractor : public QObject
     Q_OBJECT
 
     std::unique_ptr<CountsFixture> fx;
+    QString bigCity, bigA, bigB;
 
     void runPass(DataExtractor &worker, DataBaseConnector::EntityType level, QList<EntityInfo> list,
                  int format, const QDateTime &from, const QDateTime &to)
@@ -115,9 +116,72 @@ private slots:
         QVERIFY(fx->db->saveComment(DataBaseConnector::MainObject, DataBaseConnector::Month,
                                     fx->objectA, march, QStringLiteral("march")));
         Settings::instance()->setModeEnter(1);
+
+        // A city of two shops whose checks pass the int range together: per month 1,100,000,000
+        // checks of shop A in January and February 2023; per day 1,100,000,000 of each shop on
+        // 1 March and of shop A again on 2 March; every entry at 250 per check.
+        bigCity = fx->add(DataBaseConnector::City, QStringLiteral("Big city"), fx->region);
+        bigA = fx->add(DataBaseConnector::MainObject, QStringLiteral("Big A"), bigCity);
+        bigB = fx->add(DataBaseConnector::MainObject, QStringLiteral("Big B"), bigCity);
+        QVERIFY(!bigCity.isEmpty() && !bigA.isEmpty() && !bigB.isEmpty());
+        QVERIFY(fx->db->setCountEmployee(bigA, 5000));
+        const int checks = 1100000000;
+        const double cash = 275000000000.0;
+        for (int month : {1, 2}) {
+            QVERIFY(fx->db->setSumCheck(bigA, CountsFixture::at(2023, month, 1), checks, 1));
+            QVERIFY(fx->db->setCash(bigA, CountsFixture::at(2023, month, 1), cash, 1));
+        }
+        const struct { QString shop; int day; } days[] = {{bigA, 1}, {bigB, 1}, {bigA, 2}};
+        for (const auto &d : days) {
+            QVERIFY(fx->db->setSumCheck(d.shop, CountsFixture::at(2023, 3, d.day), checks, 0));
+            QVERIFY(fx->db->setCash(d.shop, CountsFixture::at(2023, 3, d.day), cash, 0));
+        }
     }
 
     void cleanupTestCase() { fx.reset(); }
+
+    // Checks past the int range, as the table fills its rows from the database: the row shows
+    // the whole sum, and B/E and the average check are computed from it.
+    void checksPastTheIntRange_data()
+    {
+        QTest::addColumn<bool>("city");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QDateTime>("from");
+        QTest::addColumn<QString>("expected"); // cash, checks, average check, B/E
+        const QDateTime year = CountsFixture::at(2023, 1, 1);
+        const QDateTime march = CountsFixture::at(2023, 3, 1);
+        QTest::newRow("shop by year, entered per month")
+            << false << 7 << 1 << year << "550000000000.00 2200000000 250.00 440000";
+        QTest::newRow("city by year, entered per month")
+            << true << 7 << 1 << year << "550000000000.00 2200000000 250.00 440000";
+        QTest::newRow("shop by month, entered per day")
+            << false << 6 << 0 << march << "550000000000.00 2200000000 250.00 440000";
+        QTest::newRow("city by day, entered per day")
+            << true << 3 << 0 << march << "550000000000.00 2200000000 250.00 440000";
+        QTest::newRow("city by year, entered per day")
+            << true << 7 << 0 << year << "825000000000.00 3300000000 250.00 660000";
+    }
+
+    void checksPastTheIntRange()
+    {
+        QFETCH(bool, city);
+        QFETCH(int, format);
+        QFETCH(int, mode);
+        QFETCH(QDateTime, from);
+        QFETCH(QString, expected);
+        Settings::instance()->setModeEnter(mode);
+        DataExtractor worker;
+        PassLog log(worker);
+        runPass(worker, city ? DataBaseConnector::City : DataBaseConnector::MainObject,
+                {entity(city ? bigCity : bigA, "big")}, format, from, from);
+        Settings::instance()->setModeEnter(1);
+        QCOMPARE(log.rows().size(), 1);
+        QCOMPARE(log.rows().at(0).size(), 1);
+        const OrderEntityInfo row = log.rows().at(0).at(0);
+        QCOMPARE(QStringList({row.cash(), row.sumCheck(), row.avgCheck(), row.be()}).join(' '),
+                 expected);
+    }
 
     // Three sensors by day: four steps each, rows after steps 4, 8 and 12.
     void sensorsByDay()

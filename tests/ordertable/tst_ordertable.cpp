@@ -548,8 +548,9 @@ private slots:
         QCoreApplication::removeTranslator(&translator);
     }
 
-    // A day table with five-digit counts: every cell text and title fits its column, with the
-    // short English titles as with the Russian ones. Saved as pictures to look at.
+    // A day table with five-digit counts and a name in Cyrillic capitals: every cell text and
+    // title fits its column, with the short English titles as with the Russian ones, also at
+    // 120 dpi (the CTest entry with QT_FONT_DPI=120). Saved as pictures to look at.
     void widthsFitCells_data()
     {
         QTest::addColumn<QString>("language");
@@ -579,10 +580,16 @@ private slots:
             true, "2", QStringLiteral("Outlet Nord"), QColor("#2196f3"), from, to, DataBaseConnector::Day,
             {9120, -1, 10333, 88310, 12004}, {9005, -1, 10210, 87112, 11873}, {9063, -1, 10272, 87711, 11939},
             {}, {-1, 310220.00, 402117.40, -1, 388005.10}, {-1, 2210, 2874, -1, 2731}, {}, 640, 5, {}));
+        // Capitals wider than "X": the longest name of the level, by its characters.
+        const QString wide = QStringLiteral("ЖЕМЧУЖИНА ШОКОЛАДНИЦА");
+        view.addEntityInfo(DataExtractor::buildRows(
+            true, "3", wide, QColor("#ffe082"), from, to, DataBaseConnector::Day,
+            {310, 295, 402, 388, 350}, {300, 290, 399, 380, 342}, {305, 292, 400, 384, 346}, {},
+            {12000.50, 9800.00, 15200.25, 14100.00, 11900.75}, {95, 81, 120, 111, 98}, {}, 85, 3, {}));
         view.orderModel()->updateColors();
-        view.setColumnWidths(QStringLiteral("Outlet Nord").length()); // as the database tells it
+        view.setColumnWidths(wide.length()); // as the database tells it
         view.resizeRowsToContents();
-        view.resize(1900, 260);
+        view.resize(1900, 420);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
 
@@ -606,7 +613,8 @@ private slots:
         }
         const QString dir = TestEnv::binaryDir() + QStringLiteral("/screenshots");
         QVERIFY(QDir().mkpath(dir));
-        QVERIFY(view.grab().save(dir + QStringLiteral("/ordertable_widths_%1.png").arg(language)));
+        QVERIFY(view.grab().save(dir + QStringLiteral("/ordertable_widths_%1_%2dpi.png")
+                                         .arg(language).arg(view.logicalDpiX())));
         QCoreApplication::removeTranslator(&translator);
     }
 
