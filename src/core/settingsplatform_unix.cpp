@@ -1,5 +1,7 @@
 #include "settingsplatform.h"
 
+#include "savefile.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -136,6 +138,10 @@ bool SettingsPlatform::setAutorunEntry(const QString &applicationName,
                                          "X-GNOME-Autostart-enabled=true\n")
                               .arg(desktopString(applicationName),
                                    desktopExecArgument(executablePath));
-    file.write(entry.toUtf8());
-    return file.commit();
+    const QByteArray bytes = entry.toUtf8();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return SaveFile::commitWhole(file);
 }

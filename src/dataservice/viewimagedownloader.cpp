@@ -1,6 +1,7 @@
 #include "viewimagedownloader.h"
 
 #include "ftpclient.h"
+#include "savefile.h"
 #include "settings.h"
 
 #include <QCoreApplication>
@@ -451,11 +452,10 @@ bool ViewImageDownloader::downloadFile(QString dir, QString name)
             if (QFileInfo::exists(local) && !QFile::remove(local))
                 storeFailed();
         } else {
-            // A full disk may only show when the buffer goes to the disk, which commit() does
-            // not check: flush first. Without a commit nothing half written is left.
+            // Without a whole commit nothing half written is left.
             QSaveFile file(local);
-            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
-                || file.error() != QFileDevice::NoError || !file.commit())
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
+                || !SaveFile::commitWhole(file))
                 storeFailed();   // the old file stays as it was
             else if (ViewImageTree::isImageName(name))
                 m_imagesPresent = true;

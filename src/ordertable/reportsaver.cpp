@@ -1,6 +1,7 @@
 #include "reportsaver.h"
 
 #include "csvfield.h"
+#include "savefile.h"
 #include "ordertablemodel.h"
 #include "settings.h"
 #include "sortfilterproxymodel.h"
@@ -339,12 +340,11 @@ bool ReportSaver::writeFile(const QString &fileName, const QString &text) const
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = TextCodec::toCp1251(text);
-    // A write error may only show when the buffer goes to disk: flush and check first.
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
+    if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return SaveFile::commitWhole(file);
 }
 
 void ReportSaver::saveHtml(const QString &fileName)
@@ -379,11 +379,12 @@ void ReportSaver::printPdf(const QString &fileName)
             writer.setPageOrientation(QPageLayout::Landscape);
             document.print(&writer);
         }
-        ok = file.flush() && file.error() == QFileDevice::NoError && file.size() > 0;
-        if (ok)
-            ok = file.commit();
-        else
+        if (file.size() > 0) {
+            ok = SaveFile::commitWhole(file);
+        } else {
+            ok = false;
             file.cancelWriting();
+        }
     }
     if (!ok)
         showSaveError();

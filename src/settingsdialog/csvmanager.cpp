@@ -1,6 +1,7 @@
 #include "csvmanager.h"
 
 #include "csvfield.h"
+#include "savefile.h"
 #include "settings.h"
 #include "textcodec.h"
 
@@ -349,11 +350,12 @@ bool CSVManager::writeFile(const QString &fileName, int level)
         for (int i = 0; i < rows.size(); ++i)
             stream << formatLine(i);
         stream.flush();
-        ok = stream.status() == QTextStream::Ok && file.error() == QFileDevice::NoError;
-        if (ok)
-            ok = file.commit();
-        else
+        if (stream.status() == QTextStream::Ok) {
+            ok = SaveFile::commitWhole(file);
+        } else {
+            ok = false;
             file.cancelWriting();
+        }
     }
     if (!ok) {
         ++failedWriteCount;

@@ -1,0 +1,13 @@
+#pragma once
+
+class QSaveFile;
+
+namespace SaveFile {
+
+// Puts a QSaveFile's new contents in place only when every byte reached the disk. Qt's
+// commit() renames the temporary file even when the last buffered write failed on a full
+// disk, so an earlier file would be replaced by an empty or cut one: this flushes and checks
+// first. On failure the temporary file goes and an earlier file stays as it was.
+bool commitWhole(QSaveFile &file);
+
+} // namespace SaveFile
