@@ -104,7 +104,7 @@ public slots:
     // Shows the period and range in the panel and emits showButtonClicked().
     void slotDataQuery(DataBaseConnector::DateFormat dateFormat, const QDateTime &dateFrom,
                        const QDateTime &dateTo);
-    // Corrects a reversed range, chooses the period and calls slotDataQuery().
+    // Corrects a reversed range, chooses the period and requests the fields' range as slotDataQuery() would.
     void slotPrepareDataQuery();
 
 private slots:
