@@ -1017,10 +1017,11 @@ QDateTime PlotVisitors::intervalOfValue(bool isEnd, int dateFormat, const QDateT
     if (!dt.date().isValid())
         return QDateTime();
     const QDate d = dt.date();
-    // Bounds are read on the wall clock and given dt's time zone setting: a bound that the
-    // clocks skip (00:00 of a day on which they jump at midnight) becomes that day's first moment.
+    // Bounds are read on the wall clock and given dt's time zone setting; a bound that the
+    // clocks skip (00:00 of a day on which they jump at midnight) stays a wall-clock value, so
+    // that the zoom covers the keys of the clicked interval from its 00:00 and no others.
     const auto bound = [&dt](const QDate &date, const QTime &time) {
-        return DataBaseConnector::fromWallClock(QDateTime(date, time, Qt::UTC), dt);
+        return DataBaseConnector::momentOrWallClock(QDateTime(date, time, Qt::UTC), dt);
     };
     switch (dateFormat) {
     case DataBaseConnector::TenMinutes: {

@@ -76,7 +76,9 @@ QDateTime TimeScaleDraw::dateTimeOfValue(double v) const
     const QDateTime wall = wallClockOfPeriod(truncated(v), false);
     if (!wall.isValid())
         return QDateTime();
-    return DataBaseConnector::fromWallClock(wall, m_baseTime);
+    // A label on a time that the clocks skip (00:00 of a day on which they jump at midnight)
+    // stays on the wall clock: zooming into it asks for its own keys, not those an hour later.
+    return DataBaseConnector::momentOrWallClock(wall, m_baseTime);
 }
 
 QString TimeScaleDraw::dateText(double v) const

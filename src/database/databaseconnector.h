@@ -180,6 +180,13 @@ public:
     // exist there (it lies in the gap of a change to summer time) becomes the time it reads
     // after the clocks moved on.
     static QDateTime fromWallClock(const QDateTime &wall, const QDateTime &like);
+    // The wall-clock value `wall` with the time zone setting of `like` where that time exists
+    // there; a time that the clocks skip stays the wall-clock value itself (UTC time zone
+    // setting), which still reads as that date and time. A `like` that is itself such a
+    // wall-clock value stands for local time. For the bounds of ten-minute and hourly ranges,
+    // whose keys are clock times: 00:00 of a day on which the clocks jump at midnight keeps its
+    // key instead of becoming 01:00.
+    static QDateTime momentOrWallClock(const QDateTime &wall, const QDateTime &like);
     static bool isValidDateFormat(int format) { return format >= TenMinutes && format <= Year; }
     // Table of stored totals of a period ("logs", "allHour", ...); empty for Days, Week, 0.
     static QString periodTable(DateFormat format);

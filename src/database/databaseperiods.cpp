@@ -93,6 +93,25 @@ QDateTime DataBaseConnector::fromWallClock(const QDateTime &wall, const QDateTim
     return like.timeSpec() == Qt::TimeZone ? utc.toTimeZone(like.timeZone()) : utc.toLocalTime();
 }
 
+QDateTime DataBaseConnector::momentOrWallClock(const QDateTime &wall, const QDateTime &like)
+{
+    if (!wall.isValid())
+        return wall;
+    QDateTime result;
+    switch (like.timeSpec()) {
+    case Qt::OffsetFromUTC:
+        return QDateTime(wall.date(), wall.time(), Qt::OffsetFromUTC, like.offsetFromUtc());
+    case Qt::TimeZone:
+        result = QDateTime(wall.date(), wall.time(), like.timeZone());
+        break;
+    case Qt::UTC:
+    case Qt::LocalTime:
+        result = QDateTime(wall.date(), wall.time(), Qt::LocalTime);
+        break;
+    }
+    return result.isValid() ? result : wallClockReading(wall);
+}
+
 QString DataBaseConnector::periodTable(DateFormat format)
 {
     switch (format) {

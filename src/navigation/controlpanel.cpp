@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimeZone>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,13 +35,20 @@ QString literal(const QString &text)
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
-// The moment itself, or, for a time that the local clocks skip (00:00 of a day on which they
-// jump at midnight), the time it reads after they moved on: the date stays the asked-for day.
-QDateTime existingMoment(const QDateTime &moment)
+// The wall-clock value that a date field keeps for a date-time handed in: its date and time of
+// day as read. A start at the first moment of a day whose midnight the clocks skip (01:00 where
+// they jump at 00:00) is that day's beginning and reads as its 00:00.
+QDateTime fieldValue(const QDateTime &dateTime, bool isStart)
 {
-    if (moment.isValid() || !moment.date().isValid() || !moment.time().isValid())
-        return moment;
-    return DataBaseConnector::fromWallClock(DataBaseConnector::wallClockReading(moment), moment);
+    if (isStart && dateTime.isValid() && dateTime.time() != QTime(0, 0)) {
+        const QDate date = dateTime.date();
+        const QDateTime first = dateTime.timeSpec() == Qt::TimeZone
+            ? date.startOfDay(dateTime.timeZone())
+            : dateTime.timeSpec() == Qt::LocalTime ? date.startOfDay() : QDateTime();
+        if (first.isValid() && first == dateTime)
+            return QDateTime(date, QTime(0, 0), Qt::UTC);
+    }
+    return DataBaseConnector::wallClockReading(dateTime);
 }
 
 bool isDayPeriod(int format)
@@ -77,10 +85,8 @@ ControlPanel::ControlPanel(QWidget *parent)
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(QLatin1String(DayFormat));
     }
-    // The first moment of the day: where the clocks jump at midnight, 00:00 does not exist and
-    // the field would keep its own default date.
-    m_dateToEdit->setDateTime(today.startOfDay());
-    m_dateFromEdit->setDateTime(today.addDays(1 - m_settings->displayDataFor()).startOfDay());
+    m_dateToEdit->setDateTime(QDateTime(today, QTime(0, 0), Qt::UTC));
+    m_dateFromEdit->setDateTime(QDateTime(today.addDays(1 - m_settings->displayDataFor()), QTime(0, 0), Qt::UTC));
 
     // Both date fields start at the same place: the labels share the size of the longer one.
     QLabel *longer = m_dateFromLabel->text().size() > m_dateToLabel->text().size()
@@ -187,12 +193,40 @@ ControlPanel::~ControlPanel() = default;
 
 QDateTime ControlPanel::dateFrom() const
 {
-    return m_dateFromEdit->dateTime();
+    QDateTime from, to;
+    requestRange(dateFormat(), m_dateFromEdit->dateTime(), m_dateToEdit->dateTime(), &from, &to);
+    return from;
 }
 
 QDateTime ControlPanel::dateTo() const
 {
-    return m_dateToEdit->dateTime();
+    QDateTime from, to;
+    requestRange(dateFormat(), m_dateFromEdit->dateTime(), m_dateToEdit->dateTime(), &from, &to);
+    return to;
+}
+
+void ControlPanel::requestRange(DataBaseConnector::DateFormat dateFormat, const QDateTime &wallFrom,
+                                const QDateTime &wallTo, QDateTime *from, QDateTime *to)
+{
+    const QDateTime local(QDate(2000, 1, 1), QTime(0, 0), Qt::LocalTime);
+    if (isDayPeriod(dateFormat)) {
+        // Ten-minute and hourly bounds are clock times whose keys count: one that the local
+        // clocks skip stays on the wall clock, so that 00:00 to 23:00 of a day without
+        // midnight still covers its 24 hours.
+        *from = DataBaseConnector::momentOrWallClock(wallFrom, local);
+        *to = DataBaseConnector::momentOrWallClock(wallTo, local);
+        return;
+    }
+    // Longer periods only name their days: a skipped time is the time the clocks read after
+    // they moved on, still on the same day.
+    *from = DataBaseConnector::fromWallClock(wallFrom, local);
+    *to = DataBaseConnector::fromWallClock(wallTo, local);
+    // Days are counted from the start's time of day: a range of whole days whose start moved
+    // past a skipped midnight (to 01:00 where the clocks jump at 00:00) ends at that time of day
+    // too, or its last day would be left out.
+    if (from->isValid() && to->isValid() && from->time() != wallFrom.time() && from->time() > to->time()
+        && to->date() >= from->date())
+        *to = DataBaseConnector::fromWallClock(QDateTime(to->date(), from->time(), Qt::UTC), local);
 }
 
 void ControlPanel::setDateFormats(const QList<int> &formats, int current)
@@ -324,9 +358,7 @@ void ControlPanel::slotPrepareDataQuery()
     if (m_autoDayRange) {
         // Ten-minute and hourly requests cover whole days; the last period starts at 23:50.
         if (isDayPeriod(period)) {
-            // The day's first moment, not 00:00: on a day that skips midnight the field would
-            // fall back to its earliest date.
-            m_dateFromEdit->setDateTime(m_dateFromEdit->date().startOfDay());
+            m_dateFromEdit->setTime(QTime(0, 0));
             m_dateToEdit->setTime(QTime(23, 50));
         }
     } else if (isDayPeriod(m_currentDateFormat)
@@ -335,27 +367,29 @@ void ControlPanel::slotPrepareDataQuery()
         // repeated unchanged.
         period = DataBaseConnector::DateFormat(m_currentDateFormat);
     }
-    slotDataQuery(period, dateFrom(), dateTo());
+    showRange(period, m_dateFromEdit->dateTime(), m_dateToEdit->dateTime());
 }
 
 void ControlPanel::slotDataQuery(DataBaseConnector::DateFormat dateFormat,
                                  const QDateTime &dateFrom, const QDateTime &dateTo)
 {
-    // The arguments may refer to values that the receivers change; keep copies.
-    const QDateTime from = existingMoment(dateFrom);
-    QDateTime to = existingMoment(dateTo);
-    // Days are counted from the start's time of day: a range of whole days that starts after a
-    // skipped midnight (at 01:00 where the clocks jump at 00:00) ends at that time of day too,
-    // or its last day would be left out.
-    if (dateFormat >= DataBaseConnector::Day && from.isValid() && to.isValid() && from.time() > to.time()
-        && to.date() >= from.date() && from == from.date().startOfDay())
-        to = existingMoment(QDateTime(to.date(), from.time()));
-    m_dateFromEdit->setDateTime(from);
-    m_dateToEdit->setDateTime(to);
+    // Copies first: the arguments may refer to values that the receivers change.
+    const QDateTime wallFrom = fieldValue(dateFrom, true);
+    const QDateTime wallTo = fieldValue(dateTo, false);
+    showRange(dateFormat, wallFrom, wallTo);
+}
+
+void ControlPanel::showRange(DataBaseConnector::DateFormat dateFormat, const QDateTime &wallFrom,
+                             const QDateTime &wallTo)
+{
+    m_dateFromEdit->setDateTime(wallFrom);
+    m_dateToEdit->setDateTime(wallTo);
     setDateDisplayFormat(dateFormat);
     selectDateFormat(dateFormat);
     m_displayOptionsButton->setEnabled(dateFormat != DataBaseConnector::Days);
 
+    QDateTime from, to;
+    requestRange(dateFormat, m_dateFromEdit->dateTime(), m_dateToEdit->dateTime(), &from, &to);
     const ObjectTable *table = m_toolBox->currentTable();
     const QList<EntityInfo> entities = table ? table->model()->objects() : QList<EntityInfo>();
 
@@ -366,7 +400,7 @@ void ControlPanel::slotDataQuery(DataBaseConnector::DateFormat dateFormat,
 
 void ControlPanel::slotAutoShow()
 {
-    slotDataQuery(dateFormat(), dateFrom(), dateTo());
+    showRange(dateFormat(), m_dateFromEdit->dateTime(), m_dateToEdit->dateTime());
 }
 
 QString ControlPanel::displayFormat(DataBaseConnector::DateFormat dateFormat,
@@ -395,8 +429,8 @@ QString ControlPanel::displayFormat(DataBaseConnector::DateFormat dateFormat,
 
 void ControlPanel::setDateDisplayFormat(DataBaseConnector::DateFormat dateFormat)
 {
-    // A new format reads the date back from the text at 00:00, which does not exist on a day
-    // whose clocks jump at midnight: the whole value is put back, not only its time of day.
+    // A new format reads the date back from the text at 00:00: the whole value is put back,
+    // not only its time of day.
     const QDateTime from = m_dateFromEdit->dateTime();
     const QDateTime to = m_dateToEdit->dateTime();
     m_dateFromEdit->setDisplayFormat(displayFormat(dateFormat, from.time()));

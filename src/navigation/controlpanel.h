@@ -45,6 +45,7 @@ public:
     {
         return DataBaseConnector::DateFormat(m_currentDateFormat);
     }
+    // The range of the fields as the next request of the last period would send it.
     QDateTime dateFrom() const;
     QDateTime dateTo() const;
 
@@ -103,7 +104,7 @@ public slots:
     // Shows the period and range in the panel and emits showButtonClicked().
     void slotDataQuery(DataBaseConnector::DateFormat dateFormat, const QDateTime &dateFrom,
                        const QDateTime &dateTo);
-    // Corrects a reversed range, chooses the period and calls slotDataQuery().
+    // Corrects a reversed range, chooses the period and requests the fields' range as slotDataQuery() would.
     void slotPrepareDataQuery();
 
 private slots:
@@ -118,6 +119,12 @@ private:
     DataBaseConnector::DateFormat formatAtIndex(int index) const;
     QString displayFormat(DataBaseConnector::DateFormat dateFormat, const QTime &time) const;
     DataBaseConnector::EntityType currentLevel() const;
+    // The moments that a request of the period names for the fields' wall-clock values.
+    static void requestRange(DataBaseConnector::DateFormat dateFormat, const QDateTime &wallFrom,
+                             const QDateTime &wallTo, QDateTime *from, QDateTime *to);
+    // Puts the wall-clock range into the fields, shows the period and emits the request.
+    void showRange(DataBaseConnector::DateFormat dateFormat, const QDateTime &wallFrom,
+                   const QDateTime &wallTo);
 
     Settings *m_settings = nullptr;
     QMap<int, QString> m_dateFormatNames;

@@ -7,25 +7,19 @@
 DateEdit::DateEdit(QWidget *parent)
     : QDateTimeEdit(parent)
 {
+    setTimeSpec(Qt::UTC);
+    // The default range converted to the new time zone setting would be shifted by the local
+    // offset; the whole range of dates the field can show, read on the wall clock.
+    setDateTimeRange(QDateTime(QDate(100, 1, 1), QTime(0, 0), Qt::UTC),
+                     QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC));
+    QDateTimeEdit::setDateTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC));
 }
 
-void DateEdit::setDate(const QDate &date)
+void DateEdit::setDateTime(const QDateTime &dateTime)
 {
-    if (!date.isValid())
+    if (!dateTime.date().isValid() || !dateTime.time().isValid())
         return;
-    // A time of day that the last chosen day skipped is still the one meant for the next day.
-    const QTime wanted = m_skippedTime.isValid() && time() == m_shownForSkipped ? m_skippedTime : time();
-    const QDateTime kept(date, wanted);
-    if (kept.isValid()) {
-        m_skippedTime = QTime();
-        setDateTime(kept);
-        return;
-    }
-    // The clocks skip that time on this day: the time it reads after they moved on.
-    const QDateTime moved = DataBaseConnector::fromWallClock(QDateTime(date, wanted, Qt::UTC), kept);
-    setDateTime(moved);
-    m_skippedTime = wanted;
-    m_shownForSkipped = time();
+    QDateTimeEdit::setDateTime(DataBaseConnector::wallClockReading(dateTime));
 }
 
 void DateEdit::keyPressEvent(QKeyEvent *event)

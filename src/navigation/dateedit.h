@@ -2,8 +2,14 @@
 
 #include <QDateTimeEdit>
 
-// A date-time field that reports the Return and Enter keys instead of handling them, so that
-// the key issues the panel's request and reaches neither the field nor a default button.
+// A date-time field of a query panel. It holds a wall-clock value: the date and time of day as
+// the user reads them, kept with a UTC time zone setting, so that every day has its 00:00 and
+// neither the calendar, the keys nor the mouse wheel can land on a time that the local clocks
+// skip (where they jump at midnight, 1 October 2017 would otherwise have no value of its own).
+// The panel turns the value into the moments of its requests.
+//
+// Return and Enter are reported instead of handled, so that the key issues the panel's request
+// and reaches neither the field nor a default button.
 class DateEdit : public QDateTimeEdit
 {
     Q_OBJECT
@@ -11,20 +17,13 @@ public:
     explicit DateEdit(QWidget *parent = nullptr);
 
 public slots:
-    // The date with the field's time of day where that time exists on it, else the date's
-    // first moment: a day on which the clocks jump at midnight stays the chosen day instead of
-    // becoming the evening before. The calendar pop-up picks its dates through this slot.
-    void setDate(const QDate &date);
+    // Takes the date and time of day of any date-time as read, also of a local time that the
+    // clocks skip.
+    void setDateTime(const QDateTime &dateTime);
 
 signals:
     void keyEnterPressed();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    // The time of day that setDate could not keep on a day whose clocks skip it, and the time
-    // shown instead.
-    QTime m_skippedTime;
-    QTime m_shownForSkipped;
 };

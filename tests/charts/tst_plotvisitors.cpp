@@ -567,12 +567,14 @@ void TestPlotVisitors::labelZoomWithoutMidnight_data()
     QTest::addColumn<int>("next");
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
-    // 1 October 2017 has no 00:00 where the clocks jump at midnight: a zoom bound there is the
-    // day's first moment.
+    // 1 October 2017 has no 00:00 where the clocks jump at midnight: a zoom bound there stays
+    // on the wall clock, so that the zoom asks for the keys of that day's first hour.
     for (const QByteArray &zone : {QByteArray("UTC"), TestEnv::zoneWithoutMidnight()}) {
         QTest::addRow("%s, day", zone.constData()) << zone << int(DC::Day) << "2017-09-28T00:00" << 3.0 << int(DC::Hour) << "2017-10-01T00:00" << "2017-10-01T23:00";
         QTest::addRow("%s, month", zone.constData()) << zone << int(DC::Month) << "2017-08-01T00:00" << 2.0 << int(DC::Day) << "2017-10-01T00:00" << "2017-10-31T23:50";
         QTest::addRow("%s, hour before", zone.constData()) << zone << int(DC::Hour) << "2017-09-30T00:00" << 23.0 << int(DC::TenMinutes) << "2017-09-30T23:10" << "2017-10-01T00:00";
+        QTest::addRow("%s, first hour", zone.constData()) << zone << int(DC::Hour) << "2017-10-01T00:00" << 0.0 << int(DC::TenMinutes) << "2017-10-01T00:10" << "2017-10-01T01:00";
+        QTest::addRow("%s, second hour", zone.constData()) << zone << int(DC::Hour) << "2017-10-01T00:00" << 1.0 << int(DC::TenMinutes) << "2017-10-01T01:10" << "2017-10-01T02:00";
     }
 }
 
@@ -592,10 +594,18 @@ void TestPlotVisitors::labelZoomWithoutMidnight()
 void TestPlotVisitors::checkZoom(int format, const QString &base, double click, int next, const QString &from,
                                  const QString &to)
 {
+    // A time that the local clocks skip is given, and expected, on the wall clock.
+    const auto expected = [](const QString &text) {
+        const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+        const QTime time = QTime::fromString(text.mid(11), QStringLiteral("hh:mm"));
+        const QDateTime local(date, time);
+        return local.isValid() ? local : QDateTime(date, time, Qt::UTC);
+    };
+    const QDateTime baseTime = expected(base);
     serveRequests(m_plot);
-    m_plot->timeScaleDraw()->setTimeRange(at(base), at(base));
+    m_plot->timeScaleDraw()->setTimeRange(baseTime, baseTime);
     m_plot->timeScaleDraw()->setDateFormat(DC::DateFormat(format));
-    m_plot->setDateRange(at(base), DC::addPeriod(DC::DateFormat(format), at(base), 10));
+    m_plot->setDateRange(baseTime, DC::addPeriod(DC::DateFormat(format), baseTime, 10));
     QSignalSpy clicked(m_plot, &PlotVisitors::scaleClicked);
     m_plot->slotIntervalChanged(QwtPlot::xBottom, click);
     if (next == 0) {
@@ -605,16 +615,14 @@ void TestPlotVisitors::checkZoom(int format, const QString &base, double click, 
     } else {
         QCOMPARE(clicked.count(), 1);
         QCOMPARE(clicked.first().at(0).value<DC::DateFormat>(), DC::DateFormat(next));
-        // A bound the local clocks skip is the time they read after moving on.
-        const auto existing = [](const QString &text) {
-            const QDateTime t = at(text);
-            return t.isValid() ? t : QDate::fromString(text.left(10), Qt::ISODate).startOfDay();
-        };
+        // Each bound reads as its clock time; one that exists is a local moment.
         const QDateTime start = clicked.first().at(1).toDateTime();
+        const QDateTime end = clicked.first().at(2).toDateTime();
         QVERIFY(start.isValid());
-        QCOMPARE(start, existing(from));
-        QCOMPARE(start.date(), existing(from).date());
-        QCOMPARE(clicked.first().at(2).toDateTime(), existing(to));
+        QCOMPARE(start, expected(from));
+        QCOMPARE(end, expected(to));
+        QCOMPARE(DC::wallClockReading(start), DC::wallClockReading(expected(from)));
+        QCOMPARE(DC::wallClockReading(end), DC::wallClockReading(expected(to)));
         QCOMPARE(m_plot->zoomHistoryDepth(), 1);
     }
     // Clicks on the value axis never zoom; the zoom stays usable.

@@ -255,7 +255,12 @@ void TestTimeScaleDraw::clockChangeDays()
     QCOMPARE(text(draw, 24), QStringLiteral("03.10.16 Mon"));
     QCOMPARE(draw.dateText(5), QStringLiteral("05:00 Sunday 02 Oct 2016г."));
     QCOMPARE(draw.dateTimeOfValue(5), local(2016, 10, 2, 5));
+    // The first label is the day's 00:00 also where the clocks skip it: a zoom into it asks
+    // for that hour's keys, not for those of the hour after.
     QVERIFY(draw.dateTimeOfValue(0).isValid());
+    QCOMPARE(DC::wallClockReading(draw.dateTimeOfValue(0)), QDateTime(QDate(2016, 10, 2), QTime(0, 0), Qt::UTC));
+    if (local(2016, 10, 2).isValid())
+        QCOMPARE(draw.dateTimeOfValue(0), local(2016, 10, 2));
 
     // The night the clocks go back has 23:00 once on the axis.
     draw.setTimeRange(local(2017, 3, 25), local(2017, 3, 26));

@@ -5,6 +5,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QDateTimeEdit>
 
 #include <memory>
 
@@ -108,6 +110,8 @@ private slots:
     void deviceNoticeSetsEveryCounter();
     void dayLabelOfADayWithoutMidnight_data();
     void dayLabelOfADayWithoutMidnight();
+    void enteredStartDayWithoutMidnight_data();
+    void enteredStartDayWithoutMidnight();
     void firstQueryRange_data();
     void firstQueryRange();
     void histogramRequestedBehindAnotherTab_data();
@@ -461,40 +465,162 @@ void tst_LineGraphFeeding::dayLabelOfADayWithoutMidnight_data()
     QTest::addRow("midnight skipped") << TestEnv::zoneWithoutMidnight();
 }
 
-// A click on the label of 1 October 2017 (no 00:00 where the clocks jump at midnight) asks for
-// that day by hours from its first moment: the panel shows the day and the hours have curves.
+namespace {
+
+// Sum of the values of every curve on the plot, and their number.
+double curveSum(const PlotVisitors *plot, int *count = nullptr)
+{
+    double sum = 0;
+    int n = 0;
+    for (const Graph *g : plot->graphs()) {
+        for (double v : g->yData())
+            sum += v;
+        n += g->yData().size();
+    }
+    if (count)
+        *count = n;
+    return sum;
+}
+
+// Zooms are requests of the graph panel; the curves are those of A over the requested range.
+QList<QVariant> zoomAndFill(MainWindow *window, const EntityInfo &entity, double label)
+{
+    PlotVisitors *plot = window->plotGraph();
+    QSignalSpy requests(window->graphPanel(), &ControlPanel::showButtonClicked);
+    plot->slotIntervalChanged(QwtPlot::xBottom, label);
+    if (requests.count() != 1)
+        return {};
+    const QList<QVariant> r = requests.first();
+    window->slotCustomRange(DataBaseConnector::MainObject, {entity}, r.at(2).value<DataBaseConnector::DateFormat>(),
+                            r.at(3).toDateTime(), r.at(4).toDateTime());
+    return r;
+}
+
+QDateTime wall(const QDate &day, int hour, int minute = 0)
+{
+    return QDateTime(day, QTime(hour, minute), Qt::UTC);
+}
+
+} // namespace
+
+// A click on the label of 1 October 2017 (no 00:00 where the clocks jump at midnight) zooms to
+// every hour of that day from its 00:00 on the wall clock, so that the hours add up to the
+// day's point; its first hour and the last hour of the day before zoom to their own ten
+// minutes only.
 void tst_LineGraphFeeding::dayLabelOfADayWithoutMidnight()
 {
     QFETCH(QByteArray, zone);
     TestEnv::ZoneGuard guard(zone);
     const QDate first(2017, 9, 29);
     const QDate day(2017, 10, 1);
-    for (int i = 0; i < 5; ++i)
-        QVERIFY(m_counts->addDay(m_counts->a1, first.addDays(i), 10 + i));
+    // Ten visitors in each hour of 1 October; five in the last hour of 30 September.
+    QByteArray log;
+    for (int hour = 0; hour < 24; ++hour)
+        log += QByteArray::number(hour).rightJustified(2, '0') + ":30 00010 00000\n";
+    QVERIFY(m_counts->db->importLogFile(m_counts->a1, day.toString(Qt::ISODate), log + "EOF"));
+    QVERIFY(m_counts->db->importLogFile(m_counts->a1, day.addDays(-1).toString(Qt::ISODate), QByteArray("23:30 00005 00000\nEOF")));
     PlotVisitors *plot = m_window->plotGraph();
     const EntityInfo a = entity(m_counts->objectA, "A", 1);
     m_window->slotCustomRange(DataBaseConnector::MainObject, {a}, DataBaseConnector::Day, first.startOfDay(),
                               first.addDays(4).startOfDay());
-    QCOMPARE(plot->graphs().first()->yData(), (QVector<double>{10, 11, 12, 13, 14}));
-
-    ControlPanel *panel = m_window->graphPanel();
-    QSignalSpy requests(panel, &ControlPanel::showButtonClicked);
-    plot->slotIntervalChanged(QwtPlot::xBottom, 2.0);
-    QCOMPARE(requests.count(), 1);
-    QCOMPARE(requests.first().at(2).value<DataBaseConnector::DateFormat>(), DataBaseConnector::Hour);
-    const QDateTime from = requests.first().at(3).toDateTime();
-    const QDateTime to = requests.first().at(4).toDateTime();
-    QVERIFY(from.isValid());
-    QCOMPARE(from, day.startOfDay());
-    QCOMPARE(to, QDateTime(day, QTime(23, 0)));
-    QCOMPARE(panel->dateFrom(), day.startOfDay());
-    QCOMPARE(panel->dateTo(), QDateTime(day, QTime(23, 0)));
-
-    m_window->slotCustomRange(DataBaseConnector::MainObject, {a}, DataBaseConnector::Hour, from, to);
     QCOMPARE(plot->graphs().size(), 1);
-    QCOMPARE(plot->graphs().first()->yData(), QVector<double>{12});
+    QCOMPARE(plot->graphs().first()->yData(), (QVector<double>{5, 240}));
+
+    // The day: its 24 hours, 00:00 to 23:00 on the wall clock.
+    QList<QVariant> r = zoomAndFill(m_window.get(), a, 2.0);
+    QCOMPARE(r.size(), 5);
+    QCOMPARE(r.at(2).value<DataBaseConnector::DateFormat>(), DataBaseConnector::Hour);
+    QCOMPARE(DataBaseConnector::wallClockReading(r.at(3).toDateTime()), wall(day, 0));
+    QCOMPARE(DataBaseConnector::wallClockReading(r.at(4).toDateTime()), wall(day, 23));
+    ControlPanel *panel = m_window->graphPanel();
+    QCOMPARE(DataBaseConnector::wallClockReading(panel->dateFrom()), wall(day, 0));
+    QCOMPARE(DataBaseConnector::wallClockReading(panel->dateTo()), wall(day, 23));
+    int count = 0;
+    QCOMPARE(curveSum(plot, &count), 240.0);
+    QCOMPARE(count, 24);
+    QCOMPARE(plot->graphs().first()->xData().first(), 0.0);
     const QByteArray picture = "graph_hours_2017-10-01_" + QByteArray(zone).replace('/', '_');
     grabTab(m_window.get(), m_window->graphPage(), picture.constData());
+
+    // Its first hour: 00:10 to 01:00.
+    r = zoomAndFill(m_window.get(), a, 0.0);
+    QCOMPARE(r.size(), 5);
+    QCOMPARE(r.at(2).value<DataBaseConnector::DateFormat>(), DataBaseConnector::TenMinutes);
+    QCOMPARE(DataBaseConnector::wallClockReading(r.at(3).toDateTime()), wall(day, 0, 10));
+    QCOMPARE(DataBaseConnector::wallClockReading(r.at(4).toDateTime()), wall(day, 1));
+    QCOMPARE(curveSum(plot, &count), 10.0);
+    QCOMPARE(count, 1);
+
+    // The last hour of the day before: 23:10 to 00:00, without the keys of 1 October.
+    panel->slotDataQuery(DataBaseConnector::Hour, day.addDays(-1).startOfDay(), QDateTime(day.addDays(-1), QTime(23, 0)));
+    r = zoomAndFill(m_window.get(), a, 23.0);
+    QCOMPARE(r.size(), 5);
+    QCOMPARE(DataBaseConnector::wallClockReading(r.at(3).toDateTime()), wall(day.addDays(-1), 23, 10));
+    QCOMPARE(DataBaseConnector::wallClockReading(r.at(4).toDateTime()), wall(day, 0));
+    QCOMPARE(curveSum(plot, &count), 5.0);
+    QCOMPARE(count, 1);
+}
+
+void tst_LineGraphFeeding::enteredStartDayWithoutMidnight_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<bool>("wheel");
+    for (const QByteArray &zone : {QByteArray("UTC"), TestEnv::zoneWithoutMidnight()}) {
+        QTest::addRow("%s, keys", zone.constData()) << zone << false;
+        QTest::addRow("%s, wheel", zone.constData()) << zone << true;
+    }
+}
+
+// 1 October 2017 entered into the graph panel's start field by keys or the mouse wheel, where
+// that day has no 00:00: Return asks for 1 to 3 October and the graph shows those three days.
+void tst_LineGraphFeeding::enteredStartDayWithoutMidnight()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(bool, wheel);
+    TestEnv::ZoneGuard guard(zone);
+    const QDate first(2017, 9, 29);
+    const QDate day(2017, 10, 1);
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(m_counts->addDay(m_counts->a1, first.addDays(i), 10 + i));
+    m_window->show();
+    m_window->tabWidget()->setCurrentWidget(m_window->graphPage());
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    ControlPanel *panel = m_window->graphPanel();
+    auto *fromEdit = panel->findChild<QDateTimeEdit *>(QStringLiteral("dateFromEdit"));
+    auto *toEdit = panel->findChild<QDateTimeEdit *>(QStringLiteral("dateToEdit"));
+    QVERIFY(fromEdit && toEdit);
+    panel->slotDataQuery(DataBaseConnector::Day, QDate(2017, 9, wheel ? 1 : 25).startOfDay(),
+                         QDate(2017, 10, 3).startOfDay());
+    fromEdit->setFocus();
+    if (!wheel) {
+        // The month stepped to October with the arrow key, then the day typed.
+        fromEdit->setSelectedSection(QDateTimeEdit::MonthSection);
+        QTest::keyClick(fromEdit, Qt::Key_Up);
+        fromEdit->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(fromEdit, QStringLiteral("01"));
+    } else {
+        // One notch of the wheel over the month, from 1 September.
+        fromEdit->setSelectedSection(QDateTimeEdit::MonthSection);
+        const QPoint pos(fromEdit->width() / 2, fromEdit->height() / 2);
+        QWheelEvent notch(pos, fromEdit->mapToGlobal(pos), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(fromEdit, &notch);
+    }
+    QCOMPARE(fromEdit->text(), fromEdit->locale().toString(day, QStringLiteral("dd MMMM yyyy")));
+
+    QSignalSpy requests(panel, &ControlPanel::showButtonClicked);
+    QTest::keyClick(fromEdit, Qt::Key_Return);
+    QCOMPARE(requests.count(), 1);
+    const QDateTime from = requests.first().at(3).toDateTime();
+    const QDateTime to = requests.first().at(4).toDateTime();
+    QCOMPARE(from.date(), day);
+    QCOMPARE(to.date(), QDate(2017, 10, 3));
+    QCOMPARE(fromEdit->date(), day);
+    m_window->slotCustomRange(DataBaseConnector::MainObject, {entity(m_counts->objectA, "A", 1)},
+                              requests.first().at(2).value<DataBaseConnector::DateFormat>(), from, to);
+    QCOMPARE(m_window->plotGraph()->graphs().size(), 1);
+    QCOMPARE(m_window->plotGraph()->graphs().first()->yData(), (QVector<double>{12, 13, 14}));
+    QCOMPARE(m_window->plotGraph()->graphs().first()->xData(), (QVector<double>{0, 1, 2}));
 }
 
 void tst_LineGraphFeeding::firstQueryRange_data()

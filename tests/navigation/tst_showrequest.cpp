@@ -3,6 +3,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QPushButton>
+#include <QWheelEvent>
 
 #include "controlpanel.h"
 #include "dateedit.h"
@@ -71,6 +72,8 @@ private slots:
     void wholeDayWithoutMidnight();
     void pickedDayWithoutMidnight_data();
     void pickedDayWithoutMidnight();
+    void enteredDayWithoutMidnight_data();
+    void enteredDayWithoutMidnight();
 
 private:
     void configure(PanelKind kind);
@@ -417,8 +420,9 @@ void TestShowRequest::checkMarkChangeCarriesThePanelState()
     QCOMPARE(args.at(5).toBool(), true);
 }
 
-// A request by 10 minutes for a day whose clocks skip midnight starts at that day's first
-// moment, not at the earliest date the field knows.
+// A request by 10 minutes for a day whose clocks skip midnight starts at that day's 00:00 on
+// the wall clock (the keys of its first hour count too), not at the earliest date the field
+// knows nor an hour late.
 void TestShowRequest::wholeDayWithoutMidnight()
 {
     TestEnv::ZoneGuard zone(TestEnv::zoneWithoutMidnight());
@@ -433,9 +437,10 @@ void TestShowRequest::wholeDayWithoutMidnight()
     QCOMPARE(requests.count(), 1);
     const Request r = requestAt(requests, 0);
     QCOMPARE(r.period, DataBaseConnector::TenMinutes);
-    QCOMPARE(r.from, day.startOfDay());
     QCOMPARE(r.from.date(), day);
+    QCOMPARE(DataBaseConnector::wallClockReading(r.from), QDateTime(day, QTime(0, 0), Qt::UTC));
     QCOMPARE(r.to, QDateTime(day, QTime(23, 50)));
+    QCOMPARE(DataBaseConnector::periodCount(DataBaseConnector::TenMinutes, r.from, r.to), 144);
 }
 
 void TestShowRequest::pickedDayWithoutMidnight_data()
@@ -478,7 +483,65 @@ void TestShowRequest::pickedDayWithoutMidnight()
     QCOMPARE(toEdit()->date(), QDate(2017, 10, 3));
 
     fromEdit()->calendarWidget()->setSelectedDate(day.addDays(1));
-    QCOMPARE(fromEdit()->dateTime(), QDateTime(day.addDays(1), QTime(0, 0)));
+    QCOMPARE(fromEdit()->dateTime(), QDateTime(day.addDays(1), QTime(0, 0), Qt::UTC));
+}
+
+void TestShowRequest::enteredDayWithoutMidnight_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<PanelKind>("kind");
+    QTest::addColumn<QString>("way");
+    for (const QByteArray &zone : {QByteArray("UTC"), TestEnv::zoneWithoutMidnight()}) {
+        for (const char *way : {"keys", "wheel"}) {
+            QTest::addRow("%s, table panel, %s", zone.constData(), way) << zone << TablePanel << QString(way);
+            QTest::addRow("%s, graph panel, %s", zone.constData(), way) << zone << GraphPanel << QString(way);
+        }
+    }
+}
+
+// 1 October 2017 typed or stepped into the start field by keys or by the mouse wheel, where
+// that day has no 00:00: the field holds that day and the request starts on it.
+void TestShowRequest::enteredDayWithoutMidnight()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(PanelKind, kind);
+    QFETCH(QString, way);
+    TestEnv::ZoneGuard guard(zone);
+    configure(kind);
+    const QDate day(2017, 10, 1);
+    DateEdit *edit = fromEdit();
+    toEdit()->setDateTime(QDate(2017, 10, 3).startOfDay());
+    edit->setFocus();
+    if (way == QLatin1String("keys")) {
+        // The month stepped to October with the arrow key, then the day typed.
+        edit->setDateTime(QDate(2017, 9, 25).startOfDay());
+        edit->setSelectedSection(QDateTimeEdit::MonthSection);
+        QTest::keyClick(edit, Qt::Key_Up);
+        edit->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(edit, QStringLiteral("01"));
+    } else {
+        // One notch of the wheel over the month, from 1 September.
+        edit->setDateTime(QDate(2017, 9, 1).startOfDay());
+        edit->setSelectedSection(QDateTimeEdit::MonthSection);
+        const QPoint pos(edit->width() / 2, edit->height() / 2);
+        QWheelEvent wheel(pos, edit->mapToGlobal(pos), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(edit, &wheel);
+    }
+    QCOMPARE(edit->text(), edit->locale().toString(day, QStringLiteral("dd MMMM yyyy")));
+    QCOMPARE(edit->date(), day);
+
+    QSignalSpy requests(m_panel.get(), &ControlPanel::showButtonClicked);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(requests.count(), 1);
+    const Request r = requestAt(requests, 0);
+    QCOMPARE(r.period, DataBaseConnector::Day);
+    QCOMPARE(r.from.date(), day);
+    QVERIFY(r.from.isValid());
+    QCOMPARE(r.to.date(), QDate(2017, 10, 3));
+    QCOMPARE(DataBaseConnector::periodCount(DataBaseConnector::Day, r.from, r.to), 3);
+    QCOMPARE(edit->date(), day);
+    QCOMPARE(m_panel->dateFrom(), r.from);
 }
 
 QTEST_MAIN(TestShowRequest)
