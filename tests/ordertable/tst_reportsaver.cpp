@@ -162,25 +162,6 @@ QDateTime day(int d)
     return QDateTime(QDate(2024, 3, d), QTime(0, 0));
 }
 
-bool run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit
-        && process.exitCode() == 0;
-}
-
-// Writes bytes until the file system is full.
-void fillUp(const QString &path)
-{
-    QFile filler(path);
-    if (!filler.open(QIODevice::WriteOnly))
-        return;
-    const QByteArray block(4096, 'f');
-    while (filler.write(block) == block.size() && filler.flush()) {
-    }
-}
-
 } // namespace
 
 class tst_ReportSaver : public QObject
@@ -190,18 +171,13 @@ class tst_ReportSaver : public QObject
     ScriptedDialogs dialogs;
     QTemporaryDir scratch;
 
-    QString mounted;   // a small file system of the test in progress, unmounted after it
+    TestEnv::ScratchMount mounted;   // a small file system of the test in progress, unmounted after it
 
     // Mounts a tmpfs of `size` at a new folder of the scratch folder; false when not root or
     // mounting is refused.
     bool mountTmpfs(const QString &name, const QString &size)
     {
-        const QString folder = scratch.filePath(name);
-        if (geteuid() != 0 || !QDir().mkpath(folder)
-            || !run(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=" + size, "tmpfs", folder}))
-            return false;
-        mounted = folder;
-        return true;
+        return mounted.mount(scratch.filePath(name), size);
     }
 
     // Writes a report through the dialog's Ok and returns its bytes.
@@ -227,10 +203,7 @@ private slots:
     }
     void cleanup()
     {
-        if (!mounted.isEmpty()) {
-            run(QStringLiteral("umount"), {mounted});
-            mounted.clear();
-        }
+        mounted.unmount();
     }
 
     // Two objects over a Friday and a Saturday, in colour, black and white and as CSV.
@@ -655,7 +628,7 @@ private slots:
             // Permissions do not stop root: a read-only mount does.
             if (!mountTmpfs(full ? "full" : "readonly", "128k"))
                 QSKIP("mounting a tmpfs was refused");
-            folder = mounted;
+            folder = mounted.path();
         } else if (full) {
             QSKIP("a small full file system needs a tmpfs, which only root may mount");
         } else {
@@ -671,10 +644,10 @@ private slots:
             before << QStringLiteral("report.pdf");
         }
         if (full) {
-            fillUp(folder + QStringLiteral("/filler"));
+            TestEnv::fillUp(folder + QStringLiteral("/filler"));
             before << QStringLiteral("filler");
         } else if (geteuid() == 0) {
-            QVERIFY(run(QStringLiteral("mount"), {"-o", "remount,ro", folder}));
+            QVERIFY(mounted.remountReadOnly());
         } else {
             QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
         }

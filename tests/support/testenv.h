@@ -31,6 +31,32 @@ private:
     bool m_hadZone;
 };
 
+// A small tmpfs of a test, for a full disk or a read-only file system: mounted at a folder
+// (made when missing), unmounted when the object goes. Only root may mount; tests skip
+// otherwise.
+class ScratchMount
+{
+public:
+    ScratchMount() = default;
+    ~ScratchMount();
+    ScratchMount(const ScratchMount&) = delete;
+    ScratchMount& operator=(const ScratchMount&) = delete;
+
+    // Mounts a tmpfs of `size` ("128k", "2m") at `folder`; false when not root or refused.
+    bool mount(const QString& folder, const QString& size);
+    // Makes the mounted file system read-only; permissions do not stop root, this does.
+    bool remountReadOnly();
+    // Unmounts at once; files still open keep their file system until they are closed.
+    void unmount();
+    QString path() const { return m_path; }
+
+private:
+    QString m_path;
+};
+
+// Writes into the file at `path` until the file system is full.
+void fillUp(const QString& path);
+
 // A zone whose clocks jump forward at midnight: 2017-10-01 has no 00:00 there.
 inline QByteArray zoneWithoutMidnight() { return QByteArrayLiteral("America/Asuncion"); }
 
