@@ -282,8 +282,8 @@ void DataManager::downloadDeviceData(QString parentId, QStringList listing)
 
     LogImportQueue &imports = logImportQueue();
     // Whichever way the step ends, every file handed over is imported (or dropped after a stop)
-    // before it returns.
-    // A log that the database did not take means the run did not store all it fetched.
+    // before it returns; a log that the database did not take means the run did not store all
+    // it fetched.
     struct ImportsDone {
         LogImportQueue &imports;
         bool &storeFailed;

@@ -88,6 +88,8 @@ private slots:
     void onlyPlainNamesAreEntered();
     void lostSessionFailsTheRun_data();
     void lostSessionFailsTheRun();
+    void refusedStoreFailsTheRun_data();
+    void refusedStoreFailsTheRun();
     void fullDiskFailsTheRunAndKeepsFilesWhole();
 
 private:
@@ -518,6 +520,58 @@ void TestSyncWalk::lostSessionFailsTheRun()
     QVERIFY(!manager->downloadFiles());
 }
 
+
+void TestSyncWalk::refusedStoreFailsTheRun_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<bool>("knownSensor");
+    QTest::newRow("a new subobject") << "BEFORE INSERT ON object" << false;
+    QTest::newRow("a new sensor") << "BEFORE INSERT ON device" << false;
+    QTest::newRow("a known sensor's state") << "BEFORE UPDATE ON device" << true;
+    QTest::newRow("a day log") << "BEFORE INSERT ON logs" << false;
+}
+
+// Whatever the database refuses to store, the walk goes on with the rest but the run is no
+// success; once the database takes it, the next run stores it and succeeds.
+void TestSyncWalk::refusedStoreFailsTheRun()
+{
+    QFETCH(QString, trigger);
+    QFETCH(bool, knownSensor);
+    FtpTestServer server;
+    ServerTree tree { server };
+    const QString sub = tree.chain(QString(), { "Org", "Country", "Region", "City", "Mall", "Entrance" });
+    tree.file(sub + "/devices", "101 Door\n");
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+    if (knownSensor)
+        QVERIFY(newManager()->downloadFiles());
+    tree.file(sub + "/101_2016-09-22", dayLog({ 1, 3 }));
+
+    // The transaction is lost, as a full disk or an I/O error loses it.
+    const SqlStatement refuse(QStringLiteral("CREATE TRIGGER refuse %1 BEGIN SELECT RAISE(ROLLBACK, 'refused'); END").arg(trigger));
+    {
+        auto manager = newManager();
+        QVERIFY(manager->dataBaseConnector()->executeStatement(refuse));
+        QVERIFY(!manager->downloadFiles());
+        QVERIFY(manager->isStoreFailed());
+        // The levels above were stored.
+        QVERIFY(!manager->dataBaseConnector()->entityId(DataBaseConnector::Organization, "Org", QString()).isEmpty());
+        QVERIFY(manager->dataBaseConnector()->executeStatement(SqlStatement(QStringLiteral("DROP TRIGGER refuse"))));
+    }
+
+    auto next = newManager();
+    QVERIFY(next->downloadFiles());
+    DataBaseConnector *db = next->dataBaseConnector();
+    const QString entrance = db->entityId(DataBaseConnector::Object, "Entrance",
+        db->entityId(DataBaseConnector::MainObject, "Mall",
+            db->entityId(DataBaseConnector::City, "City",
+                db->entityId(DataBaseConnector::Region, "Region",
+                    db->entityId(DataBaseConnector::Country, "Country",
+                        db->entityId(DataBaseConnector::Organization, "Org", QString()))))));
+    const QString door = db->entityId(DataBaseConnector::Device, "101", entrance);
+    QVERIFY(!door.isEmpty());
+    QCOMPARE(dayTotals(db, door), QVector<double>({ 4 }));
+}
 
 // The disk fills while the logs are imported: the run is no success, every day log is stored
 // whole or not at all, and the next run with room completes the days and succeeds.
