@@ -452,7 +452,7 @@ void TestSynchronizationFtp::unusableDatabaseFailsTheRun()
         QVERIFY(!QFileInfo::exists(scratch.filePath(QStringLiteral("plain/db"))));
     } else if (kind == QLatin1String("half")) {
         // Damaged, but still the user's file: neither replaced by a new one nor cut further.
-        QVERIFY(readAll(file).startsWith(before.left(100)) || readAll(file).startsWith("SQLite format 3"));
+        QVERIFY(readAll(file).startsWith(QByteArray("SQLite format 3\0", 16)));
         QVERIFY(QFileInfo(file).size() >= before.size());
     } else {
         QCOMPARE(readAll(file), before);
