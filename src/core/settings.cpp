@@ -248,6 +248,10 @@ void Settings::load()
         }
         const QString key = QLatin1String(entry.group) + QLatin1Char('/') + QLatin1String(entry.key);
         m_values[index] = converted(store.value(key, fallback), entry.kind);
+        // A period under one minute would start one synchronisation after the other without
+        // a pause: it is read as the default period.
+        if (entry.field == Field::TimeSynchronization && m_values[index].toInt() < 1)
+            m_values[index] = entry.defaultValue;
     }
     if (!m_loaded) {
         m_changed.reset();

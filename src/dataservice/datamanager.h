@@ -168,7 +168,8 @@ public slots:
 
     // Connects and logs in with the FTP settings: up to three attempts, pausing after each
     // failed one (10, 20 and 30 s by default; the stop flag ends a pause at once and closes
-    // the client). A refused login or an unknown host ends the attempts at once.
+    // the client). A refused login, an unknown host or a port outside 1-65535 ends the
+    // attempts at once.
     bool connectFtp();
     // Verifies the digest trailer and removes it in place (also when the check fails); false
     // for content too short to hold a trailer, which keeps its bytes.
@@ -199,7 +200,8 @@ public:
     // entity of `level` (0..5) under `parentId`, inserting it with a random colour (announced
     // by newEntityAdd) when it is new; `id` gets its identifier. The current directory is the
     // entity's directory afterwards whenever it could be entered; the caller goes back.
-    // False at once when the object is cancelled or the level is out of range.
+    // False at once when the object is cancelled or the level is out of range. A new entity
+    // that the database refuses raises isStoreFailed().
     bool loadEntityFiles(int level, QString directoryName, QString &id, QString parentId);
 
     // The sensor records of a subobject directory whose listing is given: the lines of its
@@ -208,13 +210,17 @@ public:
     QList<DeviceInfo> loadDeviceStates(QStringList listing);
     // Stores one record under the subobject: a known sensor gets the reported state in one
     // transaction; a new one is inserted with a random colour and announced. False when the
-    // record has no address or a new sensor cannot be found after its insertion.
+    // record has no address or a new sensor cannot be found after its insertion. A write the
+    // database refuses raises isStoreFailed().
     bool storeDevice(QString parentId, DeviceInfo device);
     // Downloads and imports the daily logs "<address>_<yyyy-MM-dd>" of the subobject's
     // sensors from the start date on, skipping files whose size shows that their records are
     // stored already (what is stored of the directory's days is read once, before the first
     // download). The fourth download that times out ends the step. Every log handed to the
-    // import is imported (or dropped after a stop) when the step returns.
+    // import is imported (or dropped after a stop) when the step returns; a log the database
+    // did not take raises isStoreFailed(). The size a listing entry gives is the expected size
+    // of the transfer; an entry without one (a symbolic link) is fetched whatever its size and
+    // judged by its digest alone.
     void downloadDeviceData(QString parentId, QStringList listing);
 
     // One line of a "devices" file (up to its line feed) as a record with address and name;
@@ -229,6 +235,11 @@ public:
     // connection is no longer known; the walk then cannot go on. Lowered at the start of
     // every run.
     bool isCursorLost() const { return m_cursorLost; }
+    // True once a step could not store what it fetched: the database refused a new entity
+    // or sensor, a sensor's state or colour, or a day log (the log import reports its
+    // failures when the log step ends). The walk goes on, but the run is not a success.
+    // Lowered at the start of every run.
+    bool isStoreFailed() const { return m_storeFailed; }
 
 private:
     bool pauseBeforeNextAttempt(int ms);
@@ -241,6 +252,7 @@ private:
     bool changeDirectory(const QString &dir);
     int m_connectPauseStep = 10000;
     bool m_cursorLost = false;
+    bool m_storeFailed = false;
 
 public slots:
 
@@ -359,12 +371,16 @@ public slots:
     // (datamanager_walk.cpp) One whole synchronisation run over the steps above: connect,
     // change to "/", walk the entity directories depth first in listing order (organization
     // down to subobject), and in each subobject store its sensors and fetch their logs. True
-    // when the walk reached its end, single entities or files skipped on the way included;
-    // false when the connection failed, a change of directory broke the walk off, or the
-    // object was cancelled. Emits no message; states and new entities come from the steps.
+    // when the walk reached its end and everything fetched was stored, single entities or
+    // files skipped on the way included; false when the database cannot be opened (then
+    // nothing is asked of the server), the connection failed, a change of directory broke
+    // the walk off, something fetched could not be stored (isStoreFailed()), or the object
+    // was cancelled. Emits no message; states and new entities come from the steps.
     bool downloadFiles();
 
 private:
+    // Whether the database file opens and reads as a database; writes nothing.
+    bool databaseOpens();
     // Walks the entities of `level` in the current directory under `parentId`; false when
     // the walk must be broken off.
     bool walkLevel(int level, const QString &parentId);

@@ -178,22 +178,30 @@ bool DataManager::storeDevice(QString parentId, DeviceInfo device)
     if (device.address().trimmed().isEmpty())
         return false;
 
+    // Every write below concerns a sensor that was looked up just before: when one is refused,
+    // the database failed, and the run cannot report that it stored everything.
     QString id = m_dataBaseConnector->entityId(DataBaseConnector::Device, device.address(), parentId);
     if (!id.isEmpty()) {
-        m_dataBaseConnector->updateDeviceState(id, device);
+        if (!m_dataBaseConnector->updateDeviceState(id, device))
+            m_storeFailed = true;
         return true;
     }
 
-    m_dataBaseConnector->insertDevice(parentId, device.address(), device.name(), device.batteryCode(),
-                                      device.temperatureRaw(), device.radioPowerIndex(),
-                                      device.softwareVersion());
+    if (!m_dataBaseConnector->insertDevice(parentId, device.address(), device.name(), device.batteryCode(),
+                                           device.temperatureRaw(), device.radioPowerIndex(),
+                                           device.softwareVersion()))
+        m_storeFailed = true;
     id = m_dataBaseConnector->entityId(DataBaseConnector::Device, device.address(), parentId);
-    if (id.isEmpty())
+    if (id.isEmpty()) {
+        m_storeFailed = true;
         return false;
-    m_dataBaseConnector->updateDeviceStatus(id, device.status());
+    }
+    if (!m_dataBaseConnector->updateDeviceStatus(id, device.status()))
+        m_storeFailed = true;
 
     const QString color = randomColorName();
-    m_dataBaseConnector->setEntityColor(DataBaseConnector::Device, id, color);
+    if (!m_dataBaseConnector->setEntityColor(DataBaseConnector::Device, id, color))
+        m_storeFailed = true;
 
     EntityInfo info;
     info.setId(id);
@@ -274,11 +282,18 @@ void DataManager::downloadDeviceData(QString parentId, QStringList listing)
 
     LogImportQueue &imports = logImportQueue();
     // Whichever way the step ends, every file handed over is imported (or dropped after a stop)
-    // before it returns.
+    // before it returns; a log that the database did not take means the run did not store all
+    // it fetched.
     struct ImportsDone {
         LogImportQueue &imports;
-        ~ImportsDone() { imports.waitUntilImported(); }
-    } importsDone { imports };
+        bool &storeFailed;
+        ~ImportsDone()
+        {
+            imports.waitUntilImported();
+            if (imports.takeFailures() > 0)
+                storeFailed = true;
+        }
+    } importsDone { imports, m_storeFailed };
     int timeouts = 0;
     for (const DayLog &dayLog : qAsConst(dayLogs)) {
         // A stop ends the step between two files; the first was checked above already.

@@ -70,6 +70,9 @@ bool DataManager::connectFtp()
         if (connected)
             return true;
 
+        // A port outside 1-65535 is refused without a connection, on every attempt alike.
+        if (!m_ftpConnector->hasValidPort())
+            return false;
         const QString response = m_ftpConnector->serverResponse();
         for (const char *text : kFinalConnectErrors) {
             if (response.contains(QString::fromLatin1(text)))
@@ -216,14 +219,21 @@ bool DataManager::loadEntityFiles(int level, QString directoryName, QString &id,
     id = m_dataBaseConnector->entityId(type, name, parentId);
     if (!id.isEmpty())
         return true;
-    if (!m_dataBaseConnector->insertEntity(type, name, parentId, QString()))
+    // The entity was not found, so a refused insertion or a lost entity is the database's
+    // failure: the run cannot report that it stored everything.
+    if (!m_dataBaseConnector->insertEntity(type, name, parentId, QString())) {
+        m_storeFailed = true;
         return false;
+    }
     id = m_dataBaseConnector->entityId(type, name, parentId);
-    if (id.isEmpty())
+    if (id.isEmpty()) {
+        m_storeFailed = true;
         return false;
+    }
 
     const QString color = randomColorName();
-    m_dataBaseConnector->setEntityColor(type, id, color);
+    if (!m_dataBaseConnector->setEntityColor(type, id, color))
+        m_storeFailed = true;
 
     EntityInfo info;
     info.setId(id);

@@ -23,6 +23,10 @@ const char kRefusedCdStatus[] = "Changing directory failed:";
 bool DataManager::downloadFiles()
 {
     m_cursorLost = false;
+    m_storeFailed = false;
+    // Nothing fetched could be stored: the server is not even asked.
+    if (!databaseOpens())
+        return false;
     if (!connectFtp())
         return false;
     if (!m_ftpConnector->cd(QStringLiteral("/"))) {
@@ -36,7 +40,15 @@ bool DataManager::downloadFiles()
     // closes it here.
     if (walked || isCancelled())
         m_ftpConnector->close();
-    return walked && !isCancelled();
+    return walked && !isCancelled() && !m_storeFailed;
+}
+
+bool DataManager::databaseOpens()
+{
+    // A file that is no database, or that cannot be opened at all (its folder is missing or
+    // refuses it), fails on the first read of its schema. Nothing is written.
+    return m_dataBaseConnector->executeStatement(
+        SqlStatement(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")));
 }
 
 bool DataManager::walkLevel(int level, const QString &parentId)

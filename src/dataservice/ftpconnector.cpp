@@ -39,6 +39,13 @@ void FtpConnector::setPort(const QString& port)
     m_port = ok ? value : 0;
 }
 
+bool FtpConnector::isValidPort(const QString& port)
+{
+    bool ok = false;
+    const uint value = port.toUInt(&ok);
+    return ok && isValidPort(quint32(value));
+}
+
 void FtpConnector::setTimeout(int ms)
 {
     m_timeout = qMax(0, ms);
@@ -57,10 +64,17 @@ bool FtpConnector::connectToHost()
     m_done = false;
     m_error = true;
 
+    // A port outside the range would reach the connection cut to 16 bits, that is another
+    // port: no connection is made at all.
+    if (!hasValidPort()) {
+        m_status = QStringLiteral("Connecting to host failed:\nPort %1 is out of range").arg(m_port);
+        return false;
+    }
+
     m_ftp = new FtpClient();
     connect(m_ftp, &FtpClient::done, this, &FtpConnector::done);
     connect(m_ftp, &FtpClient::listInfo, this, &FtpConnector::listInfo);
-    m_ftp->connectToHost(m_host, static_cast<quint16>(m_port & 0xFFFFu));
+    m_ftp->connectToHost(m_host, static_cast<quint16>(m_port));
     m_ftp->login(m_login, m_password);
 
     waitForDone(m_timeout);
@@ -244,5 +258,9 @@ void FtpConnector::listInfo(const FtpUrlInfo& urlInfo)
     // A listing that timed out earlier may still be under way; its entries belong to no one.
     if (m_ftp && m_ftp->currentId() != m_listId)
         return;
-    m_listing.append(urlInfo.name() + QLatin1Char('\\') + QString::number(urlInfo.size()));
+    // A symbolic link lists its own size, not that of its file: its entry carries none.
+    if (urlInfo.isSymLink())
+        m_listing.append(urlInfo.name() + QLatin1Char('\\'));
+    else
+        m_listing.append(urlInfo.name() + QLatin1Char('\\') + QString::number(urlInfo.size()));
 }

@@ -39,6 +39,12 @@ public:
     void setPassword(const QString& password);
     // Decimal text; anything that is not a number gives port 0.
     void setPort(const QString& port);
+    // True for a port from 1 to 65535; connectToHost() refuses any other at once.
+    bool hasValidPort() const { return isValidPort(m_port); }
+    static bool isValidPort(quint32 port) { return port >= 1 && port <= 65535; }
+    // The decimal port text as a valid port; false for anything else (not a number, 0, or
+    // beyond 65535).
+    static bool isValidPort(const QString& port);
 
     // Time-out of a command in ms; a download waits four times as long.
     void setTimeout(int ms);
@@ -49,7 +55,8 @@ public:
     quint32 port() const { return m_port; }
 
     // Opens a new connection and logs in. A connection made earlier is not closed here:
-    // callers close() before they connect again.
+    // callers close() before they connect again. With a port outside 1-65535 it fails at
+    // once, without a connection, a wait or a state, with a "Connecting to host failed:" text.
     bool connectToHost();
     // Aborts the running command, closes and forgets the connection, if any.
     void close();
@@ -64,6 +71,8 @@ public:
     // the listing gave), a transfer of another size fails.
     QByteArray get(const QString& file, bool* timedOut = nullptr, qint64 expectedSize = -1);
     // One text per entry: the name, a backslash and the size in bytes, in the server's order.
+    // A symbolic link's entry ends at the backslash: the size the server gives is the link's
+    // own, not that of the file it points to.
     // An empty dir lists the current directory. Entries of an earlier listing that timed out
     // and is still under way are not mixed in.
     QStringList list(const QString& dir = QString());

@@ -36,6 +36,14 @@ void LogImportQueue::waitUntilImported()
     m_changed.wait(lock, [this] { return m_jobs.empty() && !m_importing; });
 }
 
+int LogImportQueue::takeFailures()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const int failures = m_failures;
+    m_failures = 0;
+    return failures;
+}
+
 void LogImportQueue::run()
 {
     DataBaseConnector connector;
@@ -62,11 +70,14 @@ void LogImportQueue::run()
             m_importing = true;
         }
         m_changed.notify_all();
-        if (!m_stopped())
-            connector.importLogFile(job.deviceId, job.day, job.log);
+        // A stop that came during the import made it write nothing on purpose.
+        const bool failed = !m_stopped()
+            && !connector.importLogFile(job.deviceId, job.day, job.log) && !m_stopped();
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_importing = false;
+            if (failed)
+                ++m_failures;
         }
         m_changed.notify_all();
     }

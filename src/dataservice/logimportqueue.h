@@ -17,7 +17,8 @@ class DataBaseConnector;
 // statements prepared once, until the queue is destroyed. Before each file it asks whether the
 // run was stopped, and then imports nothing more. waitUntilImported() waits until every file
 // handed over is imported or dropped, so a step that hands files over ends as it did when it
-// imported each file itself.
+// imported each file itself. A file that the database does not take is counted, so that the
+// run can tell whether it stored everything it fetched.
 class LogImportQueue
 {
 public:
@@ -36,6 +37,9 @@ public:
     void add(const QString &deviceId, const QString &day, const QByteArray &log);
     // Waits until every log handed over is imported or dropped.
     void waitUntilImported();
+    // Logs whose import failed (the database refused or stored none of it) since the last
+    // call; a log dropped or broken off by a stop is not counted. Resets the count.
+    int takeFailures();
 
     // Logs that may wait for the import at most.
     static constexpr size_t kMaxWaiting = 16;
@@ -52,6 +56,7 @@ private:
     std::condition_variable m_changed;
     std::deque<Job> m_jobs;
     bool m_importing = false;
+    int m_failures = 0;
     bool m_done = false;
     std::thread m_thread;
 };

@@ -21,7 +21,8 @@ class ViewImageDownloader;
 // then, when camera images or log files are enabled, mirrors them (ViewImageDownloader). It
 // stores the outcome and the time in the settings and reports through newStateFTP(): 0/1 for each FTP
 // command of the data run (2/3 for the image mirror), 4 for a failed or stopped run, 5 for a
-// successful one.
+// successful one. A run whose port setting lies outside 1-65535 connects nowhere, the image
+// mirror included, and fails.
 //
 // The object lives in the thread that created it (the GUI thread); only run() executes in the
 // thread. stop() may be called at any time and never waits: the owner waits (QThread::wait)

@@ -239,6 +239,8 @@ private slots:
     void credentials();
     void credentialStoredFormIsStable();
     void scrambleKeyFromStore();
+    void synchronizationPeriodBelowOneMinute_data();
+    void synchronizationPeriodBelowOneMinute();
     void databaseDir_data();
     void databaseDir();
     void reloadKeepsUnsavedChanges();
@@ -457,6 +459,31 @@ void tst_Settings::scrambleKeyFromStore()
     }
     settings->load();
     QCOMPARE(settings->encode(QStringLiteral("ftp")), QStringLiteral("PC4q"));
+}
+
+void tst_Settings::synchronizationPeriodBelowOneMinute_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("period");
+    QTest::newRow("0") << QVariant(0) << 60;
+    QTest::newRow("-15") << QVariant(-15) << 60;
+    QTest::newRow("no number") << QVariant(QStringLiteral("often")) << 60;
+    QTest::newRow("1") << QVariant(1) << 1;
+    QTest::newRow("a day") << QVariant(1440) << 1440;
+}
+
+// A damaged period would make the synchronisation start again at once after every run.
+void tst_Settings::synchronizationPeriodBelowOneMinute()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(int, period);
+    Settings *settings = Settings::instance();
+    {
+        QSettings raw(storePath(), QSettings::IniFormat);
+        raw.setValue(QStringLiteral("FTP/timeSynchronization"), stored);
+    }
+    settings->load();
+    QCOMPARE(settings->timeSynchronization(), period);
 }
 
 void tst_Settings::databaseDir_data()

@@ -34,6 +34,9 @@ private slots:
     void commandFailures();
     void loginRefused();
     void portTextThatIsNotANumber();
+    void portOutOfRangeConnectsNowhere_data();
+    void portOutOfRangeConnectsNowhere();
+    void symbolicLinkEntryCarriesNoSize();
     void commandWithoutConnectionFailsAtOnce();
     void failedDownloadReturnsNothing_data();
     void failedDownloadReturnsNothing();
@@ -187,8 +190,56 @@ void TestFtpConnector::portTextThatIsNotANumber()
     QVERIFY(!ftp.connectToHost());
     QVERIFY2(ftp.serverResponse().startsWith(QLatin1String("Connecting to host failed:\n")), qPrintable(ftp.serverResponse()));
 
-    ftp.setPort(QStringLiteral("65557")); // only the low 16 bits reach the connection
+    ftp.setPort(QStringLiteral("65557"));
     QCOMPARE(ftp.port(), 65557u);
+}
+
+// A port beyond 65535 is not cut to the port of its low 16 bits (here the server's own): no
+// connection is made, without a wait.
+void TestFtpConnector::portOutOfRangeConnectsNowhere_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::newRow("server's port plus 65536") << QString::number(m_server.port() + 65536);
+    QTest::newRow("0") << QStringLiteral("0");
+}
+
+void TestFtpConnector::portOutOfRangeConnectsNowhere()
+{
+    QFETCH(QString, port);
+    FtpConnector ftp;
+    setUp(ftp, FtpTestServer::fullUser());
+    QVERIFY(!FtpConnector::isValidPort(port));
+    ftp.setPort(port);
+    QVERIFY(!ftp.hasValidPort());
+    QSignalSpy spy(&ftp, &FtpConnector::stateFTP);
+    QVERIFY(!ftp.connectToHost());
+    QVERIFY(!ftp.hasConnection());
+    QVERIFY(spy.isEmpty());
+    QVERIFY2(ftp.serverResponse().startsWith(QLatin1String("Connecting to host failed:\n")), qPrintable(ftp.serverResponse()));
+
+    ftp.setPort(m_server.portText());
+    QVERIFY(ftp.hasValidPort());
+    QVERIFY(ftp.connectToHost());
+}
+
+// A symbolic link is listed with its own size, which says nothing of its file: its entry
+// carries no size, and its file comes whole.
+void TestFtpConnector::symbolicLinkEntryCarriesNoSize()
+{
+    const QByteArray content(72, 'x');
+    QVERIFY(m_server.writeFile(QStringLiteral("links/archive/real.log"), content));
+    QVERIFY(m_server.makeDir(QStringLiteral("links/day")));
+    QVERIFY(QFile::link(QStringLiteral("../archive/real.log"), m_server.localPath(QStringLiteral("links/day/linked"))));
+    QVERIFY(m_server.writeFile(QStringLiteral("links/day/plain"), "abc"));
+
+    FtpConnector ftp;
+    setUp(ftp, FtpTestServer::fullUser());
+    QVERIFY(ftp.connectToHost());
+    QVERIFY(ftp.cd(QStringLiteral("links/day")));
+    QStringList listing = ftp.list();
+    listing.sort();
+    QCOMPARE(listing, QStringList({QStringLiteral("linked\\"), QStringLiteral("plain\\3")}));
+    QCOMPARE(ftp.get(QStringLiteral("linked")), content);
 }
 
 void TestFtpConnector::commandWithoutConnectionFailsAtOnce()

@@ -356,6 +356,39 @@ private slots:
         QCOMPARE(states.waits(), 0);
     }
 
+    // A day log and a status file that the server lists as symbolic links (with the link's
+    // own size) are fetched whole and judged by their digest, like the regular log beside them.
+    void linkedDayLogAndStatusFile()
+    {
+        Settings::instance()->setDownloadRange(3);
+        const auto path = [](const QString &name) { return QStringLiteral("sub/") + name; };
+        const QString linkedDay = "101_" + dayKey(-1);
+        const QString plainDay = "101_" + dayKey(-2);
+        const QByteArray linkedLog = logFile("10.00 00001 00000\n10.10 00002 00000\n12.00 00004 00000\n");
+        m_server->writeFile(path("subject"), signedFile("Sub"));
+        m_server->writeFile(path("devices"), signedFile("101 a\n"));
+        m_server->writeFile(QStringLiteral("archive/") + linkedDay + ".log", linkedLog);
+        m_server->writeFile(QStringLiteral("archive/status"), signedFile("101\tDoor\t85%\t23C\t20dB\tOK\t3.1.5\n"));
+        QVERIFY(QFile::link("../archive/" + linkedDay + ".log", m_server->localPath(path(linkedDay))));
+        QVERIFY(QFile::link(QStringLiteral("../archive/status"), m_server->localPath(path("rdevice_1"))));
+        m_server->writeFile(path(plainDay), logFile("10.00 00005 00000\n"));
+        const QStringList listing = enter(QStringLiteral("sub"));
+        QVERIFY(listing.contains(linkedDay + QLatin1Char('\\')));
+
+        const QList<DeviceInfo> records = m_manager->loadDeviceStates(listing);
+        QCOMPARE(records.size(), 2);
+        QCOMPARE(records.at(1).name(), QStringLiteral("Door"));
+        QCOMPARE(records.at(1).batteryCode(), 29);
+        for (const DeviceInfo &record : records)
+            QVERIFY(m_manager->storeDevice(m_subobject, record));
+        const QString dev101 = deviceId(QStringLiteral("101"));
+
+        m_manager->downloadDeviceData(m_subobject, listing);
+        QCOMPARE(db()->expectedLogFileSize(dev101, dayKey(-1)), 3 * 18);
+        QCOMPARE(db()->expectedLogFileSize(dev101, dayKey(-2)), 18);
+        QVERIFY(!m_manager->isStoreFailed());
+    }
+
     // Every log of a directory is imported, in listing order, by the time the step returns; a
     // stop during an import ends it without a trace and imports no later file.
     void dayLogsImportedInOrderAndStopBetweenFiles()

@@ -1,15 +1,21 @@
+#include "datamanager.h"
 #include "ftptestserver.h"
 #include "settings.h"
+#include "testenv.h"
+#include "tmpfsmount.h"
 #include "synchronizationftp.h"
 #include "synctestutil.h"
 #include "textcodec.h"
 
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QSemaphore>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include <climits>
+#include <unistd.h>
 #include <memory>
 
 namespace {
@@ -45,6 +51,30 @@ void writeTree(FtpTestServer &server, int organizations)
     }
 }
 
+// One organization down to a subobject with sensor 101 and a day log of yesterday: a run
+// that walks it stores entities, a sensor and counts.
+void writeSensorTree(FtpTestServer &server)
+{
+    const char *const levels[] = { "organization", "country", "region", "city", "object", "subject" };
+    QString path;
+    for (int level = 0; level < 6; ++level) {
+        path += QStringLiteral("l%1/").arg(level);
+        QVERIFY(server.writeFile(path + levels[level], SyncTest::signedFile(QByteArray("Level ") + QByteArray::number(level))));
+    }
+    QVERIFY(server.writeFile(path + "devices", SyncTest::signedFile("101 Door\n")));
+    QByteArray log;
+    for (int slot = 1; slot < 144; ++slot)
+        log += QStringLiteral("%1:%2 00001 00002\n").arg(slot / 6, 2, 10, QLatin1Char('0')).arg(slot % 6 * 10, 2, 10, QLatin1Char('0')).toLatin1();
+    const QString day = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    QVERIFY(server.writeFile(path + "101_" + day, SyncTest::signedFile(log + "EOF")));
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestSynchronizationFtp : public QObject
@@ -66,6 +96,9 @@ private slots:
     void stopDuringRunEndsItPromptly();
     void stopBeforeRunBeginsIsKept();
     void destructionStopsAndWaits();
+    void unusableDatabaseFailsTheRun_data();
+    void unusableDatabaseFailsTheRun();
+    void portOutOfRangeFailsTheRun();
 
 private:
     std::unique_ptr<FtpTestServer> startServer(int organizations);
@@ -339,6 +372,117 @@ void TestSynchronizationFtp::destructionStopsAndWaits()
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     // The run came to its end: it stored its time.
     QVERIFY(Settings::instance()->lastSynchroDateTime() >= before);
+}
+
+
+
+void TestSynchronizationFtp::unusableDatabaseFailsTheRun_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("random bytes") << "random";
+    QTest::newRow("a real database cut to half its length") << "half";
+    QTest::newRow("a read-only folder") << "readonly";
+    QTest::newRow("a folder that cannot be made") << "nofolder";
+}
+
+// A database that cannot be opened, or that takes nothing the run fetches, makes the run a
+// failure like a failed connection; the user's file stays as it was, never replaced.
+void TestSynchronizationFtp::unusableDatabaseFailsTheRun()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    TmpfsMount mount;
+    QString file = scratch.filePath(QStringLiteral("db/statistics.vsdb"));
+    QVERIFY(QDir().mkpath(scratch.filePath(QStringLiteral("db"))));
+    if (kind == QLatin1String("readonly") && geteuid() == 0) {
+        // Permissions do not stop root: a read-only mount does.
+        if (!mount.mount(scratch.filePath(QStringLiteral("ro")), QStringLiteral("4m")))
+            QSKIP("mounting a tmpfs was refused");
+        file = mount.folder() + QStringLiteral("/statistics.vsdb");
+    } else if (kind == QLatin1String("nofolder")) {
+        QFile plain(scratch.filePath(QStringLiteral("plain")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        file = scratch.filePath(QStringLiteral("plain/db/statistics.vsdb"));
+    }
+    Settings::instance()->setDatabaseName(file);
+
+    if (kind == QLatin1String("random")) {
+        QByteArray bytes(16384, '\0');
+        QRandomGenerator generator(40);
+        for (char &byte : bytes)
+            byte = char(generator.bounded(256));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(bytes), qint64(bytes.size()));
+    } else if (kind != QLatin1String("nofolder")) {
+        // A real database with the program's tables, closed (written back whole).
+        { DataManager maker; }
+        QVERIFY(!QFile::exists(file + QStringLiteral("-wal")));
+        if (kind == QLatin1String("half")) {
+            QFile cut(file);
+            QVERIFY(cut.size() > 8192);
+            QVERIFY(cut.resize(cut.size() / 2));
+        } else if (geteuid() == 0) {
+            QVERIFY(mount.makeReadOnly());
+        } else {
+            QVERIFY(QFile::setPermissions(QFileInfo(file).path(), QFile::ReadOwner | QFile::ExeOwner));
+        }
+    }
+    const QByteArray before = readAll(file);
+
+    auto server = std::make_unique<FtpTestServer>();
+    writeSensorTree(*server);
+    QVERIFY2(server->start(), qPrintable(server->errorString()));
+    SyncTest::useServer(server->portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+    Settings::instance()->setDownloadRange(0);
+    Settings::instance()->setSyncStatus(true);
+    {
+        SynchronizationFTP sync;
+        QSignalSpy stateSpy(&sync, &SynchronizationFTP::newStateFTP);
+        sync.startSynchronization();
+        QVERIFY(waitForRun(sync));
+        const QList<int> values = states(stateSpy);
+        QVERIFY(!values.isEmpty());
+        QCOMPARE(values.last(), 4);
+        QCOMPARE(outcomeCount(values), 1);
+        QVERIFY(!Settings::instance()->syncStatus());
+    }
+
+    if (kind == QLatin1String("nofolder")) {
+        QVERIFY(!QFileInfo::exists(scratch.filePath(QStringLiteral("plain/db"))));
+    } else if (kind == QLatin1String("half")) {
+        // Damaged, but still the user's file: neither replaced by a new one nor cut further.
+        QVERIFY(readAll(file).startsWith(QByteArray("SQLite format 3\0", 16)));
+        QVERIFY(QFileInfo(file).size() >= before.size());
+    } else {
+        QCOMPARE(readAll(file), before);
+    }
+    if (kind == QLatin1String("readonly") && geteuid() != 0)
+        QFile::setPermissions(QFileInfo(file).path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// A port beyond 65535 would reach the port of its low 16 bits, here the test server's: the
+// run connects nowhere, the image mirror included, and fails.
+void TestSynchronizationFtp::portOutOfRangeFailsTheRun()
+{
+    auto server = startServer(1);
+    SyncTest::useServer(QString::number(server->port() + 65536), FtpTestServer::readOnlyUser(),
+                        FtpTestServer::password());
+    QTemporaryDir images;
+    QVERIFY(images.isValid());
+    Settings::instance()->setViewImageDir(images.path() + QLatin1Char('/'));
+    Settings::instance()->setViewImageEnable(true);
+    Settings::instance()->setSyncStatus(true);
+
+    SynchronizationFTP sync;
+    QSignalSpy stateSpy(&sync, &SynchronizationFTP::newStateFTP);
+    QSignalSpy entitySpy(&sync, &SynchronizationFTP::newEntityAdd);
+    sync.startSynchronization();
+    QVERIFY(waitForRun(sync));
+    QCOMPARE(states(stateSpy), QList<int>({ 4 }));
+    QVERIFY(entitySpy.isEmpty());
+    QVERIFY(!Settings::instance()->syncStatus());
 }
 
 QTEST_GUILESS_MAIN(TestSynchronizationFtp)

@@ -4,12 +4,16 @@
 #include "ftptestserver.h"
 #include "settings.h"
 #include "synctestutil.h"
+#include "testenv.h"
+#include "tmpfsmount.h"
 #include "textcodec.h"
 
 #include <QDir>
 #include <QtTest>
 
 #include <memory>
+
+#include <unistd.h>
 
 using SyncTest::signedFile;
 
@@ -85,6 +89,9 @@ private slots:
     void onlyPlainNamesAreEntered();
     void lostSessionFailsTheRun_data();
     void lostSessionFailsTheRun();
+    void refusedStoreFailsTheRun_data();
+    void refusedStoreFailsTheRun();
+    void fullDiskFailsTheRunAndKeepsFilesWhole();
 
 private:
     std::unique_ptr<DataManager> newManager();
@@ -512,6 +519,133 @@ void TestSyncWalk::lostSessionFailsTheRun()
 
     auto manager = newManager();
     QVERIFY(!manager->downloadFiles());
+}
+
+
+void TestSyncWalk::refusedStoreFailsTheRun_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<bool>("knownSensor");
+    QTest::newRow("a new subobject") << "BEFORE INSERT ON object" << false;
+    QTest::newRow("a new sensor") << "BEFORE INSERT ON device" << false;
+    QTest::newRow("a known sensor's state") << "BEFORE UPDATE ON device" << true;
+    QTest::newRow("a day log") << "BEFORE INSERT ON logs" << false;
+}
+
+// Whatever the database refuses to store, the walk goes on with the rest but the run is no
+// success; once the database takes it, the next run stores it and succeeds.
+void TestSyncWalk::refusedStoreFailsTheRun()
+{
+    QFETCH(QString, trigger);
+    QFETCH(bool, knownSensor);
+    FtpTestServer server;
+    ServerTree tree { server };
+    const QString sub = tree.chain(QString(), { "Org", "Country", "Region", "City", "Mall", "Entrance" });
+    tree.file(sub + "/devices", "101 Door\n");
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+    if (knownSensor)
+        QVERIFY(newManager()->downloadFiles());
+    tree.file(sub + "/101_2016-09-22", dayLog({ 1, 3 }));
+
+    // The transaction is lost, as a full disk or an I/O error loses it.
+    const SqlStatement refuse(QStringLiteral("CREATE TRIGGER refuse %1 BEGIN SELECT RAISE(ROLLBACK, 'refused'); END").arg(trigger));
+    {
+        auto manager = newManager();
+        QVERIFY(manager->dataBaseConnector()->executeStatement(refuse));
+        QVERIFY(!manager->downloadFiles());
+        QVERIFY(manager->isStoreFailed());
+        // The levels above were stored.
+        QVERIFY(!manager->dataBaseConnector()->entityId(DataBaseConnector::Organization, "Org", QString()).isEmpty());
+        QVERIFY(manager->dataBaseConnector()->executeStatement(SqlStatement(QStringLiteral("DROP TRIGGER refuse"))));
+    }
+
+    auto next = newManager();
+    QVERIFY(next->downloadFiles());
+    DataBaseConnector *db = next->dataBaseConnector();
+    const QString entrance = db->entityId(DataBaseConnector::Object, "Entrance",
+        db->entityId(DataBaseConnector::MainObject, "Mall",
+            db->entityId(DataBaseConnector::City, "City",
+                db->entityId(DataBaseConnector::Region, "Region",
+                    db->entityId(DataBaseConnector::Country, "Country",
+                        db->entityId(DataBaseConnector::Organization, "Org", QString()))))));
+    const QString door = db->entityId(DataBaseConnector::Device, "101", entrance);
+    QVERIFY(!door.isEmpty());
+    QCOMPARE(dayTotals(db, door), QVector<double>({ 4 }));
+}
+
+// The disk fills while the logs are imported: the run is no success, every day log is stored
+// whole or not at all, and the next run with room completes the days and succeeds.
+void TestSyncWalk::fullDiskFailsTheRunAndKeepsFilesWhole()
+{
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    TmpfsMount disk;
+    if (geteuid() != 0)
+        QSKIP("a small full file system needs a tmpfs, which only root may mount");
+    if (!disk.mount(scratch.filePath(QStringLiteral("disk")), QStringLiteral("4m")))
+        QSKIP("mounting a tmpfs was refused");
+    Settings::instance()->setDatabaseName(disk.folder() + QStringLiteral("/statistics.vsdb"));
+
+    FtpTestServer server;
+    ServerTree tree { server };
+    const QString sub = tree.chain(QString(), { "Org", "Country", "Region", "City", "Mall", "Entrance" });
+    tree.file(sub + "/devices", "101 Door\n");
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+    QString door;
+    {
+        auto first = newManager();
+        QVERIFY(first->downloadFiles());
+        DataBaseConnector *db = first->dataBaseConnector();
+        const QString entrance = db->entityId(DataBaseConnector::Object, "Entrance",
+            db->entityId(DataBaseConnector::MainObject, "Mall",
+                db->entityId(DataBaseConnector::City, "City",
+                    db->entityId(DataBaseConnector::Region, "Region",
+                        db->entityId(DataBaseConnector::Country, "Country",
+                            db->entityId(DataBaseConnector::Organization, "Org", QString()))))));
+        door = db->entityId(DataBaseConnector::Device, "101", entrance);
+        QVERIFY(!door.isEmpty());
+    }
+
+    // Thirty days of 80 records each; the disk keeps room for a few of them.
+    const QDate firstDay(2016, 9, 1);
+    constexpr int days = 30;
+    constexpr int records = 80;
+    for (int day = 0; day < days; ++day)
+        tree.file(sub + "/101_" + firstDay.addDays(day).toString("yyyy-MM-dd"), dayLog(QVector<int>(records, day + 1).toList()));
+    const QString filler = disk.folder() + QStringLiteral("/filler");
+    TestEnv::fillUp(filler);
+    QFile room(filler);
+    QVERIFY(room.resize(room.size() - 256 * 1024));
+
+    const auto storedDays = [&](DataBaseConnector *db) {
+        int whole = 0;
+        for (int day = 0; day < days; ++day) {
+            const int size = db->expectedLogFileSize(door, firstDay.addDays(day).toString("yyyy-MM-dd"));
+            if (size != 0 && size != records * 18)
+                return -1; // a day stored in part
+            whole += size != 0;
+        }
+        return whole;
+    };
+    {
+        auto full = newManager();
+        QVERIFY(!full->downloadFiles());
+        QVERIFY(full->isStoreFailed());
+        const int whole = storedDays(full->dataBaseConnector());
+        QVERIFY2(whole >= 0 && whole < days, qPrintable(QString::number(whole)));
+    }
+
+    QVERIFY(QFile::remove(filler));
+    auto next = newManager();
+    QVERIFY(next->downloadFiles());
+    QVERIFY(!next->isStoreFailed());
+    QCOMPARE(storedDays(next->dataBaseConnector()), days);
+    QCOMPARE(next->dataBaseConnector()->counterValues(
+                 DataBaseConnector::Input, DataBaseConnector::Day, { door }, QDateTime(firstDay, QTime(0, 0)),
+                 QDateTime(firstDay.addDays(days - 1), QTime(0, 0)), false).last(),
+             double(days * records));
 }
 
 QTEST_GUILESS_MAIN(TestSyncWalk)

@@ -64,7 +64,8 @@ bool TestEnv::remountReadOnly(const QString& folder)
 
 bool TestEnv::unmount(const QString& folder)
 {
-    return runProgram(QStringLiteral("umount"), {folder});
+    // Lazily: a file a test still holds open keeps its file system until it is closed.
+    return runProgram(QStringLiteral("umount"), {QStringLiteral("-l"), folder});
 }
 
 void TestEnv::fillUp(const QString& path)
