@@ -1,6 +1,7 @@
 #include "viewimagedownloader.h"
 
 #include "ftpclient.h"
+#include "ftpconnector.h"
 #include "savefile.h"
 #include "settings.h"
 
@@ -142,6 +143,12 @@ void ViewImageDownloader::setParameters()
 
 bool ViewImageDownloader::connectToServer()
 {
+    // A port outside the range would reach the connection cut to 16 bits, that is another
+    // server's port: the mirror connects nowhere and fails.
+    if (m_port < 0 || !FtpConnector::isValidPort(quint32(m_port))) {
+        m_isAborted = true;
+        return false;
+    }
     m_ftp = new FtpClient(this);
     ++m_connections;
     connect(m_ftp, &FtpClient::stateChanged, this, &ViewImageDownloader::ftpState);

@@ -818,20 +818,24 @@ void TestViewImageDownloader::lostSessionIsResumed()
 
 void TestViewImageDownloader::failedLoginOrServerEndsWalkFalse_data()
 {
-    QTest::addColumn<bool>("wrongPassword");
-    QTest::newRow("wrong password") << true;
-    QTest::newRow("unreachable server") << false;
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("wrong password") << "password";
+    QTest::newRow("unreachable server") << "closed port";
+    // Cut to 16 bits it would be the server's own port.
+    QTest::newRow("port past the range") << "port past the range";
 }
 
 void TestViewImageDownloader::failedLoginOrServerEndsWalkFalse()
 {
-    QFETCH(bool, wrongPassword);
+    QFETCH(QString, failure);
     auto server = startServer();
     serverSubject(*server, "1");
-    if (wrongPassword)
+    if (failure == "password")
         Settings::instance()->setFtpPassword("wrong");
-    else
+    else if (failure == "closed port")
         Settings::instance()->setFtpPort(QString::number(TestEnv::closedPort()));
+    else
+        Settings::instance()->setFtpPort(QString::number(server->portText().toInt() + 65536));
     auto d = downloader(1);
     QVERIFY(!d->downloadStructures());
     QVERIFY(d->isAborted());

@@ -396,7 +396,9 @@ private slots:
             << counts + QStringList{"SSF", "Маркетинг, руб.", "М/V", "M/B", "Эффек. Маркетинга", "Комментарий за год"};
         QTest::newRow("city by hour") << 3 << 2 << true << counts + QStringList{"SSF"};
         QTest::newRow("city by ten minutes") << 3 << 1 << true << counts + QStringList{"SSF"};
-        QTest::newRow("subobject by day") << 5 << 3 << true << counts;
+        QTest::newRow("subobject by day") << 5 << 3 << true << counts + QStringList{"Комментарий за день"};
+        QTest::newRow("subobject by year") << 5 << 7 << true << counts + QStringList{"Комментарий за год"};
+        QTest::newRow("subobject by hour") << 5 << 2 << true << counts;
         QTest::newRow("sensor by month") << 6 << 6 << true << counts;
         QTest::newRow("every setting off") << 4 << 6 << false << QStringList{"Дата", "Название"};
     }
