@@ -209,8 +209,11 @@ QVariant OrderTableModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole:
         return columnAlignment(column);
     case Qt::BackgroundRole:
-        if (column >= NameColumn && column <= EffectMarketingColumn)
-            return cellColor(row, column);
+        if (column >= NameColumn && column <= EffectMarketingColumn) {
+            // No colour is no background: the view would fill an invalid colour dark grey.
+            const QColor color = cellColor(row, column);
+            return color.isValid() ? QVariant(color) : QVariant();
+        }
         return QVariant();
     case Qt::ForegroundRole:
         // A name on its entity's colour is written in black or white, whichever reads.

@@ -293,6 +293,10 @@ private slots:
         model.addObject(r);
         const QVariant foreground = model.index(0, OrderTableModel::NameColumn).data(Qt::ForegroundRole);
         QCOMPARE(foreground.isValid() ? colourName(foreground) : QString(), text);
+        // Without a chosen colour the cell has no background of its own: the view would fill
+        // an invalid colour dark grey, under black text.
+        const QVariant background = model.index(0, OrderTableModel::NameColumn).data(Qt::BackgroundRole);
+        QCOMPARE(background.isValid(), !colour.isEmpty());
         QCOMPARE(colourName(model.index(0, OrderTableModel::DateColumn).data(Qt::ForegroundRole)),
                  QStringLiteral("#0033ff"));
     }
