@@ -1,7 +1,6 @@
 #include "synchronizationftp.h"
 
 #include "datamanager.h"
-#include "ftpconnector.h"
 #include "metatypes.h"
 #include "settings.h"
 #include "viewimagedownloader.h"
@@ -217,12 +216,9 @@ void SynchronizationFTP::run()
     }
     delete manager;
 
-    // A port outside 1-65535 fails the run: the image mirror would reach the port cut to 16
-    // bits, that is another one, so it is not started either.
-    const bool portValid = FtpConnector::isValidPort(m_settings->ftpPort());
     bool imagesResult = true;
     if (withImages && !isStopRequested())
-        imagesResult = portValid && downloadImages();
+        imagesResult = downloadImages();
 
     const QDateTime now = QDateTime::currentDateTime();
     {
