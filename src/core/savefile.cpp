@@ -12,3 +12,15 @@ bool SaveFile::commitWhole(QSaveFile &file)
     }
     return file.commit();
 }
+
+bool SaveFile::writeWhole(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return commitWhole(file);
+}

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <fcntl.h>
@@ -127,9 +126,6 @@ bool SettingsPlatform::setAutorunEntry(const QString &applicationName,
 
     if (!QDir().mkpath(dir))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
     const QString entry = QStringLiteral("[Desktop Entry]\n"
                                          "Type=Application\n"
                                          "Name=%1\n"
@@ -138,10 +134,5 @@ bool SettingsPlatform::setAutorunEntry(const QString &applicationName,
                                          "X-GNOME-Autostart-enabled=true\n")
                               .arg(desktopString(applicationName),
                                    desktopExecArgument(executablePath));
-    const QByteArray bytes = entry.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return SaveFile::commitWhole(file);
+    return SaveFile::writeWhole(path, entry.toUtf8());
 }

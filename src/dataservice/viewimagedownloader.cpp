@@ -10,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QThread>
 #include <QTimer>
 
@@ -145,7 +144,7 @@ bool ViewImageDownloader::connectToServer()
 {
     // A port outside the range would reach the connection cut to 16 bits, that is another
     // server's port: the mirror connects nowhere and fails.
-    if (m_port < 0 || !FtpConnector::isValidPort(quint32(m_port))) {
+    if (!FtpConnector::isValidPort(quint32(m_port))) {
         m_isAborted = true;
         return false;
     }
@@ -459,10 +458,7 @@ bool ViewImageDownloader::downloadFile(QString dir, QString name)
             if (QFileInfo::exists(local) && !QFile::remove(local))
                 storeFailed();
         } else {
-            // Without a whole commit nothing half written is left.
-            QSaveFile file(local);
-            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
-                || !SaveFile::commitWhole(file))
+            if (!SaveFile::writeWhole(local, bytes))
                 storeFailed();   // the old file stays as it was
             else if (ViewImageTree::isImageName(name))
                 m_imagesPresent = true;

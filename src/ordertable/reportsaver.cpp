@@ -336,15 +336,7 @@ void ReportSaver::showSaveError() const
 bool ReportSaver::writeFile(const QString &fileName, const QString &text) const
 {
     // The new file replaces an existing one only once it has been written completely.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = TextCodec::toCp1251(text);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return SaveFile::commitWhole(file);
+    return SaveFile::writeWhole(fileName, TextCodec::toCp1251(text));
 }
 
 void ReportSaver::saveHtml(const QString &fileName)

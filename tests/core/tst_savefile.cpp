@@ -51,14 +51,7 @@ void TestSaveFile::replacesOnlyWhenWhole()
         TmpfsMount::fillUp(disk.folder() + QStringLiteral("/filler"));
 
     const QByteArray bytes(size, 'n');
-    bool stored = false;
-    {
-        QSaveFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        stored = SaveFile::commitWhole(file);
-    }
-    QCOMPARE(stored, !diskFull);
+    QCOMPARE(SaveFile::writeWhole(path, bytes), !diskFull);
 
     QFile result(path);
     QVERIFY(result.open(QIODevice::ReadOnly));
