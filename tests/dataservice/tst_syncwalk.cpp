@@ -99,6 +99,12 @@ private:
                   const QString &name);
     // Day totals of the in counts of one sensor on 2016-09-22 and 23.
     QVector<double> dayTotals(DataBaseConnector *db, const QString &deviceId);
+    // The chain Org/Country/Region/City/Mall/Entrance on the server, with the sensor "101
+    // Door" in its devices file; returns the entrance's path.
+    static QString entranceWithDoor(ServerTree &tree);
+    // The stored ids of that entrance and of its sensor 101; empty when not stored.
+    QString entranceId(DataBaseConnector *db);
+    QString doorId(DataBaseConnector *db);
 
     SyncTest::ScratchDatabase m_database;
 };
@@ -131,6 +137,30 @@ QVector<double> TestSyncWalk::dayTotals(DataBaseConnector *db, const QString &de
     return db->counterValues(DataBaseConnector::Input, DataBaseConnector::Day, { deviceId },
                              QDateTime(QDate(2016, 9, 22), QTime(0, 0)),
                              QDateTime(QDate(2016, 9, 23), QTime(23, 50)), true);
+}
+
+QString TestSyncWalk::entranceWithDoor(ServerTree &tree)
+{
+    const QString sub = tree.chain(QString(), { "Org", "Country", "Region", "City", "Mall", "Entrance" });
+    tree.file(sub + "/devices", "101 Door\n");
+    return sub;
+}
+
+QString TestSyncWalk::entranceId(DataBaseConnector *db)
+{
+    const DataBaseConnector::EntityType levels[] = {
+        DataBaseConnector::Organization, DataBaseConnector::Country, DataBaseConnector::Region,
+        DataBaseConnector::City, DataBaseConnector::MainObject, DataBaseConnector::Object };
+    const QStringList names { "Org", "Country", "Region", "City", "Mall", "Entrance" };
+    QString id;
+    for (int level = 0; level < names.size(); ++level)
+        id = child(db, levels[level], id, names.at(level));
+    return id;
+}
+
+QString TestSyncWalk::doorId(DataBaseConnector *db)
+{
+    return child(db, DataBaseConnector::Device, entranceId(db), "101");
 }
 
 void TestSyncWalk::firstRunImportsWholeTree()
@@ -198,8 +228,7 @@ void TestSyncWalk::secondRunDownloadsNoStoredLog()
 {
     FtpTestServer server;
     ServerTree tree { server };
-    const QString sub = tree.chain(QString(), { "Org", "Country", "Region", "City", "Mall", "Entrance" });
-    tree.file(sub + "/devices", "101 Door\n");
+    const QString sub = entranceWithDoor(tree);
     tree.file(sub + "/101_2016-09-22", dayLog({ 1, 3 }));
     QVERIFY2(server.start(), qPrintable(server.errorString()));
     SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
@@ -208,14 +237,7 @@ void TestSyncWalk::secondRunDownloadsNoStoredLog()
     {
         auto first = newManager();
         QVERIFY(first->downloadFiles());
-        door = first->dataBaseConnector()->entityId(
-            DataBaseConnector::Device, "101",
-            first->dataBaseConnector()->entityId(DataBaseConnector::Object, "Entrance",
-                first->dataBaseConnector()->entityId(DataBaseConnector::MainObject, "Mall",
-                    first->dataBaseConnector()->entityId(DataBaseConnector::City, "City",
-                        first->dataBaseConnector()->entityId(DataBaseConnector::Region, "Region",
-                            first->dataBaseConnector()->entityId(DataBaseConnector::Country, "Country",
-                                first->dataBaseConnector()->entityId(DataBaseConnector::Organization, "Org", QString())))))));
+        door = doorId(first->dataBaseConnector());
         QVERIFY(!door.isEmpty());
     }
 
@@ -445,14 +467,7 @@ void TestSyncWalk::stopDuringSensorListEndsTheRun()
     // The stopped manager's connector takes no more statements: look with a fresh one.
     auto reader = newManager();
     DataBaseConnector *db = reader->dataBaseConnector();
-    const QString org = db->entityId(DataBaseConnector::Organization, "Org", QString());
-    const QString entrance = child(db, DataBaseConnector::Object,
-        child(db, DataBaseConnector::MainObject,
-              child(db, DataBaseConnector::City,
-                    child(db, DataBaseConnector::Region, child(db, DataBaseConnector::Country, org, "Country"), "Region"),
-                    "City"),
-              "Mall"),
-        "Entrance");
+    const QString entrance = entranceId(db);
     QVERIFY(!entrance.isEmpty());
     QVERIFY(db->devices(entrance).isEmpty());
 }
@@ -540,8 +555,7 @@ void TestSyncWalk::refusedStoreFailsTheRun()
     QFETCH(bool, knownSensor);
     FtpTestServer server;
     ServerTree tree { server };
-    const QString sub = tree.chain(QString(), { "Org", "Country", "Region", "City", "Mall", "Entrance" });
-    tree.file(sub + "/devices", "101 Door\n");
+    const QString sub = entranceWithDoor(tree);
     QVERIFY2(server.start(), qPrintable(server.errorString()));
     SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
     if (knownSensor)
@@ -563,13 +577,7 @@ void TestSyncWalk::refusedStoreFailsTheRun()
     auto next = newManager();
     QVERIFY(next->downloadFiles());
     DataBaseConnector *db = next->dataBaseConnector();
-    const QString entrance = db->entityId(DataBaseConnector::Object, "Entrance",
-        db->entityId(DataBaseConnector::MainObject, "Mall",
-            db->entityId(DataBaseConnector::City, "City",
-                db->entityId(DataBaseConnector::Region, "Region",
-                    db->entityId(DataBaseConnector::Country, "Country",
-                        db->entityId(DataBaseConnector::Organization, "Org", QString()))))));
-    const QString door = db->entityId(DataBaseConnector::Device, "101", entrance);
+    const QString door = doorId(db);
     QVERIFY(!door.isEmpty());
     QCOMPARE(dayTotals(db, door), QVector<double>({ 4 }));
 }
@@ -589,22 +597,14 @@ void TestSyncWalk::fullDiskFailsTheRunAndKeepsFilesWhole()
 
     FtpTestServer server;
     ServerTree tree { server };
-    const QString sub = tree.chain(QString(), { "Org", "Country", "Region", "City", "Mall", "Entrance" });
-    tree.file(sub + "/devices", "101 Door\n");
+    const QString sub = entranceWithDoor(tree);
     QVERIFY2(server.start(), qPrintable(server.errorString()));
     SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
     QString door;
     {
         auto first = newManager();
         QVERIFY(first->downloadFiles());
-        DataBaseConnector *db = first->dataBaseConnector();
-        const QString entrance = db->entityId(DataBaseConnector::Object, "Entrance",
-            db->entityId(DataBaseConnector::MainObject, "Mall",
-                db->entityId(DataBaseConnector::City, "City",
-                    db->entityId(DataBaseConnector::Region, "Region",
-                        db->entityId(DataBaseConnector::Country, "Country",
-                            db->entityId(DataBaseConnector::Organization, "Org", QString()))))));
-        door = db->entityId(DataBaseConnector::Device, "101", entrance);
+        door = doorId(first->dataBaseConnector());
         QVERIFY(!door.isEmpty());
     }
 
