@@ -362,7 +362,11 @@ void Settings::setAutorun(bool value)
 
 QString Settings::databaseDir() const
 {
-    const QString name = databaseName();
+    return databaseDirOf(databaseName());
+}
+
+QString Settings::databaseDirOf(const QString &name)
+{
     const int separator = name.lastIndexOf(QDir::separator());
     if (separator < 1)
         return QString();

@@ -198,6 +198,8 @@ public:
     // Directory part of databaseName(): the text before its last native separator, or an
     // empty text when there is no separator after the first character.
     QString databaseDir() const;
+    // The same directory part of any database file name.
+    static QString databaseDirOf(const QString &databaseName);
 
     // Credential scrambling: UTF-8 bytes XOR the scramble key, then Base64.
     QString encode(const QString &text) const;

@@ -110,8 +110,9 @@ void DataBaseConnector::cancel()
 
 QString DataBaseConnector::databaseFilePath() const
 {
-    // The owner's name is only recorded; the settings decide which file every batch opens.
-    return Settings::instance()->databaseName();
+    // Unless the connector keeps its file, the owner's name is only recorded and the settings
+    // decide which file every batch opens.
+    return m_keepsDatabaseFile ? m_databaseName : Settings::instance()->databaseName();
 }
 
 void DataBaseConnector::closeConnection()

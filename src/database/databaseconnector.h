@@ -93,9 +93,17 @@ public:
     void setConnectionName(const QString &name);
 
     // The file name last handed over by the owner. Opening takes the file that the settings
-    // name at the start of each batch.
+    // name at the start of each batch, unless the connector keeps its file.
     QString databaseName() const { return m_databaseName; }
     void setDatabaseName(const QString &name);
+
+    // A connector that keeps its file opens the file last handed over by setDatabaseName at
+    // every batch, whatever file the settings name meanwhile. The connectors of a
+    // synchronisation run do so: the entities, sensors and records they store belong to the
+    // database the run started on, and they write nowhere else until the run has ended, also
+    // when the user switches to another file. Off by default: the views follow the settings.
+    void setKeepsDatabaseFile(bool keep) { m_keepsDatabaseFile = keep; }
+    bool keepsDatabaseFile() const { return m_keepsDatabaseFile; }
 
     // Asks the running operation to stop; safe to call from any thread.
     void cancel();
@@ -114,7 +122,8 @@ public:
 
     // ---- Connection and statement execution ------------------------------------------------
 
-    // Makes `db` the open connection of this connector on the file that the settings name now.
+    // Makes `db` the open connection of this connector on the file that the settings name now
+    // (on its own file when it keeps it).
     // The connection stays open between batches while that file name is unchanged.
     // Emits serviceMessage("Database isn't opened") and returns false when it cannot be opened.
     bool openDatabase(QSqlDatabase &db);
@@ -437,6 +446,7 @@ private:
     // File the registered connection has open, empty while it is closed.
     QString m_openFilePath;
     bool m_importConnection = false;
+    bool m_keepsDatabaseFile = false;
     // Statements prepared on the open connection of an import connector, by their text.
     QHash<QString, QSqlQuery> m_keptStatements;
 };

@@ -24,7 +24,7 @@ QRandomGenerator &threadGenerator()
 
 } // namespace
 
-DataManager::DataManager(QObject *parent)
+DataManager::DataManager(QObject *parent, DatabaseFile databaseFile)
     : QObject(parent)
 {
     threadGenerator().seed(static_cast<quint32>(QTime::currentTime().msec()));
@@ -38,10 +38,14 @@ DataManager::DataManager(QObject *parent)
     m_stopRequested.store(false, std::memory_order_release);
 
     m_dataBaseConnector->setConnectionName(connectionName());
+    m_dataBaseConnector->setKeepsDatabaseFile(databaseFile == KeepStartFile);
 
-    const QString databaseDir = m_settings->databaseDir();
+    // The file name is read once, so that an object that keeps its file creates and opens
+    // the same one.
+    const QString databaseName = m_settings->databaseName();
+    const QString databaseDir = Settings::databaseDirOf(databaseName);
     if (createDirectories(databaseDir)) {
-        createDatabase(m_settings->databaseName());
+        createDatabase(databaseName);
         m_dataBaseConnector->insertDefaultDisplayOptions();
     } else {
         // Nobody can be connected to a signal emitted inside the constructor: deliver the

@@ -56,7 +56,13 @@ public:
     };
     Q_ENUM(ViewMessage)
 
-    explicit DataManager(QObject *parent = nullptr);
+    // Which database file the object's connector opens: the one the settings name at each of
+    // its operations (the views, which follow a switch to another file at once), or the one
+    // they named when the object was made, for the object's whole life and for its log import
+    // (a synchronisation run: what it fetched belongs to the database it started on).
+    enum DatabaseFile { FollowSettings, KeepStartFile };
+
+    explicit DataManager(QObject *parent = nullptr, DatabaseFile databaseFile = FollowSettings);
     ~DataManager() override;
 
     // ---- Object, database and FTP client -------------------------------------------------

@@ -48,6 +48,7 @@ void LogImportQueue::run()
 {
     DataBaseConnector connector;
     connector.setDatabaseName(m_owner->databaseName());
+    connector.setKeepsDatabaseFile(m_owner->keepsDatabaseFile());
     connector.setImportConnection(true);
     // The owner's progress signal keeps telling the progress of the line parsing.
     QObject::connect(&connector, &DataBaseConnector::currentProgressFile, m_owner,

@@ -196,7 +196,9 @@ void SynchronizationFTP::run()
     // The flags were lowered by start(); a stop asked for since then must stay in force.
     m_ready.store(false, std::memory_order_release);
 
-    auto *manager = new DataManager();
+    // The run stores into the database it starts on until it has ended, also when the user
+    // switches to another file meanwhile: the new file is written only by the next run.
+    auto *manager = new DataManager(nullptr, DataManager::KeepStartFile);
     connect(manager, &DataManager::stateFTP, this, &SynchronizationFTP::newStateFTP, Qt::DirectConnection);
     connect(manager, &DataManager::newEntityAdd, this, &SynchronizationFTP::newEntityAdd, Qt::DirectConnection);
     {

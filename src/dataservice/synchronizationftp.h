@@ -24,6 +24,10 @@ class ViewImageDownloader;
 // successful one. A run whose port setting lies outside 1-65535 connects nowhere, the image
 // mirror included, and fails.
 //
+// A run stores into the database file that the settings named when it started, and nowhere
+// else, until it has ended: a switch to another file reaches the next run, never the one under
+// way, however late the owner stops it.
+//
 // The object lives in the thread that created it (the GUI thread); only run() executes in the
 // thread. stop() may be called at any time and never waits: the owner waits (QThread::wait)
 // before it changes the database or the FTP settings. Destroying the object stops a run under

@@ -72,6 +72,7 @@ private slots:
     void unopenableDatabase_data();
     void unopenableDatabase();
     void followsDatabaseFileChange();
+    void keptFileOutlastsDatabaseFileChange();
     void connectionNamesAreOwnAndReleased();
     void twoConnectorsInTwoThreads();
     void hierarchyLevels_data();
@@ -333,6 +334,30 @@ void TestDataBaseConnector::followsDatabaseFileChange()
 
     QCOMPARE(DbTest::column(m_file, QStringLiteral("SELECT v FROM t")), QStringList { "1" });
     QCOMPARE(DbTest::column(second, QStringLiteral("SELECT v FROM t")), QStringList { "2" });
+}
+
+// A connector that keeps its file goes on writing there after the settings name another file;
+// a change of its own file name takes it along.
+void TestDataBaseConnector::keptFileOutlastsDatabaseFileChange()
+{
+    const QString second = m_dir->filePath(QStringLiteral("second.vsdb"));
+    const QString third = m_dir->filePath(QStringLiteral("third.vsdb"));
+    bool ok = false;
+    DbTest::rows(third, QStringLiteral("CREATE TABLE t (v INTEGER)"), {}, &ok);
+    QVERIFY(ok);
+    DataBaseConnector connector;
+    connector.setKeepsDatabaseFile(true);
+    DbTest::useDatabaseFile(connector, m_file);
+    QVERIFY(connector.executeStatement(insertValue(1)));
+
+    Settings::instance()->setDatabaseName(second);
+    QVERIFY(connector.executeStatement(insertValue(2)));
+    connector.setDatabaseName(third);
+    QVERIFY(connector.executeStatement(insertValue(3)));
+
+    QCOMPARE(DbTest::column(m_file, QStringLiteral("SELECT v FROM t ORDER BY v")), (QStringList { "1", "2" }));
+    QVERIFY(!QFileInfo::exists(second));
+    QCOMPARE(DbTest::column(third, QStringLiteral("SELECT v FROM t")), QStringList { "3" });
 }
 
 void TestDataBaseConnector::connectionNamesAreOwnAndReleased()

@@ -9,7 +9,9 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSettings>
 #include <QTabBar>
 #include <QStandardPaths>
@@ -23,6 +25,7 @@
 
 #include <unistd.h>
 
+#include "../dataservice/synctestutil.h"
 #include "controlpanel.h"
 #include "csvmanager.h"
 #include "csvmanagerwidget.h"
@@ -118,7 +121,14 @@ public:
         aboutTitle = title;
         aboutText = text;
     }
+    // The database file chosen in the settings dialog, one answer per opening.
+    QString getSaveFileNameNoOverwritePrompt(QWidget *, const QString &, const QString &,
+                                             const QString &) override
+    {
+        return savePaths.isEmpty() ? QString() : savePaths.takeFirst();
+    }
     QList<QUrl> urls;
+    QStringList savePaths;
     QString aboutTitle;
     QString aboutText;
 };
@@ -207,6 +217,119 @@ struct SignalOrder
     QStringList names;
 };
 
+// A sensor's day log with all 144 ten-minute records, each counting `in` and `out`.
+QByteArray fullDayLog(int in, int out)
+{
+    QByteArray log;
+    for (int slot = 0; slot < 144; ++slot)
+        log += QStringLiteral("%1:%2 %3 %4\n")
+                   .arg(slot / 6, 2, 10, QLatin1Char('0'))
+                   .arg(slot % 6 * 10, 2, 10, QLatin1Char('0'))
+                   .arg(in, 5, 10, QLatin1Char('0'))
+                   .arg(out, 5, 10, QLatin1Char('0'))
+                   .toLatin1();
+    return log + "EOF";
+}
+
+// One organization > country > region > city > object on the server with `subobjects`
+// subobjects of `sensors` sensors each, every sensor with a full day log (144 records) of each
+// of the `days` days before today. Returns the number of records the tree holds.
+qint64 writeCountingTree(FtpTestServer &server, int subobjects, int sensors, int days)
+{
+    const char *const levels[] = { "organization", "country", "region", "city", "object" };
+    QString path;
+    for (int level = 0; level < 5; ++level) {
+        path += QStringLiteral("t%1/").arg(level);
+        if (!server.writeFile(path + QLatin1String(levels[level]),
+                              SyncTest::signedFile(QByteArray("Tree ") + levels[level])))
+            return -1;
+    }
+    const QByteArray dayLog = SyncTest::signedFile(fullDayLog(1, 2));
+    const QDate today = QDate::currentDate();
+    qint64 records = 0;
+    for (int s = 0; s < subobjects; ++s) {
+        const QString dir = path + QStringLiteral("s%1/").arg(s);
+        QByteArray devices;
+        for (int n = 0; n < sensors; ++n) {
+            const int address = 100 + s * sensors + n;
+            devices += QByteArray::number(address) + " Door " + QByteArray::number(address) + '\n';
+            for (int d = 1; d <= days; ++d) {
+                const QString name = QStringLiteral("%1_%2").arg(address).arg(today.addDays(-d).toString(Qt::ISODate));
+                if (!server.writeFile(dir + name, dayLog))
+                    return -1;
+                records += 144;
+            }
+        }
+        if (!server.writeFile(dir + "subject", SyncTest::signedFile("Subobject " + QByteArray::number(s)))
+            || !server.writeFile(dir + "devices", SyncTest::signedFile(devices)))
+            return -1;
+    }
+    return records;
+}
+
+// Reads a database file through a connection of the test's own and hands the query over;
+// the connection goes when `read` returns.
+template<typename Read>
+auto readDatabase(const QString &file, Read read)
+{
+    static int serial = 0;
+    const QString name = QStringLiteral("mainwindow_read_%1").arg(++serial);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(file);
+    db.open();
+    auto cleanup = qScopeGuard([&db, name] {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    });
+    QSqlQuery query(db);
+    return read(query);
+}
+
+qint64 recordCount(const QString &file)
+{
+    return readDatabase(file, [](QSqlQuery &q) {
+        return q.exec(QStringLiteral("SELECT COUNT(*) FROM logs")) && q.next() ? q.value(0).toLongLong() : -1;
+    });
+}
+
+// Rows of each level of the hierarchy, the sensors, the records and the day totals.
+QList<qint64> contentCounts(const QString &file)
+{
+    return readDatabase(file, [](QSqlQuery &q) {
+        QList<qint64> counts;
+        for (const char *table : { "organization", "country", "region", "city", "mainObject", "object",
+                                   "device", "logs", "allDay" })
+            counts << (q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))) && q.next()
+                           ? q.value(0).toLongLong() : -1);
+        return counts;
+    });
+}
+
+// What is wrong with a database file: a failed integrity check, rows whose parent, sensor or
+// object is missing, or a sensor's day stored only in part.
+QStringList inconsistencies(const QString &file)
+{
+    return readDatabase(file, [](QSqlQuery &q) {
+        QStringList found;
+        if (!q.exec(QStringLiteral("PRAGMA integrity_check")) || !q.next()
+            || q.value(0).toString() != QLatin1String("ok"))
+            found << QStringLiteral("integrity check failed");
+        if (!q.exec(QStringLiteral("PRAGMA foreign_key_check")))
+            found << QStringLiteral("foreign key check failed");
+        while (q.next())
+            found << QStringLiteral("%1 row %2 refers to a missing %3")
+                         .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+        if (!q.exec(QStringLiteral("SELECT id_device, substr(dateAndTime, 1, 10), COUNT(*) FROM logs "
+                                   "GROUP BY 1, 2 HAVING COUNT(*) <> 144")))
+            found << QStringLiteral("day check failed");
+        while (q.next())
+            found << QStringLiteral("sensor %1 has %2 records of %3")
+                         .arg(q.value(0).toString(), q.value(2).toString(), q.value(1).toString());
+        return found;
+    });
+}
+
 } // namespace
 
 class tst_MainWindow : public QObject
@@ -243,6 +366,8 @@ private slots:
     void exitStoresSelectionsAndTabs();
     void loadAllLastDataInTabOrder();
     void databaseChange();
+    void databaseSwitchDuringRun_data();
+    void databaseSwitchDuringRun();
     void languageSwitchRestartsAfterExit();
     void englishTexts();
     void startUpEffects_data();
@@ -1194,6 +1319,112 @@ void tst_MainWindow::databaseChange()
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("check_new"));
+}
+
+void tst_MainWindow::databaseSwitchDuringRun_data()
+{
+    QTest::addColumn<bool>("held");
+    QTest::newRow("at once") << false;
+    // Held where it learns of the new file, as a slow stop of the table worker holds it.
+    QTest::newRow("window held before it stops the run") << true;
+}
+
+// The user switches to another database of their own while a synchronisation imports, and in
+// the same Save to a port where no server listens. The run under way is stopped and reported
+// so; the file it started on keeps what it stored, whole; the file chosen gets nothing of that
+// run, however late the window stops it, and the next run fills it from the server.
+void tst_MainWindow::databaseSwitchDuringRun()
+{
+    QFETCH(bool, held);
+    Settings *s = Settings::instance();
+    const QString first = s->databaseName();
+    const QString other = m_dir->filePath(QStringLiteral("other.vsdb"));
+    fillHierarchy(other);
+    {
+        auto db = SchemaDb::connector(other, QStringLiteral("mainwindow_other"));
+        QVERIFY(db->importLogFile(m_ids.last(), QStringLiteral("2016-09-22"), fullDayLog(3, 4)));
+    }
+    s->setDatabaseName(first);
+    const QList<qint64> otherBefore = contentCounts(other);
+    QCOMPARE(otherBefore.at(7), qint64(144));
+
+    FtpTestServer server;
+    const qint64 treeRecords = writeCountingTree(server, 4, 5, 40);
+    QVERIFY(treeRecords > 0);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+    s->setDownloadRange(0);
+    s->setFtpUse(true);
+    s->setSyncStatus(false);
+    s->setTimeSynchronization(600);
+    s->setLastSynchroDateTime(QDateTime::currentDateTime());
+
+    // The last run failed: the window starts one at once.
+    auto window = makeWindow();
+    SynchronizationFTP *sync = window->synchronizationFTP();
+    QVERIFY(!sync->isReady());
+    QVERIFY(waitUntil([&] { return recordCount(first) >= 144; }));
+    QVERIFY2(!sync->isReady(), "the tree was imported before the switch");
+
+    SettingsWidget *dialog = window->settingsWidget();
+    bool heldUntilWritten = false;
+    qint64 firstWhenHeld = 0;
+    if (held) {
+        // The window learns of the new file only once the run has stored more: in the file
+        // it started on, or in the one just chosen. Its thread lets no event run meanwhile.
+        QVERIFY(disconnect(dialog, &SettingsWidget::databaseNameChange, window.get(),
+                           &MainWindow::changeDatabaseName));
+        connect(dialog, &SettingsWidget::databaseNameChange, window.get(), [&] {
+            firstWhenHeld = recordCount(first);
+            QElapsedTimer clock;
+            clock.start();
+            while (!heldUntilWritten && clock.elapsed() < 30000) {
+                QThread::msleep(10);
+                heldUntilWritten = recordCount(other) != otherBefore.at(7)
+                    || recordCount(first) >= firstWhenHeld + 3 * 144;
+            }
+            window->changeDatabaseName();
+        });
+    }
+
+    QSignalSpy states(sync, &SynchronizationFTP::newStateFTP);
+    m_dialogs.savePaths = QStringList{other};
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("databasePathButton")), Qt::LeftButton);
+    dialog->findChild<QSpinBox *>(QStringLiteral("ftpPortSpin"))->setValue(TestEnv::closedPort());
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("saveButton")), Qt::LeftButton);
+    QCOMPARE(s->databaseName(), QDir::toNativeSeparators(other));
+    QVERIFY(!held || heldUntilWritten);
+
+    // The next run, started by the Save, finds no server; it is stopped too.
+    sync->stop();
+    sync->wait();
+    QList<int> outcomes;
+    for (const QList<QVariant> &args : states)
+        if (args.at(0).toInt() >= 4)
+            outcomes << args.at(0).toInt();
+    QCOMPARE(outcomes, (QList<int>{4, 4}));
+    QVERIFY(!s->syncStatus());
+
+    QCOMPARE(contentCounts(other), otherBefore);
+    QStringList problems = inconsistencies(other);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    const qint64 firstRecords = recordCount(first);
+    QVERIFY(firstRecords >= 144 && firstRecords < treeRecords);
+    QVERIFY(!held || firstRecords >= firstWhenHeld + 3 * 144);
+    problems = inconsistencies(first);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+
+    // With the server's port back the next run fills the chosen file.
+    dialog->findChild<QSpinBox *>(QStringLiteral("ftpPortSpin"))->setValue(server.port());
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("saveButton")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return sync->isReady() && window->lampState() == 5; }, 60000));
+    QVERIFY(s->syncStatus());
+    const QList<qint64> otherAfter = contentCounts(other);
+    QCOMPARE(otherAfter.at(6), otherBefore.at(6) + 20);
+    QCOMPARE(otherAfter.at(7), otherBefore.at(7) + treeRecords);
+    problems = inconsistencies(other);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    QCOMPARE(recordCount(first), firstRecords);
 }
 
 void tst_MainWindow::languageSwitchRestartsAfterExit()
