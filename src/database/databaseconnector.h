@@ -216,8 +216,9 @@ public:
     // 10-minute lines "hh:mm iiiii ooooo", block lines "@hh:mm" / "#hh:mm" and ends at the
     // line "EOF"; `day` is "yyyy-MM-dd". Records and block events already stored keep their
     // values. A log holding the record 00:00 also recomputes the hour 23 and the totals of the
-    // day before, which that record closes. False for an empty log, a device id that is no
-    // number, an invalid day, a stop request, or when no statement could be stored.
+    // day before, which that record closes. A log without records and block events (empty
+    // included) stores nothing and is true. False for a device id that is no number, an
+    // invalid day, a stop request, or when no statement could be stored.
     bool importLogFile(const QString &deviceId, const QString &day, const QByteArray &log);
     // Bytes that the stored records (18 each) and block events (7 each) of the device's day
     // account for in the file on the server, without its end line and digest; 0 on failure.

@@ -9,6 +9,7 @@
 #include "textcodec.h"
 
 #include <QDir>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <memory>
@@ -92,6 +93,8 @@ private slots:
     void refusedStoreFailsTheRun_data();
     void refusedStoreFailsTheRun();
     void fullDiskFailsTheRunAndKeepsFilesWhole();
+    void dayLogWithoutRecordsFailsNoRun_data();
+    void dayLogWithoutRecordsFailsNoRun();
 
 private:
     std::unique_ptr<DataManager> newManager();
@@ -646,6 +649,59 @@ void TestSyncWalk::fullDiskFailsTheRunAndKeepsFilesWhole()
                  DataBaseConnector::Input, DataBaseConnector::Day, { door }, QDateTime(firstDay, QTime(0, 0)),
                  QDateTime(firstDay.addDays(days - 1), QTime(0, 0)), false).last(),
              double(days * records));
+}
+
+void TestSyncWalk::dayLogWithoutRecordsFailsNoRun_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("content");
+    // Each beside three days of three sensors; sensor 104 has no other log.
+    QTest::newRow("empty, beside stored days") << "101_2016-09-25" << QByteArray();
+    QTest::newRow("empty, of a sensor without logs") << "104_2016-09-22" << QByteArray();
+    QTest::newRow("unreadable lines, of a sensor without logs") << "104_2016-09-22" << QByteArray("no record\nEOF");
+}
+
+// A verified day log that holds no record stores nothing and is refused by nobody: it fails
+// no run, neither the first nor the next one that fetches it again, and everything else of
+// the tree is stored once.
+void TestSyncWalk::dayLogWithoutRecordsFailsNoRun()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, content);
+    FtpTestServer server;
+    ServerTree tree { server };
+    const QString sub = tree.chain(QString(), { "Org", "Country", "Region", "City", "Mall", "Entrance" });
+    tree.file(sub + "/devices", "101 A\n102 B\n103 C\n104 D\n");
+    const QStringList sensors { "101", "102", "103" };
+    for (int sensor = 0; sensor < sensors.size(); ++sensor) {
+        for (int day = 22; day <= 24; ++day)
+            tree.file(sub + QStringLiteral("/%1_2016-09-%2").arg(sensors.at(sensor)).arg(day),
+                      dayLog({ sensor + 1, day }));
+    }
+    tree.file(sub + QLatin1Char('/') + fileName, content);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+
+    for (int run = 1; run <= 2; ++run) {
+        auto manager = newManager();
+        QVERIFY2(manager->downloadFiles(), qPrintable(QStringLiteral("run %1").arg(run)));
+        QVERIFY(!manager->isStoreFailed());
+        DataBaseConnector *db = manager->dataBaseConnector();
+        const QString entrance = entranceId(db);
+        for (int sensor = 0; sensor < sensors.size(); ++sensor) {
+            const QString id = db->entityId(DataBaseConnector::Device, sensors.at(sensor), entrance);
+            QVERIFY(!id.isEmpty());
+            QCOMPARE(db->counterValues(DataBaseConnector::Input, DataBaseConnector::Day, { id },
+                                       QDateTime(QDate(2016, 9, 22), QTime(0, 0)),
+                                       QDateTime(QDate(2016, 9, 25), QTime(23, 50)), true),
+                     QVector<double>({ sensor + 1.0 + 22, sensor + 1.0 + 23, sensor + 1.0 + 24 }));
+        }
+        QSqlQuery rows;
+        QSqlDatabase database;
+        QVERIFY(db->executeQuery(SqlStatement(QStringLiteral("SELECT COUNT(*) FROM logs")), &rows, &database));
+        QVERIFY(rows.next());
+        QCOMPARE(rows.value(0).toInt(), 18);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSyncWalk)
