@@ -353,6 +353,17 @@ public:
     // Stores the graph colour (#rrggbb) of an entity or sensor of the level, replacing an
     // earlier one. False for a level outside 0..6 or a failed statement.
     bool setEntityColor(EntityType level, QString id, QString color);
+    // The same for an entity or sensor that has no colour yet: a stored colour stays as it is
+    // (true then too).
+    bool addEntityColor(EntityType level, QString id, QString color);
+    // The stored colour of an entity or sensor; empty when it has none or the query fails.
+    QString entityColor(EntityType level, QString id);
+
+private:
+    bool storeEntityColor(EntityType level, const QString &id, const QString &color,
+                          const QString &conflict);
+
+public:
     // Offers the 19 default weekday and month palette rows in one batch; rows already stored
     // keep their colour.
     bool insertDefaultDisplayOptions();

@@ -95,6 +95,8 @@ private slots:
     void fullDiskFailsTheRunAndKeepsFilesWhole();
     void dayLogWithoutRecordsFailsNoRun_data();
     void dayLogWithoutRecordsFailsNoRun();
+    void refusedColourIsGivenOnTheNextRun_data();
+    void refusedColourIsGivenOnTheNextRun();
 
 private:
     std::unique_ptr<DataManager> newManager();
@@ -702,6 +704,85 @@ void TestSyncWalk::dayLogWithoutRecordsFailsNoRun()
         QVERIFY(rows.next());
         QCOMPARE(rows.value(0).toInt(), 18);
     }
+}
+
+void TestSyncWalk::refusedColourIsGivenOnTheNextRun_data()
+{
+    QTest::addColumn<QStringList>("refusedTables");
+    QTest::newRow("subobject and sensor") << QStringList { "objectColor", "deviceColor" };
+    QTest::newRow("every level") << QStringList { "organizationColor", "countryColor", "regionColor", "cityColor",
+                                                  "mainObjectColor", "objectColor", "deviceColor" };
+}
+
+// The entities and sensors are stored but their colours are refused: that run fails and
+// announces no colour the database does not hold; the next run, with colours taken again,
+// gives each of them a colour and keeps every colour that exists, a user's choice included.
+void TestSyncWalk::refusedColourIsGivenOnTheNextRun()
+{
+    QFETCH(QStringList, refusedTables);
+    FtpTestServer server;
+    ServerTree tree { server };
+    entranceWithDoor(tree);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+
+    const DataBaseConnector::EntityType levels[] = {
+        DataBaseConnector::Organization, DataBaseConnector::Country, DataBaseConnector::Region,
+        DataBaseConnector::City, DataBaseConnector::MainObject, DataBaseConnector::Object,
+        DataBaseConnector::Device };
+    // Every stored entity and sensor by its level and id, with its colour (empty for none).
+    const auto colours = [&](DataBaseConnector *db) {
+        QMap<QString, QString> result;
+        for (DataBaseConnector::EntityType level : levels) {
+            const QString id = DataBaseConnector::levelIdColumn(level);
+            QSqlQuery rows;
+            QSqlDatabase database;
+            if (!db->executeQuery(SqlStatement(QStringLiteral("SELECT e.%1, c.color FROM %2 e LEFT JOIN %3 c ON c.%1 = e.%1")
+                                                   .arg(id, db->levelTable(level), DataBaseConnector::levelColorTable(level))),
+                                  &rows, &database))
+                return QMap<QString, QString>();
+            while (rows.next())
+                result.insert(QStringLiteral("%1/%2").arg(int(level)).arg(rows.value(0).toString()), rows.value(1).toString());
+        }
+        return result;
+    };
+
+    QMap<QString, QString> afterRefusal;
+    {
+        auto manager = newManager();
+        DataBaseConnector *db = manager->dataBaseConnector();
+        for (const QString &table : refusedTables)
+            QVERIFY(db->executeStatement(SqlStatement(QStringLiteral("CREATE TRIGGER refuse%1 BEFORE INSERT ON %1 "
+                                                                     "BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(table))));
+        SyncTest::NewEntities added(manager.get());
+        QVERIFY(!manager->downloadFiles());
+        QVERIFY(manager->isStoreFailed());
+        for (const QString &table : refusedTables)
+            QVERIFY(db->executeStatement(SqlStatement(QStringLiteral("DROP TRIGGER refuse%1").arg(table))));
+        afterRefusal = colours(db);
+        QCOMPARE(afterRefusal.size(), 7);
+        QCOMPARE(added.entries.size(), 7);
+        for (const auto &entry : added.entries)
+            QCOMPARE(entry.info.color(), afterRefusal.value(QStringLiteral("%1/%2").arg(int(entry.type)).arg(entry.info.id())));
+        // The user picks a colour for the mall meanwhile.
+        const QStringList malls = afterRefusal.keys().filter(QRegularExpression(QStringLiteral("^4/")));
+        QCOMPARE(malls.size(), 1);
+        QVERIFY(db->setEntityColor(DataBaseConnector::MainObject, malls.at(0).mid(2), QStringLiteral("#123456")));
+        afterRefusal = colours(db);
+    }
+
+    auto next = newManager();
+    SyncTest::NewEntities added(next.get());
+    QVERIFY(next->downloadFiles());
+    QVERIFY(added.entries.isEmpty());
+    const QMap<QString, QString> after = colours(next->dataBaseConnector());
+    QCOMPARE(after.keys(), afterRefusal.keys());
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        QVERIFY2(QRegularExpression(QStringLiteral("^#[0-9a-f]{6}$")).match(it.value()).hasMatch(), qPrintable(it.key()));
+        if (!afterRefusal.value(it.key()).isEmpty())
+            QCOMPARE(it.value(), afterRefusal.value(it.key()));
+    }
+    QVERIFY(after.values().contains(QStringLiteral("#123456")));
 }
 
 QTEST_GUILESS_MAIN(TestSyncWalk)
