@@ -46,7 +46,9 @@ QString paletteType(DataBaseConnector::DateFormat format)
 
 } // namespace
 
-bool DataBaseConnector::setEntityColor(EntityType level, QString id, QString color)
+// `conflict` decides what becomes of a colour the entity has already: "REPLACE" or "IGNORE".
+bool DataBaseConnector::storeEntityColor(EntityType level, const QString &id, const QString &color,
+                                         const QString &conflict)
 {
     const QString table = levelColorTable(level);
     const QString column = levelIdColumn(level);
@@ -56,8 +58,40 @@ bool DataBaseConnector::setEntityColor(EntityType level, QString id, QString col
         return false;
 
     return executeStatement(SqlStatement(
-        QStringLiteral("INSERT OR REPLACE INTO %1 (%2, color) VALUES (?, ?)").arg(table, column),
+        QStringLiteral("INSERT OR %1 INTO %2 (%3, color) VALUES (?, ?)").arg(conflict, table, column),
         { entityId, color }));
+}
+
+bool DataBaseConnector::setEntityColor(EntityType level, QString id, QString color)
+{
+    return storeEntityColor(level, id, color, QStringLiteral("REPLACE"));
+}
+
+bool DataBaseConnector::addEntityColor(EntityType level, QString id, QString color)
+{
+    // The colour table holds one row per entity: a row that exists keeps its colour.
+    return storeEntityColor(level, id, color, QStringLiteral("IGNORE"));
+}
+
+QString DataBaseConnector::entityColor(EntityType level, QString id)
+{
+    const QString table = levelColorTable(level);
+    const QString column = levelIdColumn(level);
+    bool isNumber = false;
+    const qlonglong entityId = id.toLongLong(&isNumber);
+    if (table.isEmpty() || column.isEmpty() || !isNumber)
+        return QString();
+
+    QSqlQuery query;
+    QSqlDatabase database;
+    QString color;
+    if (executeQuery(SqlStatement(QStringLiteral("SELECT color FROM %1 WHERE %2 = ?").arg(table, column),
+                                  { entityId }),
+                     &query, &database)
+        && query.next())
+        color = query.value(0).toString();
+    query.clear();
+    return color;
 }
 
 bool DataBaseConnector::insertDefaultDisplayOptions()

@@ -225,8 +225,9 @@ public:
     // 10-minute lines "hh:mm iiiii ooooo", block lines "@hh:mm" / "#hh:mm" and ends at the
     // line "EOF"; `day` is "yyyy-MM-dd". Records and block events already stored keep their
     // values. A log holding the record 00:00 also recomputes the hour 23 and the totals of the
-    // day before, which that record closes. False for an empty log, a device id that is no
-    // number, an invalid day, a stop request, or when no statement could be stored.
+    // day before, which that record closes. A log without records and block events (empty
+    // included) stores nothing and is true. False for a device id that is no number, an
+    // invalid day, a stop request, or when no statement could be stored.
     bool importLogFile(const QString &deviceId, const QString &day, const QByteArray &log);
     // Bytes that the stored records (18 each) and block events (7 each) of the device's day
     // account for in the file on the server, without its end line and digest; 0 on failure.
@@ -361,6 +362,17 @@ public:
     // Stores the graph colour (#rrggbb) of an entity or sensor of the level, replacing an
     // earlier one. False for a level outside 0..6 or a failed statement.
     bool setEntityColor(EntityType level, QString id, QString color);
+    // The same for an entity or sensor that has no colour yet: a stored colour stays as it is
+    // (true then too).
+    bool addEntityColor(EntityType level, QString id, QString color);
+    // The stored colour of an entity or sensor; empty when it has none or the query fails.
+    QString entityColor(EntityType level, QString id);
+
+private:
+    bool storeEntityColor(EntityType level, const QString &id, const QString &color,
+                          const QString &conflict);
+
+public:
     // Offers the 19 default weekday and month palette rows in one batch; rows already stored
     // keep their colour.
     bool insertDefaultDisplayOptions();

@@ -126,14 +126,21 @@ bool DataBaseConnector::importLogFile(const QString &deviceId, const QString &da
                                       const QByteArray &log)
 {
     qlonglong id = 0;
-    if (log.isEmpty() || deviceId.isEmpty() || !parseDeviceId(deviceId, &id))
+    if (deviceId.isEmpty() || !parseDeviceId(deviceId, &id))
         return false;
     const QDate date = parseDay(day);
     if (!date.isValid())
         return false;
+    // A log that holds no record and no block event (an empty day on the server, only its end
+    // line, or lines that are none) has nothing to store and nothing can refuse it. The totals
+    // follow the stored records, which it leaves as they are.
+    if (log.isEmpty())
+        return true;
     const QString dayText = date.toString(kDayPattern);
 
     SqlStatementList statements = parseLogFile(deviceId, dayText, log);
+    if (statements.isEmpty())
+        return true;
 
     // The record 00:00 closes the last interval of the day before: it belongs to that day's
     // hour 23. Recompute that hour and the totals above it here, or they would miss it for

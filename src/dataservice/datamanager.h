@@ -204,8 +204,9 @@ public:
     QStringList listEntityFiles(QString levelFileName);
     // Enters `directoryName`, reads the entity's name from its level file and finds the
     // entity of `level` (0..5) under `parentId`, inserting it with a random colour (announced
-    // by newEntityAdd) when it is new; `id` gets its identifier. The current directory is the
-    // entity's directory afterwards whenever it could be entered; the caller goes back.
+    // by newEntityAdd) when it is new; a known entity without a colour gets one (colorOf);
+    // `id` gets its identifier. The current directory is the entity's directory afterwards
+    // whenever it could be entered; the caller goes back.
     // False at once when the object is cancelled or the level is out of range. A new entity
     // that the database refuses raises isStoreFailed().
     bool loadEntityFiles(int level, QString directoryName, QString &id, QString parentId);
@@ -215,9 +216,9 @@ public:
     // out) followed by the lines of its "rdevice_" status files with the reported state.
     QList<DeviceInfo> loadDeviceStates(QStringList listing);
     // Stores one record under the subobject: a known sensor gets the reported state in one
-    // transaction; a new one is inserted with a random colour and announced. False when the
-    // record has no address or a new sensor cannot be found after its insertion. A write the
-    // database refuses raises isStoreFailed().
+    // transaction (and a colour when it has none); a new one is inserted with a random colour
+    // and announced. False when the record has no address or a new sensor cannot be found
+    // after its insertion. A write the database refuses raises isStoreFailed().
     bool storeDevice(QString parentId, DeviceInfo device);
     // Downloads and imports the daily logs "<address>_<yyyy-MM-dd>" of the subobject's
     // sensors from the start date on, skipping files whose size shows that their records are
@@ -249,6 +250,11 @@ public:
 
 private:
     bool pauseBeforeNextAttempt(int ms);
+    // The colour of a stored entity or sensor of `level`. One without a colour (a new one, or
+    // one whose colour the database refused on an earlier run) gets a random one; a colour
+    // that exists, the user's choice perhaps, stays. Empty, with isStoreFailed() raised, when
+    // the database refuses the new colour.
+    QString colorOf(DataBaseConnector::EntityType level, const QString &id);
     // The import of the day logs, started with the first log and kept for the object's life:
     // one thread and one database connection for every directory of a run.
     LogImportQueue &logImportQueue();

@@ -184,6 +184,8 @@ bool DataManager::storeDevice(QString parentId, DeviceInfo device)
     if (!id.isEmpty()) {
         if (!m_dataBaseConnector->updateDeviceState(id, device))
             m_storeFailed = true;
+        // Known, and not announced again; it gets the colour an earlier run could not store.
+        colorOf(DataBaseConnector::Device, id);
         return true;
     }
 
@@ -199,15 +201,12 @@ bool DataManager::storeDevice(QString parentId, DeviceInfo device)
     if (!m_dataBaseConnector->updateDeviceStatus(id, device.status()))
         m_storeFailed = true;
 
-    const QString color = randomColorName();
-    if (!m_dataBaseConnector->setEntityColor(DataBaseConnector::Device, id, color))
-        m_storeFailed = true;
-
     EntityInfo info;
     info.setId(id);
     info.setName(device.name());
     info.setAddress(device.address());
-    info.setColor(color);
+    // The colour the database holds, none when it refused it.
+    info.setColor(colorOf(DataBaseConnector::Device, id));
     emit newEntityAdd(parentId, info, DataBaseConnector::Device);
     return true;
 }

@@ -146,6 +146,19 @@ QString DataManager::randomColorName()
     return QStringLiteral("#%1%2%3").arg(pair(third), pair(second), pair(first));
 }
 
+QString DataManager::colorOf(DataBaseConnector::EntityType level, const QString &id)
+{
+    const QString stored = m_dataBaseConnector->entityColor(level, id);
+    if (!stored.isEmpty())
+        return stored;
+    const QString color = randomColorName();
+    if (m_dataBaseConnector->addEntityColor(level, id, color))
+        return color;
+    // The entity stays without a colour until a run can store one.
+    m_storeFailed = true;
+    return QString();
+}
+
 bool DataManager::changeDirectory(const QString &dir)
 {
     if (m_ftpConnector->cd(dir))
@@ -217,8 +230,11 @@ bool DataManager::loadEntityFiles(int level, QString directoryName, QString &id,
     const QString name = TextCodec::fromCp1251(content);
 
     id = m_dataBaseConnector->entityId(type, name, parentId);
-    if (!id.isEmpty())
+    if (!id.isEmpty()) {
+        // Known, and not announced again; it gets the colour an earlier run could not store.
+        colorOf(type, id);
         return true;
+    }
     // The entity was not found, so a refused insertion or a lost entity is the database's
     // failure: the run cannot report that it stored everything.
     if (!m_dataBaseConnector->insertEntity(type, name, parentId, QString())) {
@@ -231,14 +247,11 @@ bool DataManager::loadEntityFiles(int level, QString directoryName, QString &id,
         return false;
     }
 
-    const QString color = randomColorName();
-    if (!m_dataBaseConnector->setEntityColor(type, id, color))
-        m_storeFailed = true;
-
     EntityInfo info;
     info.setId(id);
     info.setName(name);
-    info.setColor(color);
+    // The colour the database holds, none when it refused it.
+    info.setColor(colorOf(type, id));
     emit newEntityAdd(parentId, info, type);
     return true;
 }

@@ -37,8 +37,9 @@ public:
     void add(const QString &deviceId, const QString &day, const QByteArray &log);
     // Waits until every log handed over is imported or dropped.
     void waitUntilImported();
-    // Logs whose import failed (the database refused or stored none of it) since the last
-    // call; a log dropped or broken off by a stop is not counted. Resets the count.
+    // Logs whose import failed (the database refused it) since the last call; a log without
+    // records, which stores nothing, is no failure, nor is a log dropped or broken off by a
+    // stop. Resets the count.
     int takeFailures();
 
     // Logs that may wait for the import at most.

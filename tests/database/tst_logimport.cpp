@@ -214,18 +214,32 @@ private slots:
                  QStringLiteral("10"));
     }
 
-    void logOfOnlyTheEndLine()
+    void logWithoutRecords_data()
     {
+        QTest::addColumn<QByteArray>("log");
+        QTest::newRow("only the end line") << QByteArray("EOF");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("unreadable lines") << QByteArray("no record\n99:99 00001 00001\nEOF");
+    }
+
+    // A log that holds no record and no block event has nothing to store: the database is
+    // left as it is and nothing was refused.
+    void logWithoutRecords()
+    {
+        QFETCH(QByteArray, log);
         CountTestDb t;
-        // Nothing to sum: no total can be written, so nothing succeeded.
-        QVERIFY(!t.db()->importLogFile(QStringLiteral("1"), QStringLiteral("2016-09-22"), "EOF"));
+        QVERIFY(t.db()->importLogFile(QStringLiteral("1"), QStringLiteral("2016-09-22"), log));
         QCOMPARE(snapshot(t), kEmpty);
 
-        // With records stored the totals are recomputed and written again.
+        // Records stored before keep their totals.
         QVERIFY(t.db()->importLogFile(QStringLiteral("1"), QStringLiteral("2016-09-22"), "10:10 00001 00002\nEOF"));
         const QString stored = snapshot(t);
-        QVERIFY(t.db()->importLogFile(QStringLiteral("1"), QStringLiteral("2016-09-22"), "EOF"));
+        QVERIFY(t.db()->importLogFile(QStringLiteral("1"), QStringLiteral("2016-09-22"), log));
         QCOMPARE(snapshot(t), stored);
+
+        // The device and the day are still checked.
+        QVERIFY(!t.db()->importLogFile(QString(), QStringLiteral("2016-09-22"), log));
+        QVERIFY(!t.db()->importLogFile(QStringLiteral("1"), QStringLiteral("2016-02-30"), log));
     }
 
     void rejectedInput_data()
@@ -234,7 +248,6 @@ private slots:
         QTest::addColumn<QString>("day");
         QTest::addColumn<QByteArray>("log");
         const QByteArray log = "10:10 00001 00002\nEOF";
-        QTest::newRow("empty log") << "1" << "2016-09-22" << QByteArray();
         QTest::newRow("empty device id") << "" << "2016-09-22" << log;
         QTest::newRow("device id no number") << "1 OR 1=1" << "2016-09-22" << log;
         QTest::newRow("no calendar day") << "1" << "2016-02-30" << log;

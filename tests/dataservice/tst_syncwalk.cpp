@@ -9,6 +9,7 @@
 #include "textcodec.h"
 
 #include <QDir>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <memory>
@@ -92,6 +93,10 @@ private slots:
     void refusedStoreFailsTheRun_data();
     void refusedStoreFailsTheRun();
     void fullDiskFailsTheRunAndKeepsFilesWhole();
+    void dayLogWithoutRecordsFailsNoRun_data();
+    void dayLogWithoutRecordsFailsNoRun();
+    void refusedColourIsGivenOnTheNextRun_data();
+    void refusedColourIsGivenOnTheNextRun();
 
 private:
     std::unique_ptr<DataManager> newManager();
@@ -646,6 +651,138 @@ void TestSyncWalk::fullDiskFailsTheRunAndKeepsFilesWhole()
                  DataBaseConnector::Input, DataBaseConnector::Day, { door }, QDateTime(firstDay, QTime(0, 0)),
                  QDateTime(firstDay.addDays(days - 1), QTime(0, 0)), false).last(),
              double(days * records));
+}
+
+void TestSyncWalk::dayLogWithoutRecordsFailsNoRun_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("content");
+    // Each beside three days of three sensors; sensor 104 has no other log.
+    QTest::newRow("empty, beside stored days") << "101_2016-09-25" << QByteArray();
+    QTest::newRow("empty, of a sensor without logs") << "104_2016-09-22" << QByteArray();
+    QTest::newRow("unreadable lines, of a sensor without logs") << "104_2016-09-22" << QByteArray("no record\nEOF");
+}
+
+// A verified day log that holds no record stores nothing and is refused by nobody: it fails
+// no run, neither the first nor the next one that fetches it again, and everything else of
+// the tree is stored once.
+void TestSyncWalk::dayLogWithoutRecordsFailsNoRun()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, content);
+    FtpTestServer server;
+    ServerTree tree { server };
+    const QString sub = tree.chain(QString(), { "Org", "Country", "Region", "City", "Mall", "Entrance" });
+    tree.file(sub + "/devices", "101 A\n102 B\n103 C\n104 D\n");
+    const QStringList sensors { "101", "102", "103" };
+    for (int sensor = 0; sensor < sensors.size(); ++sensor) {
+        for (int day = 22; day <= 24; ++day)
+            tree.file(sub + QStringLiteral("/%1_2016-09-%2").arg(sensors.at(sensor)).arg(day),
+                      dayLog({ sensor + 1, day }));
+    }
+    tree.file(sub + QLatin1Char('/') + fileName, content);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+
+    for (int run = 1; run <= 2; ++run) {
+        auto manager = newManager();
+        QVERIFY2(manager->downloadFiles(), qPrintable(QStringLiteral("run %1").arg(run)));
+        QVERIFY(!manager->isStoreFailed());
+        DataBaseConnector *db = manager->dataBaseConnector();
+        const QString entrance = entranceId(db);
+        for (int sensor = 0; sensor < sensors.size(); ++sensor) {
+            const QString id = db->entityId(DataBaseConnector::Device, sensors.at(sensor), entrance);
+            QVERIFY(!id.isEmpty());
+            QCOMPARE(db->counterValues(DataBaseConnector::Input, DataBaseConnector::Day, { id },
+                                       QDateTime(QDate(2016, 9, 22), QTime(0, 0)),
+                                       QDateTime(QDate(2016, 9, 25), QTime(23, 50)), true),
+                     QVector<double>({ sensor + 1.0 + 22, sensor + 1.0 + 23, sensor + 1.0 + 24 }));
+        }
+        QSqlQuery rows;
+        QSqlDatabase database;
+        QVERIFY(db->executeQuery(SqlStatement(QStringLiteral("SELECT COUNT(*) FROM logs")), &rows, &database));
+        QVERIFY(rows.next());
+        QCOMPARE(rows.value(0).toInt(), 18);
+    }
+}
+
+void TestSyncWalk::refusedColourIsGivenOnTheNextRun_data()
+{
+    QTest::addColumn<QStringList>("refusedTables");
+    QTest::newRow("subobject and sensor") << QStringList { "objectColor", "deviceColor" };
+    QTest::newRow("every level") << QStringList { "organizationColor", "countryColor", "regionColor", "cityColor",
+                                                  "mainObjectColor", "objectColor", "deviceColor" };
+}
+
+// The entities and sensors are stored but their colours are refused: that run fails and
+// announces no colour the database does not hold; the next run, with colours taken again,
+// gives each of them a colour and keeps every colour that exists, a user's choice included.
+void TestSyncWalk::refusedColourIsGivenOnTheNextRun()
+{
+    QFETCH(QStringList, refusedTables);
+    FtpTestServer server;
+    ServerTree tree { server };
+    entranceWithDoor(tree);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+
+    const DataBaseConnector::EntityType levels[] = {
+        DataBaseConnector::Organization, DataBaseConnector::Country, DataBaseConnector::Region,
+        DataBaseConnector::City, DataBaseConnector::MainObject, DataBaseConnector::Object,
+        DataBaseConnector::Device };
+    // Every stored entity and sensor by its level and id, with its colour (empty for none).
+    const auto colours = [&](DataBaseConnector *db) {
+        QMap<QString, QString> result;
+        for (DataBaseConnector::EntityType level : levels) {
+            const QString id = DataBaseConnector::levelIdColumn(level);
+            QSqlQuery rows;
+            QSqlDatabase database;
+            if (!db->executeQuery(SqlStatement(QStringLiteral("SELECT e.%1, c.color FROM %2 e LEFT JOIN %3 c ON c.%1 = e.%1")
+                                                   .arg(id, db->levelTable(level), DataBaseConnector::levelColorTable(level))),
+                                  &rows, &database))
+                return QMap<QString, QString>();
+            while (rows.next())
+                result.insert(QStringLiteral("%1/%2").arg(int(level)).arg(rows.value(0).toString()), rows.value(1).toString());
+        }
+        return result;
+    };
+
+    QMap<QString, QString> afterRefusal;
+    {
+        auto manager = newManager();
+        DataBaseConnector *db = manager->dataBaseConnector();
+        for (const QString &table : refusedTables)
+            QVERIFY(db->executeStatement(SqlStatement(QStringLiteral("CREATE TRIGGER refuse%1 BEFORE INSERT ON %1 "
+                                                                     "BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(table))));
+        SyncTest::NewEntities added(manager.get());
+        QVERIFY(!manager->downloadFiles());
+        QVERIFY(manager->isStoreFailed());
+        for (const QString &table : refusedTables)
+            QVERIFY(db->executeStatement(SqlStatement(QStringLiteral("DROP TRIGGER refuse%1").arg(table))));
+        afterRefusal = colours(db);
+        QCOMPARE(afterRefusal.size(), 7);
+        QCOMPARE(added.entries.size(), 7);
+        for (const auto &entry : added.entries)
+            QCOMPARE(entry.info.color(), afterRefusal.value(QStringLiteral("%1/%2").arg(int(entry.type)).arg(entry.info.id())));
+        // The user picks a colour for the mall meanwhile.
+        const QStringList malls = afterRefusal.keys().filter(QRegularExpression(QStringLiteral("^4/")));
+        QCOMPARE(malls.size(), 1);
+        QVERIFY(db->setEntityColor(DataBaseConnector::MainObject, malls.at(0).mid(2), QStringLiteral("#123456")));
+        afterRefusal = colours(db);
+    }
+
+    auto next = newManager();
+    SyncTest::NewEntities added(next.get());
+    QVERIFY(next->downloadFiles());
+    QVERIFY(added.entries.isEmpty());
+    const QMap<QString, QString> after = colours(next->dataBaseConnector());
+    QCOMPARE(after.keys(), afterRefusal.keys());
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        QVERIFY2(QRegularExpression(QStringLiteral("^#[0-9a-f]{6}$")).match(it.value()).hasMatch(), qPrintable(it.key()));
+        if (!afterRefusal.value(it.key()).isEmpty())
+            QCOMPARE(it.value(), afterRefusal.value(it.key()));
+    }
+    QVERIFY(after.values().contains(QStringLiteral("#123456")));
 }
 
 QTEST_GUILESS_MAIN(TestSyncWalk)
