@@ -169,11 +169,21 @@ bool DataManager::changeDirectory(const QString &dir)
     return false;
 }
 
+QStringList DataManager::listCurrentDirectory()
+{
+    bool listed = false;
+    const QStringList listing = m_ftpConnector->list(QString(), &listed);
+    // A stop ends the listing without its answer; that is the stop's failure, not the server's.
+    if (!listed && !isCancelled())
+        m_listingFailed = true;
+    return listing;
+}
+
 QStringList DataManager::listEntityFiles(QString levelFileName)
 {
     // Only plain names are entered: "..", a path or a name with control characters would move
     // the cursor somewhere else than one level down.
-    QStringList names = entryNames(m_ftpConnector->list());
+    QStringList names = entryNames(listCurrentDirectory());
     names.erase(std::remove_if(names.begin(), names.end(),
                                [](const QString &name) { return !ViewImageTree::isSafeName(name); }),
                 names.end());
@@ -188,7 +198,7 @@ QStringList DataManager::listEntityFiles(QString levelFileName)
                 return QStringList();
             continue;
         }
-        if (!entryNames(m_ftpConnector->list()).contains(levelFileName))
+        if (!entryNames(listCurrentDirectory()).contains(levelFileName))
             result.removeOne(name);
         if (!changeDirectory(QStringLiteral(".."))) {
             // Still inside `name`, or nobody knows where: the walk cannot go on from here.

@@ -1,3 +1,4 @@
+#include "deaddataservers.h"
 #include "fakeftpservers.h"
 #include "ftpconnector.h"
 #include "ftptestserver.h"
@@ -37,6 +38,8 @@ private slots:
     void portOutOfRangeConnectsNowhere_data();
     void portOutOfRangeConnectsNowhere();
     void symbolicLinkEntryCarriesNoSize();
+    void failedListingIsToldFromEmpty_data();
+    void failedListingIsToldFromEmpty();
     void commandWithoutConnectionFailsAtOnce();
     void failedDownloadReturnsNothing_data();
     void failedDownloadReturnsNothing();
@@ -240,6 +243,38 @@ void TestFtpConnector::symbolicLinkEntryCarriesNoSize()
     listing.sort();
     QCOMPARE(listing, QStringList({QStringLiteral("linked\\"), QStringLiteral("plain\\3")}));
     QCOMPARE(ftp.get(QStringLiteral("linked")), content);
+}
+
+void TestFtpConnector::failedListingIsToldFromEmpty_data()
+{
+    QTest::addColumn<DeadDataFtpServer::Fault>("fault");
+    QTest::addColumn<QString>("response");
+    QTest::newRow("empty directory") << DeadDataFtpServer::Working << "all_right";
+    QTest::newRow("data connection silent") << DeadDataFtpServer::SilentData << "timeout expired";
+    QTest::newRow("nothing listens at the passive port") << DeadDataFtpServer::NothingListens
+        << "Listing directory failed:\nCan't open data connection: Connection refused";
+    QTest::newRow("data connection dropped") << DeadDataFtpServer::DroppedData
+        << "Listing directory failed:\nConnection closed; transfer aborted.";
+}
+
+// Each failure gives the same empty list as an empty directory; the flag tells them apart.
+void TestFtpConnector::failedListingIsToldFromEmpty()
+{
+    QFETCH(DeadDataFtpServer::Fault, fault);
+    QFETCH(QString, response);
+    DeadDataFtpServer server(fault);
+    server.addDir(QStringLiteral("empty"));
+    QVERIFY(server.start());
+    FtpConnector ftp;
+    ftp.setHost(QStringLiteral("127.0.0.1"));
+    ftp.setPort(server.portText());
+    ftp.setTimeout(200);
+    QVERIFY(ftp.connectToHost());
+    bool ok = fault != DeadDataFtpServer::Working;
+    QCOMPARE(ftp.list(QStringLiteral("empty"), &ok), QStringList());
+    QCOMPARE(ok, fault == DeadDataFtpServer::Working);
+    QCOMPARE(ftp.serverResponse(), response);
+    QCOMPARE(server.commandCount("LIST"), fault == DeadDataFtpServer::NothingListens ? 0 : 1);
 }
 
 void TestFtpConnector::commandWithoutConnectionFailsAtOnce()

@@ -1,4 +1,5 @@
 #include "datamanager.h"
+#include "deaddataservers.h"
 #include "fakeftpservers.h"
 #include "ftpconnector.h"
 #include "ftptestserver.h"
@@ -92,6 +93,8 @@ private slots:
     void refusedStoreFailsTheRun_data();
     void refusedStoreFailsTheRun();
     void fullDiskFailsTheRunAndKeepsFilesWhole();
+    void deadDataConnectionsFailTheRun_data();
+    void deadDataConnectionsFailTheRun();
 
 private:
     std::unique_ptr<DataManager> newManager();
@@ -646,6 +649,62 @@ void TestSyncWalk::fullDiskFailsTheRunAndKeepsFilesWhole()
                  DataBaseConnector::Input, DataBaseConnector::Day, { door }, QDateTime(firstDay, QTime(0, 0)),
                  QDateTime(firstDay.addDays(days - 1), QTime(0, 0)), false).last(),
              double(days * records));
+}
+
+void TestSyncWalk::deadDataConnectionsFailTheRun_data()
+{
+    QTest::addColumn<DeadDataFtpServer::Fault>("fault");
+    QTest::addColumn<bool>("tree");
+    QTest::addColumn<int>("timeouts");
+    QTest::addColumn<bool>("result");
+    QTest::newRow("accepted and silent") << DeadDataFtpServer::SilentData << true << 1 << false;
+    QTest::newRow("nothing listens at the passive port") << DeadDataFtpServer::NothingListens << true << 0 << false;
+    QTest::newRow("dropped") << DeadDataFtpServer::DroppedData << true << 0 << false;
+    // A root without organizations that lists fine walks nothing and succeeds.
+    QTest::newRow("working, empty root") << DeadDataFtpServer::Working << false << 0 << true;
+}
+
+// The control connection answers, the root's listing never comes through: the run fails
+// after a bounded number of waits, and the next run against a working server imports the
+// tree and succeeds.
+void TestSyncWalk::deadDataConnectionsFailTheRun()
+{
+    QFETCH(DeadDataFtpServer::Fault, fault);
+    QFETCH(bool, tree);
+    QFETCH(int, timeouts);
+    QFETCH(bool, result);
+    DeadDataFtpServer server(fault);
+    if (tree) {
+        const QStringList names { "Org", "Country", "Region", "City", "Mall", "Entrance" };
+        QString path;
+        for (int level = 0; level < names.size(); ++level) {
+            path += QStringLiteral("%1l%2").arg(level ? "/" : "").arg(level);
+            server.addFile(path + "/" + kLevelFiles[level], signedFile(names.at(level).toLatin1()));
+        }
+        server.addFile(path + "/devices", signedFile("101 Door\n"));
+    }
+    QVERIFY(server.start());
+    SyncTest::useServer(server.portText(), QStringLiteral("user"), QStringLiteral("password"));
+
+    auto manager = newManager();
+    manager->ftpConnector()->setTimeout(200);
+    SyncTest::FtpStates states(manager.get());
+    QCOMPARE(manager->downloadFiles(), result);
+    QCOMPARE(manager->isListingFailed(), !result);
+    // A wait that ran out reports no end.
+    QCOMPARE(states.waits() - states.states.count(1), timeouts);
+    QCOMPARE(server.commandCount("LIST"), fault == DeadDataFtpServer::NothingListens ? 0 : 1);
+    QCOMPARE(server.commandCount("RETR"), 0);
+    QVERIFY(manager->dataBaseConnector()->organizations().isEmpty());
+    if (!tree)
+        return;
+
+    server.setFault(DeadDataFtpServer::Working);
+    auto again = newManager();
+    again->ftpConnector()->setTimeout(200);
+    QVERIFY(again->downloadFiles());
+    QVERIFY(!again->isListingFailed());
+    QVERIFY(!doorId(again->dataBaseConnector()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSyncWalk)
