@@ -24,7 +24,7 @@ bool DataManager::downloadFiles()
 {
     m_cursorLost = false;
     m_storeFailed = false;
-    m_listingFailed = false;
+    m_transferFailed = false;
     // Nothing fetched could be stored: the server is not even asked.
     if (!databaseOpens())
         return false;
@@ -41,7 +41,7 @@ bool DataManager::downloadFiles()
     // closes it here.
     if (walked || isCancelled())
         m_ftpConnector->close();
-    return walked && !isCancelled() && !m_storeFailed && !m_listingFailed;
+    return walked && !isCancelled() && !m_storeFailed && !m_transferFailed;
 }
 
 bool DataManager::databaseOpens()

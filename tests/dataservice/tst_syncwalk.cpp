@@ -95,6 +95,8 @@ private slots:
     void fullDiskFailsTheRunAndKeepsFilesWhole();
     void deadDataConnectionsFailTheRun_data();
     void deadDataConnectionsFailTheRun();
+    void failedDownloadsFailTheRun_data();
+    void failedDownloadsFailTheRun();
 
 private:
     std::unique_ptr<DataManager> newManager();
@@ -105,6 +107,8 @@ private:
     // The chain Org/Country/Region/City/Mall/Entrance on the server, with the sensor "101
     // Door" in its devices file; returns the entrance's path.
     static QString entranceWithDoor(ServerTree &tree);
+    // The same chain, with a day log of the sensor, on a server whose data connections fail.
+    static void entranceWithDoor(DeadDataFtpServer &server);
     // The stored ids of that entrance and of its sensor 101; empty when not stored.
     QString entranceId(DataBaseConnector *db);
     QString doorId(DataBaseConnector *db);
@@ -147,6 +151,18 @@ QString TestSyncWalk::entranceWithDoor(ServerTree &tree)
     const QString sub = tree.chain(QString(), { "Org", "Country", "Region", "City", "Mall", "Entrance" });
     tree.file(sub + "/devices", "101 Door\n");
     return sub;
+}
+
+void TestSyncWalk::entranceWithDoor(DeadDataFtpServer &server)
+{
+    const QStringList names { "Org", "Country", "Region", "City", "Mall", "Entrance" };
+    QString path;
+    for (int level = 0; level < names.size(); ++level) {
+        path += QStringLiteral("%1l%2").arg(level ? "/" : "").arg(level);
+        server.addFile(path + "/" + kLevelFiles[level], signedFile(names.at(level).toLatin1()));
+    }
+    server.addFile(path + "/devices", signedFile("101 Door\n"));
+    server.addFile(path + "/101_2016-09-22", signedFile(dayLog({ 1, 3 })));
 }
 
 QString TestSyncWalk::entranceId(DataBaseConnector *db)
@@ -674,15 +690,8 @@ void TestSyncWalk::deadDataConnectionsFailTheRun()
     QFETCH(int, timeouts);
     QFETCH(bool, result);
     DeadDataFtpServer server(fault);
-    if (tree) {
-        const QStringList names { "Org", "Country", "Region", "City", "Mall", "Entrance" };
-        QString path;
-        for (int level = 0; level < names.size(); ++level) {
-            path += QStringLiteral("%1l%2").arg(level ? "/" : "").arg(level);
-            server.addFile(path + "/" + kLevelFiles[level], signedFile(names.at(level).toLatin1()));
-        }
-        server.addFile(path + "/devices", signedFile("101 Door\n"));
-    }
+    if (tree)
+        entranceWithDoor(server);
     QVERIFY(server.start());
     SyncTest::useServer(server.portText(), QStringLiteral("user"), QStringLiteral("password"));
 
@@ -690,7 +699,7 @@ void TestSyncWalk::deadDataConnectionsFailTheRun()
     manager->ftpConnector()->setTimeout(200);
     SyncTest::FtpStates states(manager.get());
     QCOMPARE(manager->downloadFiles(), result);
-    QCOMPARE(manager->isListingFailed(), !result);
+    QCOMPARE(manager->isTransferFailed(), !result);
     // A wait that ran out reports no end.
     QCOMPARE(states.waits() - states.states.count(1), timeouts);
     QCOMPARE(server.commandCount("LIST"), fault == DeadDataFtpServer::NothingListens ? 0 : 1);
@@ -703,8 +712,54 @@ void TestSyncWalk::deadDataConnectionsFailTheRun()
     auto again = newManager();
     again->ftpConnector()->setTimeout(200);
     QVERIFY(again->downloadFiles());
-    QVERIFY(!again->isListingFailed());
+    QVERIFY(!again->isTransferFailed());
     QVERIFY(!doorId(again->dataBaseConnector()).isEmpty());
+}
+
+void TestSyncWalk::failedDownloadsFailTheRun_data()
+{
+    QTest::addColumn<DeadDataFtpServer::Fault>("fault");
+    QTest::addColumn<QString>("files");
+    QTest::addColumn<int>("retrs");
+    QTest::addColumn<int>("timeouts");
+    // The organization's level file waits out its time-out, and the change back after it, still
+    // queued behind it, loses the cursor: the run ends there.
+    QTest::newRow("level file silent") << DeadDataFtpServer::SilentData << "organization" << 1 << 3;
+    QTest::newRow("level file dropped") << DeadDataFtpServer::DroppedData << "organization" << 1 << 0;
+    QTest::newRow("day log dropped") << DeadDataFtpServer::DroppedData << "101_*" << 8 << 0;
+}
+
+// Listings work, downloads fail: the entity or log is skipped as before, but the run is
+// reported failed; the next run against a working server imports everything and succeeds.
+void TestSyncWalk::failedDownloadsFailTheRun()
+{
+    QFETCH(DeadDataFtpServer::Fault, fault);
+    QFETCH(QString, files);
+    QFETCH(int, retrs);
+    QFETCH(int, timeouts);
+    DeadDataFtpServer server(fault);
+    server.setFaultScope({ "RETR" }, files);
+    entranceWithDoor(server);
+    QVERIFY(server.start());
+    SyncTest::useServer(server.portText(), QStringLiteral("user"), QStringLiteral("password"));
+
+    auto manager = newManager();
+    manager->ftpConnector()->setTimeout(200);
+    SyncTest::FtpStates states(manager.get());
+    QVERIFY(!manager->downloadFiles());
+    QVERIFY(manager->isTransferFailed());
+    QCOMPARE(states.waits() - states.states.count(1), timeouts);
+    QCOMPARE(server.commandCount("RETR"), retrs);
+    QCOMPARE(server.spoiledTransfers(), 1);
+
+    server.setFault(DeadDataFtpServer::Working);
+    auto again = newManager();
+    again->ftpConnector()->setTimeout(200);
+    QVERIFY(again->downloadFiles());
+    QVERIFY(!again->isTransferFailed());
+    const QString door = doorId(again->dataBaseConnector());
+    QVERIFY(!door.isEmpty());
+    QCOMPARE(dayTotals(again->dataBaseConnector(), door), QVector<double>({ 4 }));
 }
 
 QTEST_GUILESS_MAIN(TestSyncWalk)
