@@ -21,6 +21,13 @@ QList<int> states(const QSignalSpy& spy)
     return values;
 }
 
+// Points the connector at a scripted server on 127.0.0.1, with a short time-out.
+void aimAt(FtpConnector& ftp, const QString& port, int timeoutMs)
+{
+    ftp.setHost(QStringLiteral("127.0.0.1"));
+    ftp.setPort(port);
+    ftp.setTimeout(timeoutMs);
+}
 
 } // namespace
 
@@ -266,9 +273,7 @@ void TestFtpConnector::failedListingIsToldFromEmpty()
     server.addDir(QStringLiteral("empty"));
     QVERIFY(server.start());
     FtpConnector ftp;
-    ftp.setHost(QStringLiteral("127.0.0.1"));
-    ftp.setPort(server.portText());
-    ftp.setTimeout(200);
+    aimAt(ftp, server.portText(), 200);
     QVERIFY(ftp.connectToHost());
     bool ok = fault != DeadDataFtpServer::Working;
     QCOMPARE(ftp.list(QStringLiteral("empty"), &ok), QStringList());
@@ -344,9 +349,7 @@ void TestFtpConnector::silentServerTimesOut()
     QVERIFY(silent.start());
     FtpConnector ftp;
     QSignalSpy spy(&ftp, &FtpConnector::stateFTP);
-    ftp.setHost(QStringLiteral("127.0.0.1"));
-    ftp.setPort(silent.portText());
-    ftp.setTimeout(300);
+    aimAt(ftp, silent.portText(), 300);
 
     QElapsedTimer clock;
     clock.start();
@@ -362,9 +365,7 @@ void TestFtpConnector::downloadTimesOutAfterFourTimesTheWait()
     server.setReply("RETR", QByteArray()); // never answers
     QVERIFY(server.start());
     FtpConnector ftp;
-    ftp.setHost(QStringLiteral("127.0.0.1"));
-    ftp.setPort(server.portText());
-    ftp.setTimeout(100);
+    aimAt(ftp, server.portText(), 100);
     QVERIFY(ftp.connectToHost());
     QSignalSpy spy(&ftp, &FtpConnector::stateFTP);
 
@@ -384,9 +385,7 @@ void TestFtpConnector::timedOutCommandStaysQueued()
     server.setDelay("CWD", 600);
     QVERIFY(server.start());
     FtpConnector ftp;
-    ftp.setHost(QStringLiteral("127.0.0.1"));
-    ftp.setPort(server.portText());
-    ftp.setTimeout(200);
+    aimAt(ftp, server.portText(), 200);
     QVERIFY(ftp.connectToHost());
     QSignalSpy spy(&ftp, &FtpConnector::stateFTP);
 
@@ -431,9 +430,7 @@ void TestFtpConnector::lateAnswerIsAwaited()
     server.setDelay("CWD", delay);
     QVERIFY(server.start());
     FtpConnector ftp;
-    ftp.setHost(QStringLiteral("127.0.0.1"));
-    ftp.setPort(server.portText());
-    ftp.setTimeout(1000);
+    aimAt(ftp, server.portText(), 1000);
     QVERIFY(ftp.connectToHost());
     QVERIFY(ftp.lastCommandAnswered());
 
@@ -460,9 +457,7 @@ void TestFtpConnector::newConnectionIgnoresTheOldOne()
     QVERIFY(silent.start());
 
     FtpConnector ftp;
-    ftp.setHost(QStringLiteral("127.0.0.1"));
-    ftp.setPort(slow.portText());
-    ftp.setTimeout(150);
+    aimAt(ftp, slow.portText(), 150);
     QVERIFY(ftp.connectToHost());
     QVERIFY(!ftp.cd(QStringLiteral("slow")));
 
@@ -481,9 +476,7 @@ void TestFtpConnector::listingKeepsOutEntriesOfATimedOutOne()
     server.setDelay("LIST", 300);
     QVERIFY(server.start());
     FtpConnector ftp;
-    ftp.setHost(QStringLiteral("127.0.0.1"));
-    ftp.setPort(server.portText());
-    ftp.setTimeout(100);
+    aimAt(ftp, server.portText(), 100);
     QVERIFY(ftp.connectToHost());
     QCOMPARE(ftp.list(QStringLiteral("a")), QStringList());
     QCOMPARE(ftp.serverResponse(), QStringLiteral("timeout expired"));

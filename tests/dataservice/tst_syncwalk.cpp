@@ -109,6 +109,11 @@ private:
     static QString entranceWithDoor(ServerTree &tree);
     // The same chain, with a day log of the sensor, on a server whose data connections fail.
     static void entranceWithDoor(DeadDataFtpServer &server);
+    // A manager whose FTP waits are short, pointed at that server.
+    std::unique_ptr<DataManager> newManager(DeadDataFtpServer &server);
+    // With the server's data connections working again, the next run imports the entrance,
+    // its sensor and its day log, and succeeds.
+    void nextRunImportsTheDoor(DeadDataFtpServer &server);
     // The stored ids of that entrance and of its sensor 101; empty when not stored.
     QString entranceId(DataBaseConnector *db);
     QString doorId(DataBaseConnector *db);
@@ -163,6 +168,25 @@ void TestSyncWalk::entranceWithDoor(DeadDataFtpServer &server)
     }
     server.addFile(path + "/devices", signedFile("101 Door\n"));
     server.addFile(path + "/101_2016-09-22", signedFile(dayLog({ 1, 3 })));
+}
+
+std::unique_ptr<DataManager> TestSyncWalk::newManager(DeadDataFtpServer &server)
+{
+    SyncTest::useServer(server.portText(), QStringLiteral("user"), QStringLiteral("password"));
+    auto manager = newManager();
+    manager->ftpConnector()->setTimeout(200);
+    return manager;
+}
+
+void TestSyncWalk::nextRunImportsTheDoor(DeadDataFtpServer &server)
+{
+    server.setFault(DeadDataFtpServer::Working);
+    auto again = newManager(server);
+    QVERIFY(again->downloadFiles());
+    QVERIFY(!again->isTransferFailed());
+    const QString door = doorId(again->dataBaseConnector());
+    QVERIFY(!door.isEmpty());
+    QCOMPARE(dayTotals(again->dataBaseConnector(), door), QVector<double>({ 4 }));
 }
 
 QString TestSyncWalk::entranceId(DataBaseConnector *db)
@@ -693,10 +717,8 @@ void TestSyncWalk::deadDataConnectionsFailTheRun()
     if (tree)
         entranceWithDoor(server);
     QVERIFY(server.start());
-    SyncTest::useServer(server.portText(), QStringLiteral("user"), QStringLiteral("password"));
 
-    auto manager = newManager();
-    manager->ftpConnector()->setTimeout(200);
+    auto manager = newManager(server);
     SyncTest::FtpStates states(manager.get());
     QCOMPARE(manager->downloadFiles(), result);
     QCOMPARE(manager->isTransferFailed(), !result);
@@ -705,15 +727,8 @@ void TestSyncWalk::deadDataConnectionsFailTheRun()
     QCOMPARE(server.commandCount("LIST"), fault == DeadDataFtpServer::NothingListens ? 0 : 1);
     QCOMPARE(server.commandCount("RETR"), 0);
     QVERIFY(manager->dataBaseConnector()->organizations().isEmpty());
-    if (!tree)
-        return;
-
-    server.setFault(DeadDataFtpServer::Working);
-    auto again = newManager();
-    again->ftpConnector()->setTimeout(200);
-    QVERIFY(again->downloadFiles());
-    QVERIFY(!again->isTransferFailed());
-    QVERIFY(!doorId(again->dataBaseConnector()).isEmpty());
+    if (tree)
+        nextRunImportsTheDoor(server);
 }
 
 void TestSyncWalk::failedDownloadsFailTheRun_data()
@@ -741,25 +756,15 @@ void TestSyncWalk::failedDownloadsFailTheRun()
     server.setFaultScope({ "RETR" }, files);
     entranceWithDoor(server);
     QVERIFY(server.start());
-    SyncTest::useServer(server.portText(), QStringLiteral("user"), QStringLiteral("password"));
 
-    auto manager = newManager();
-    manager->ftpConnector()->setTimeout(200);
+    auto manager = newManager(server);
     SyncTest::FtpStates states(manager.get());
     QVERIFY(!manager->downloadFiles());
     QVERIFY(manager->isTransferFailed());
     QCOMPARE(states.waits() - states.states.count(1), timeouts);
     QCOMPARE(server.commandCount("RETR"), retrs);
     QCOMPARE(server.spoiledTransfers(), 1);
-
-    server.setFault(DeadDataFtpServer::Working);
-    auto again = newManager();
-    again->ftpConnector()->setTimeout(200);
-    QVERIFY(again->downloadFiles());
-    QVERIFY(!again->isTransferFailed());
-    const QString door = doorId(again->dataBaseConnector());
-    QVERIFY(!door.isEmpty());
-    QCOMPARE(dayTotals(again->dataBaseConnector(), door), QVector<double>({ 4 }));
+    nextRunImportsTheDoor(server);
 }
 
 QTEST_GUILESS_MAIN(TestSyncWalk)
