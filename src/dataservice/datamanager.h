@@ -200,7 +200,8 @@ public:
 
     // The entity directories of one level in the current directory: the entries that can be
     // entered and hold a file named `levelFileName` ("organization" ... "subject"), in listing
-    // order. Returns to the directory it started in; empty when that return fails.
+    // order. Returns to the directory it started in; empty when that return fails. A listing
+    // that failed, here or in a probed directory, raises isTransferFailed().
     QStringList listEntityFiles(QString levelFileName);
     // Enters `directoryName`, reads the entity's name from its level file and finds the
     // entity of `level` (0..5) under `parentId`, inserting it with a random colour (announced
@@ -247,6 +248,12 @@ public:
     // failures when the log step ends). The walk goes on, but the run is not a success.
     // Lowered at the start of every run.
     bool isStoreFailed() const { return m_storeFailed; }
+    // True once a listing or a download of the walk failed (an error reply, a data connection
+    // that could not be opened or broke, a time-out): part of the tree or of its files went
+    // unseen, so the run is not a success, though the walk goes on where it can. An empty
+    // directory that listed fine, or a file the server answers "File not found" for, does not
+    // raise it. Lowered at the start of every run.
+    bool isTransferFailed() const { return m_transferFailed; }
 
 private:
     bool pauseBeforeNextAttempt(int ms);
@@ -262,9 +269,15 @@ private:
     // runs out is still carried out by the server later, so its own answer is awaited once more;
     // when that does not come either, the cursor is lost (isCursorLost()).
     bool changeDirectory(const QString &dir);
+    // Lists the current directory; a listing that failed raises isTransferFailed().
+    QStringList listCurrentDirectory();
+    // Downloads a file as FtpConnector::get does; a download that failed or timed out raises
+    // isTransferFailed().
+    QByteArray fetchFile(const QString &name, bool *timedOut = nullptr, qint64 expectedSize = -1);
     int m_connectPauseStep = 10000;
     bool m_cursorLost = false;
     bool m_storeFailed = false;
+    bool m_transferFailed = false;
 
 public slots:
 
@@ -386,8 +399,9 @@ public slots:
     // when the walk reached its end and everything fetched was stored, single entities or
     // files skipped on the way included; false when the database cannot be opened (then
     // nothing is asked of the server), the connection failed, a change of directory broke
-    // the walk off, something fetched could not be stored (isStoreFailed()), or the object
-    // was cancelled. Emits no message; states and new entities come from the steps.
+    // the walk off, something fetched could not be stored (isStoreFailed()), a listing or a
+    // download failed (isTransferFailed()), or the object was cancelled. Emits no message;
+    // states and new entities come from the steps.
     bool downloadFiles();
 
 private:

@@ -136,7 +136,7 @@ QList<DeviceInfo> DataManager::loadDeviceStates(QStringList listing)
         return records;
 
     bool timedOut = false;
-    QByteArray list = m_ftpConnector->get(kDeviceListFile, &timedOut);
+    QByteArray list = fetchFile(kDeviceListFile, &timedOut);
     if (!timedOut && checkFile(list)) {
         for (const QByteArray &line : linesOf(list)) {
             DeviceInfo record;
@@ -153,7 +153,7 @@ QList<DeviceInfo> DataManager::loadDeviceStates(QStringList listing)
         const QString name = entryName(entry);
         if (!ViewImageTree::isSafeName(name))
             continue;
-        QByteArray content = m_ftpConnector->get(name, nullptr, entrySize(entry));
+        QByteArray content = fetchFile(name, nullptr, entrySize(entry));
         if (content.isEmpty() || !checkFile(content)) {
             if (isCancelled())
                 return records;
@@ -304,7 +304,7 @@ void DataManager::downloadDeviceData(QString parentId, QStringList listing)
 
         bool timedOut = false;
         // A transfer cut short fails here, before its digest is looked at.
-        QByteArray content = m_ftpConnector->get(dayLog.fileName, &timedOut, dayLog.listedSize);
+        QByteArray content = fetchFile(dayLog.fileName, &timedOut, dayLog.listedSize);
         if (timedOut) {
             if (++timeouts > kMaxLogTimeouts)
                 return;

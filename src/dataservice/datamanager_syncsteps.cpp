@@ -34,6 +34,8 @@ const char *const kFinalConnectErrors[] = {
 
 // Status of a wait that ran out.
 const char kTimeoutStatus[] = "timeout expired";
+// The server's words for a file it does not have.
+const char kFileNotFound[] = "File not found";
 
 // Level file of each level 0..5; the server's "object" is level 4, its "subject" level 5.
 const char *const kLevelFiles[] = { "organization", "country", "region", "city", "object", "subject" };
@@ -182,11 +184,32 @@ bool DataManager::changeDirectory(const QString &dir)
     return false;
 }
 
+QStringList DataManager::listCurrentDirectory()
+{
+    bool listed = false;
+    const QStringList listing = m_ftpConnector->list(QString(), &listed);
+    // A stop ends the listing without its answer; that is the stop's failure, not the server's.
+    if (!listed && !isCancelled())
+        m_transferFailed = true;
+    return listing;
+}
+
+QByteArray DataManager::fetchFile(const QString &name, bool *timedOut, qint64 expectedSize)
+{
+    QByteArray content = m_ftpConnector->get(name, timedOut, expectedSize);
+    // A file the server does not have is no failed transfer: the step decides what it means.
+    const QString response = m_ftpConnector->serverResponse();
+    if (response != QLatin1String("all_right") && !response.contains(QLatin1String(kFileNotFound))
+        && !isCancelled())
+        m_transferFailed = true;
+    return content;
+}
+
 QStringList DataManager::listEntityFiles(QString levelFileName)
 {
     // Only plain names are entered: "..", a path or a name with control characters would move
     // the cursor somewhere else than one level down.
-    QStringList names = entryNames(m_ftpConnector->list());
+    QStringList names = entryNames(listCurrentDirectory());
     names.erase(std::remove_if(names.begin(), names.end(),
                                [](const QString &name) { return !ViewImageTree::isSafeName(name); }),
                 names.end());
@@ -201,7 +224,7 @@ QStringList DataManager::listEntityFiles(QString levelFileName)
                 return QStringList();
             continue;
         }
-        if (!entryNames(m_ftpConnector->list()).contains(levelFileName))
+        if (!entryNames(listCurrentDirectory()).contains(levelFileName))
             result.removeOne(name);
         if (!changeDirectory(QStringLiteral(".."))) {
             // Still inside `name`, or nobody knows where: the walk cannot go on from here.
@@ -223,7 +246,7 @@ bool DataManager::loadEntityFiles(int level, QString directoryName, QString &id,
     if (!changeDirectory(directoryName))
         return false;
     // A download that failed or timed out yields nothing, which the digest check refuses.
-    QByteArray content = m_ftpConnector->get(QString::fromLatin1(kLevelFiles[level]));
+    QByteArray content = fetchFile(QString::fromLatin1(kLevelFiles[level]));
     if (!checkFile(content))
         return false;
     // The whole content is the name, blanks and line ends included.

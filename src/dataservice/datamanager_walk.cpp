@@ -24,6 +24,7 @@ bool DataManager::downloadFiles()
 {
     m_cursorLost = false;
     m_storeFailed = false;
+    m_transferFailed = false;
     // Nothing fetched could be stored: the server is not even asked.
     if (!databaseOpens())
         return false;
@@ -40,7 +41,7 @@ bool DataManager::downloadFiles()
     // closes it here.
     if (walked || isCancelled())
         m_ftpConnector->close();
-    return walked && !isCancelled() && !m_storeFailed;
+    return walked && !isCancelled() && !m_storeFailed && !m_transferFailed;
 }
 
 bool DataManager::databaseOpens()
@@ -97,7 +98,7 @@ void DataManager::importSubobject(const QString &subobjectId)
 {
     if (isCancelled())
         return;
-    const QStringList listing = m_ftpConnector->list();
+    const QStringList listing = listCurrentDirectory();
     if (listing.isEmpty() || isCancelled())
         return;
     // The sensors are stored before their logs, so that a new sensor has its identifier.

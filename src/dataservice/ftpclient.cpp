@@ -740,9 +740,11 @@ void FtpClient::dataError()
     if (socketError == QAbstractSocket::RemoteHostClosedError)
         return; // disconnected() follows
     if (m_step == AwaitDataConnect) {
-        // The transfer line has not gone out, so the server owes no reply.
-        const QString text = socketError == QAbstractSocket::ConnectionRefusedError
-                ? QStringLiteral("Connection refused for data connection") : m_data->errorString();
+        // The transfer line has not gone out, so the server owes no reply. The words are
+        // those a server uses when it cannot open the data connection itself.
+        const QString text = QStringLiteral("Can't open data connection: %1").arg(
+                socketError == QAbstractSocket::ConnectionRefusedError
+                ? QStringLiteral("Connection refused") : m_data->errorString());
         closeDataSocket();
         finishCommand(true, text);
         return;

@@ -172,13 +172,17 @@ QByteArray FtpConnector::get(const QString& file, bool* timedOut, qint64 expecte
     return m_done && !m_error ? bytes : QByteArray();
 }
 
-QStringList FtpConnector::list(const QString& dir)
+QStringList FtpConnector::list(const QString& dir, bool* ok)
 {
+    if (ok)
+        *ok = false;
     m_listing.clear();
     if (!beginCommand())
         return QStringList();
     m_listId = m_ftp->list(dir);
     waitForDone(m_timeout);
+    if (ok)
+        *ok = m_done && !m_error;
     return m_listing;
 }
 

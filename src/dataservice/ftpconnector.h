@@ -75,7 +75,9 @@ public:
     // own, not that of the file it points to.
     // An empty dir lists the current directory. Entries of an earlier listing that timed out
     // and is still under way are not mixed in.
-    QStringList list(const QString& dir = QString());
+    // *ok tells a listing that the server completed (perhaps empty) from one that failed,
+    // timed out or was cancelled; the latter gives what arrived before, usually nothing.
+    QStringList list(const QString& dir = QString(), bool* ok = nullptr);
 
     QString serverResponse() const { return m_status; }
 

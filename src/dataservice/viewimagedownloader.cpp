@@ -150,7 +150,6 @@ bool ViewImageDownloader::connectToServer()
     }
     m_ftp = new FtpClient(this);
     ++m_connections;
-    connect(m_ftp, &FtpClient::stateChanged, this, &ViewImageDownloader::ftpState);
     connect(m_ftp, &FtpClient::listInfo, this, &ViewImageDownloader::listInfo);
     connect(m_ftp, &FtpClient::done, this, &ViewImageDownloader::ftpDone);
     m_ftp->connectToHost(m_host, static_cast<quint16>(m_port));
@@ -249,11 +248,15 @@ QStringList ViewImageDownloader::listDirectory(QString path)
     m_isDone = false;
     if (!m_ftp)
         return QStringList();
-    runCommand([this, &path] {
+    const bool done = runCommand([this, &path] {
         m_listing.clear();
         m_listedSizes.clear();
         m_ftp->list(path);
     });
+    // A listing that failed or timed out hides part of the tree: the walk goes on with what
+    // arrived, but the run is not a success.
+    if (!done || m_commandFailed)
+        transferFailed();
     return m_listing;
 }
 
@@ -269,12 +272,6 @@ void ViewImageDownloader::abortCommand()
 {
     if (m_ftp)
         m_ftp->abort();
-}
-
-void ViewImageDownloader::ftpState(int state)
-{
-    if (state == FtpClient::LoggedIn)
-        m_reconnectCount = 0;
 }
 
 void ViewImageDownloader::listInfo(const FtpUrlInfo &info)
@@ -299,14 +296,17 @@ void ViewImageDownloader::listInfo(const FtpUrlInfo &info)
 void ViewImageDownloader::ftpDone(bool error)
 {
     m_isDone = true;
+    m_commandFailed = error;
     if (!error) {
         m_isError = false;
         return;
     }
     QString text = m_ftp ? m_ftp->errorString() : QStringLiteral("Unknown error");
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    // A data connection that cannot be opened fails every later transfer alike, whether the
+    // server says so or the client finds it out itself.
     for (const char *fatal : { "Connecting to host failed", "Login failed: Login or password incorrect!",
-                               "Listing directory failed: Can't open data connection for transfer of",
+                               "Listing directory failed: Can't open data connection",
                                "Unknown error" }) {
         if (text.contains(QLatin1String(fatal))) {
             m_isAborted = true;
@@ -317,6 +317,7 @@ void ViewImageDownloader::ftpDone(bool error)
         // The progress pause follows in downloadFile, once the connection's report is over.
         m_fileNotFound = true;
         m_isError = false;
+        m_commandFailed = false;
     }
 }
 
@@ -395,6 +396,12 @@ void ViewImageDownloader::storeFailed()
     ++m_storeFailures;
 }
 
+void ViewImageDownloader::transferFailed()
+{
+    if (!m_isAborted)
+        ++m_transferFailures;
+}
+
 bool ViewImageDownloader::isKeptName(const QString &name)
 {
     return ViewImageTree::structureLevels().contains(name) || name.startsWith(QLatin1String("device"))
@@ -451,20 +458,25 @@ bool ViewImageDownloader::downloadFile(QString dir, QString name)
         progressPause();
         return !kept;
     }
-    if (done && !m_isError) {
-        const QByteArray bytes = m_ftp ? m_ftp->readAll() : QByteArray();
-        if (bytes.isEmpty()) {
-            // The server's file is empty: so is the mirror's, which means none.
-            if (QFileInfo::exists(local) && !QFile::remove(local))
-                storeFailed();
-        } else {
-            if (!SaveFile::writeWhole(local, bytes))
-                storeFailed();   // the old file stays as it was
-            else if (ViewImageTree::isImageName(name))
-                m_imagesPresent = true;
-        }
-        progressPause();
+    // A transfer that timed out brought nothing, whatever the new login after it cleared; one
+    // that failed kept nothing of what came. Both leave the mirror's file as it was.
+    if (!done || m_isError) {
+        m_isError = true;
+        transferFailed();
+        return false;
     }
+    const QByteArray bytes = m_ftp ? m_ftp->readAll() : QByteArray();
+    if (bytes.isEmpty()) {
+        // The server's file is empty: so is the mirror's, which means none.
+        if (QFileInfo::exists(local) && !QFile::remove(local))
+            storeFailed();
+    } else {
+        if (!SaveFile::writeWhole(local, bytes))
+            storeFailed();   // the old file stays as it was
+        else if (ViewImageTree::isImageName(name))
+            m_imagesPresent = true;
+    }
+    progressPause();
     return !m_isError;
 }
 
@@ -678,6 +690,9 @@ bool ViewImageDownloader::downloadStructures(QStringList dirList)
 {
     m_fileCounter = 0;
     m_storeFailures = 0;
+    m_transferFailures = 0;
+    // Time-outs count for the whole walk: new logins do not give a silent server more turns.
+    m_reconnectCount = 0;
     // A stop asked for before the walk stays in force; what ended an earlier walk does not.
     m_isAborted = m_abortRequested.load();
 
@@ -685,8 +700,9 @@ bool ViewImageDownloader::downloadStructures(QStringList dirList)
         return false;
     m_listDirectories = true;
     dirList = listDirectory(QString());
+    // An empty login directory that listed fine is a walk without work.
     if (dirList.isEmpty())
-        return !m_isAborted;
+        return !m_isAborted && m_transferFailures == 0;
 
     bool failed = false;
     for (const QString &name : qAsConst(dirList)) {
@@ -698,5 +714,5 @@ bool ViewImageDownloader::downloadStructures(QStringList dirList)
             return false;
     }
     closeConnection();
-    return !failed;
+    return !failed && m_transferFailures == 0;
 }

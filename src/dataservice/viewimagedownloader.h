@@ -27,12 +27,15 @@ class Settings;
 // (sendPath). Names from the server never leave the image root, and a failed transfer never
 // changes a file of the mirror. A file or directory that cannot be written locally (a full or
 // read-only disk) leaves nothing half written and makes the walk fail; the walk still goes on
-// with the rest of the tree.
+// with the rest of the tree. A listing or a download that failed or timed out makes the walk
+// fail in the same way (a file the server answers "File not found" for is no such failure).
 //
 // Each FTP command is queued on the connection and followed by a wait that handles this
 // thread's events until the connection reports done, the wait limit (20 s) passes or the walk
-// is aborted. After a time-out the connection is rebuilt; the fourth time-out without a login
-// in between aborts the walk. A session that the server drops is rebuilt once for the command
+// is aborted. After a time-out the connection is rebuilt; the fourth time-out of a walk aborts
+// it, however many logins came in between, so a server whose data connections stay silent
+// holds a run for four waits at most. A data connection that cannot be opened for a listing
+// aborts the walk at once. A session that the server drops is rebuilt once for the command
 // that found it gone; a second loss, or a failed login then, aborts the walk. stateFTP(2) is emitted when a wait starts, stateFTP(3) when it
 // ends with the connection's done report and at every tenth file (with a short pause).
 //
@@ -84,11 +87,15 @@ public:
     // Local files or directories that could not be written since the walk started (a full or
     // read-only disk).
     int storeFailures() const { return m_storeFailures; }
+    // Listings and downloads that failed or timed out since the walk started, up to its abort;
+    // a file the server does not have is not counted.
+    int transferFailures() const { return m_transferFailures; }
 
     // The walk's steps (downloadStructures runs them); paths are relative to the image root.
     // downloadStructure is false when the walk was aborted or when a directory or file of its
     // subtree could not be stored locally; a file the server lacks, or a transfer that failed,
-    // leaves it true. downloadFile is false as well when it could not store what it fetched.
+    // leaves it true (the walk as a whole fails on the latter). downloadFile is false as well
+    // when it could not store what it fetched, and after a transfer that timed out.
     bool downloadStructure(QString path, QString level);
     bool downloadDevices(QString path);
     bool makeLocalDir(QString path);
@@ -117,8 +124,9 @@ public slots:
     // Copies the FTP login, the image root, the two switches and the range from the settings.
     void setParameters();
     // The whole walk; the list's content is not used. False when it was aborted, when the
-    // login failed, when both switches are off or when a file or directory of the mirror could
-    // not be written.
+    // login failed, when both switches are off, when a file or directory of the mirror could
+    // not be written or when a listing or download failed or timed out. An empty login
+    // directory that listed fine gives true.
     bool downloadStructures(QStringList dirList);
     bool downloadStructures();
     // Stop request from any thread: every wait ends at once and the walk unwinds with false.
@@ -126,7 +134,6 @@ public slots:
     void abortAll();
 
 private slots:
-    void ftpState(int state);
     void listInfo(const FtpUrlInfo &info);
     void ftpDone(bool error);
 
@@ -146,6 +153,8 @@ private:
     bool makeLocalTree(const QString &path);
     // Notes a local write that failed: the transfer and the walk fail.
     void storeFailed();
+    // Notes a listing or download that failed or timed out: the walk fails.
+    void transferFailed();
     // The local path of a relative path; false when it would not lie below the image root.
     bool localPathFor(const QString &relative, QString *local) const;
     static bool isKeptName(const QString &name);
@@ -163,8 +172,10 @@ private:
     int m_reconnectCount = 0;
     int m_fileCounter = 0;
     int m_storeFailures = 0;
+    int m_transferFailures = 0;
     bool m_isDone = false;
     bool m_isError = true;
+    bool m_commandFailed = false; // the last done report was a failure other than "File not found"
     bool m_listDirectories = false;
     bool m_imagesPresent = false;
     bool m_fileNotFound = false;

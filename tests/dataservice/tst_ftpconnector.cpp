@@ -1,3 +1,4 @@
+#include "deaddataservers.h"
 #include "fakeftpservers.h"
 #include "ftpconnector.h"
 #include "ftptestserver.h"
@@ -20,6 +21,13 @@ QList<int> states(const QSignalSpy& spy)
     return values;
 }
 
+// Points the connector at a scripted server on 127.0.0.1, with a short time-out.
+void aimAt(FtpConnector& ftp, const QString& port, int timeoutMs)
+{
+    ftp.setHost(QStringLiteral("127.0.0.1"));
+    ftp.setPort(port);
+    ftp.setTimeout(timeoutMs);
+}
 
 } // namespace
 
@@ -37,6 +45,8 @@ private slots:
     void portOutOfRangeConnectsNowhere_data();
     void portOutOfRangeConnectsNowhere();
     void symbolicLinkEntryCarriesNoSize();
+    void failedListingIsToldFromEmpty_data();
+    void failedListingIsToldFromEmpty();
     void commandWithoutConnectionFailsAtOnce();
     void failedDownloadReturnsNothing_data();
     void failedDownloadReturnsNothing();
@@ -242,6 +252,36 @@ void TestFtpConnector::symbolicLinkEntryCarriesNoSize()
     QCOMPARE(ftp.get(QStringLiteral("linked")), content);
 }
 
+void TestFtpConnector::failedListingIsToldFromEmpty_data()
+{
+    QTest::addColumn<DeadDataFtpServer::Fault>("fault");
+    QTest::addColumn<QString>("response");
+    QTest::newRow("empty directory") << DeadDataFtpServer::Working << "all_right";
+    QTest::newRow("data connection silent") << DeadDataFtpServer::SilentData << "timeout expired";
+    QTest::newRow("nothing listens at the passive port") << DeadDataFtpServer::NothingListens
+        << "Listing directory failed:\nCan't open data connection: Connection refused";
+    QTest::newRow("data connection dropped") << DeadDataFtpServer::DroppedData
+        << "Listing directory failed:\nConnection closed; transfer aborted.";
+}
+
+// Each failure gives the same empty list as an empty directory; the flag tells them apart.
+void TestFtpConnector::failedListingIsToldFromEmpty()
+{
+    QFETCH(DeadDataFtpServer::Fault, fault);
+    QFETCH(QString, response);
+    DeadDataFtpServer server(fault);
+    server.addDir(QStringLiteral("empty"));
+    QVERIFY(server.start());
+    FtpConnector ftp;
+    aimAt(ftp, server.portText(), 200);
+    QVERIFY(ftp.connectToHost());
+    bool ok = fault != DeadDataFtpServer::Working;
+    QCOMPARE(ftp.list(QStringLiteral("empty"), &ok), QStringList());
+    QCOMPARE(ok, fault == DeadDataFtpServer::Working);
+    QCOMPARE(ftp.serverResponse(), response);
+    QCOMPARE(server.commandCount("LIST"), fault == DeadDataFtpServer::NothingListens ? 0 : 1);
+}
+
 void TestFtpConnector::commandWithoutConnectionFailsAtOnce()
 {
     FtpConnector ftp;
@@ -309,9 +349,7 @@ void TestFtpConnector::silentServerTimesOut()
     QVERIFY(silent.start());
     FtpConnector ftp;
     QSignalSpy spy(&ftp, &FtpConnector::stateFTP);
-    ftp.setHost(QStringLiteral("127.0.0.1"));
-    ftp.setPort(silent.portText());
-    ftp.setTimeout(300);
+    aimAt(ftp, silent.portText(), 300);
 
     QElapsedTimer clock;
     clock.start();
@@ -327,9 +365,7 @@ void TestFtpConnector::downloadTimesOutAfterFourTimesTheWait()
     server.setReply("RETR", QByteArray()); // never answers
     QVERIFY(server.start());
     FtpConnector ftp;
-    ftp.setHost(QStringLiteral("127.0.0.1"));
-    ftp.setPort(server.portText());
-    ftp.setTimeout(100);
+    aimAt(ftp, server.portText(), 100);
     QVERIFY(ftp.connectToHost());
     QSignalSpy spy(&ftp, &FtpConnector::stateFTP);
 
@@ -349,9 +385,7 @@ void TestFtpConnector::timedOutCommandStaysQueued()
     server.setDelay("CWD", 600);
     QVERIFY(server.start());
     FtpConnector ftp;
-    ftp.setHost(QStringLiteral("127.0.0.1"));
-    ftp.setPort(server.portText());
-    ftp.setTimeout(200);
+    aimAt(ftp, server.portText(), 200);
     QVERIFY(ftp.connectToHost());
     QSignalSpy spy(&ftp, &FtpConnector::stateFTP);
 
@@ -396,9 +430,7 @@ void TestFtpConnector::lateAnswerIsAwaited()
     server.setDelay("CWD", delay);
     QVERIFY(server.start());
     FtpConnector ftp;
-    ftp.setHost(QStringLiteral("127.0.0.1"));
-    ftp.setPort(server.portText());
-    ftp.setTimeout(1000);
+    aimAt(ftp, server.portText(), 1000);
     QVERIFY(ftp.connectToHost());
     QVERIFY(ftp.lastCommandAnswered());
 
@@ -425,9 +457,7 @@ void TestFtpConnector::newConnectionIgnoresTheOldOne()
     QVERIFY(silent.start());
 
     FtpConnector ftp;
-    ftp.setHost(QStringLiteral("127.0.0.1"));
-    ftp.setPort(slow.portText());
-    ftp.setTimeout(150);
+    aimAt(ftp, slow.portText(), 150);
     QVERIFY(ftp.connectToHost());
     QVERIFY(!ftp.cd(QStringLiteral("slow")));
 
@@ -446,9 +476,7 @@ void TestFtpConnector::listingKeepsOutEntriesOfATimedOutOne()
     server.setDelay("LIST", 300);
     QVERIFY(server.start());
     FtpConnector ftp;
-    ftp.setHost(QStringLiteral("127.0.0.1"));
-    ftp.setPort(server.portText());
-    ftp.setTimeout(100);
+    aimAt(ftp, server.portText(), 100);
     QVERIFY(ftp.connectToHost());
     QCOMPARE(ftp.list(QStringLiteral("a")), QStringList());
     QCOMPARE(ftp.serverResponse(), QStringLiteral("timeout expired"));

@@ -1,3 +1,4 @@
+#include "deaddataservers.h"
 #include "ftptestserver.h"
 #include "imagetreefixture.h"
 #include "settings.h"
@@ -27,23 +28,30 @@ QList<int> states(const QSignalSpy &spy)
     return values;
 }
 
-// Subjects org/cty/reg/town/obj/s<i>, each with one camera and one picture of today (listing form).
-void writeTree(FtpTestServer &server, int subjects)
+// Subjects org/cty/reg/town/obj/s<i>, each with one camera and one picture of today (listing
+// form), written through `write`.
+void writeTree(const std::function<bool(const QString &, const QByteArray &)> &write, int subjects)
 {
     const QStringList dirs { "org", "cty", "reg", "town", "obj" };
     QString path;
     for (int i = 0; i < dirs.size(); ++i) {
         path += (i ? "/" : "") + dirs.at(i);
         const QString level = ViewImageTree::structureLevels().at(i);
-        QVERIFY(server.writeFile(path + "/" + level, signedFile(level.toLatin1())));
+        QVERIFY(write(path + "/" + level, signedFile(level.toLatin1())));
     }
     const QString picture = QStringLiteral("DN_01_0000_%1_abcde.jpg").arg(QDate::currentDate().toString("ddMMyy"));
     for (int s = 0; s < subjects; ++s) {
         const QString subject = path + QStringLiteral("/s%1").arg(s);
-        QVERIFY(server.writeFile(subject + "/subject", signedFile("Door " + QByteArray::number(s))));
-        QVERIFY(server.writeFile(subject + "/devices", signedFile("0103 cam\n")));
-        QVERIFY(server.writeFile(subject + "/" + picture, "jpeg"));
+        QVERIFY(write(subject + "/subject", signedFile("Door " + QByteArray::number(s))));
+        QVERIFY(write(subject + "/devices", signedFile("0103 cam\n")));
+        QVERIFY(write(subject + "/" + picture, "jpeg"));
     }
+}
+
+void writeTree(FtpTestServer &server, int subjects)
+{
+    writeTree([&server](const QString &path, const QByteArray &bytes) { return server.writeFile(path, bytes); },
+              subjects);
 }
 
 } // namespace
@@ -62,6 +70,8 @@ private slots:
     void lostSessionIsNoSuccess_data();
     void lostSessionIsNoSuccess();
     void unwritableMirrorIsNoSuccess();
+    void deadDataConnectionsAreNoSuccess_data();
+    void deadDataConnectionsAreNoSuccess();
 
 private:
     // `prepare` adds the server's faults before it starts.
@@ -286,6 +296,48 @@ void TestImageSyncRun::unwritableMirrorIsNoSuccess()
     QVERIFY(!states(stateSpy).contains(5));
     QVERIFY(!Settings::instance()->syncStatus());
     QVERIFY(Settings::instance()->dirList().isEmpty());
+}
+
+void TestImageSyncRun::deadDataConnectionsAreNoSuccess_data()
+{
+    QTest::addColumn<DeadDataFtpServer::Fault>("fault");
+    QTest::addColumn<QList<QByteArray>>("verbs");
+    QTest::newRow("nothing listens at the passive port") << DeadDataFtpServer::NothingListens << QList<QByteArray>();
+    QTest::newRow("listings dropped") << DeadDataFtpServer::DroppedData << QList<QByteArray>({ "LIST" });
+    QTest::newRow("pictures dropped") << DeadDataFtpServer::DroppedData << QList<QByteArray>({ "RETR" });
+}
+
+// The control connection answers, the data connections fail: the run ends as failed, and the
+// next run, once they work, mirrors the pictures and succeeds.
+void TestImageSyncRun::deadDataConnectionsAreNoSuccess()
+{
+    QFETCH(DeadDataFtpServer::Fault, fault);
+    QFETCH(QList<QByteArray>, verbs);
+    DeadDataFtpServer server(fault);
+    server.setFaultScope(verbs, QStringLiteral("DN_*"));
+    writeTree([&server](const QString &path, const QByteArray &bytes) {
+        server.addFile(path, bytes);
+        return true;
+    }, 2);
+    QVERIFY(server.start());
+    SyncTest::useServer(server.portText(), QStringLiteral("user"), QStringLiteral("password"));
+
+    SynchronizationFTP sync;
+    QSignalSpy stateSpy(&sync, &SynchronizationFTP::newStateFTP);
+    sync.startSynchronization();
+    QVERIFY(waitForRun(sync));
+    QCOMPARE(states(stateSpy).last(), 4);
+    QVERIFY(!states(stateSpy).contains(5));
+    QVERIFY(!Settings::instance()->syncStatus());
+    QVERIFY(Settings::instance()->dirList().isEmpty());
+
+    server.setFault(DeadDataFtpServer::Working);
+    stateSpy.clear();
+    sync.startSynchronization();
+    QVERIFY(waitForRun(sync));
+    QCOMPARE(states(stateSpy).last(), 5);
+    QVERIFY(Settings::instance()->syncStatus());
+    QCOMPARE(Settings::instance()->dirList().size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestImageSyncRun)

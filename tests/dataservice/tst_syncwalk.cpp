@@ -1,4 +1,5 @@
 #include "datamanager.h"
+#include "deaddataservers.h"
 #include "fakeftpservers.h"
 #include "ftpconnector.h"
 #include "ftptestserver.h"
@@ -97,6 +98,10 @@ private slots:
     void dayLogWithoutRecordsFailsNoRun();
     void refusedColourIsGivenOnTheNextRun_data();
     void refusedColourIsGivenOnTheNextRun();
+    void deadDataConnectionsFailTheRun_data();
+    void deadDataConnectionsFailTheRun();
+    void failedDownloadsFailTheRun_data();
+    void failedDownloadsFailTheRun();
 
 private:
     std::unique_ptr<DataManager> newManager();
@@ -107,6 +112,13 @@ private:
     // The chain Org/Country/Region/City/Mall/Entrance on the server, with the sensor "101
     // Door" in its devices file; returns the entrance's path.
     static QString entranceWithDoor(ServerTree &tree);
+    // The same chain, with a day log of the sensor, on a server whose data connections fail.
+    static void entranceWithDoor(DeadDataFtpServer &server);
+    // A manager whose FTP waits are short, pointed at that server.
+    std::unique_ptr<DataManager> newManager(DeadDataFtpServer &server);
+    // With the server's data connections working again, the next run imports the entrance,
+    // its sensor and its day log, and succeeds.
+    void nextRunImportsTheDoor(DeadDataFtpServer &server);
     // The stored ids of that entrance and of its sensor 101; empty when not stored.
     QString entranceId(DataBaseConnector *db);
     QString doorId(DataBaseConnector *db);
@@ -149,6 +161,37 @@ QString TestSyncWalk::entranceWithDoor(ServerTree &tree)
     const QString sub = tree.chain(QString(), { "Org", "Country", "Region", "City", "Mall", "Entrance" });
     tree.file(sub + "/devices", "101 Door\n");
     return sub;
+}
+
+void TestSyncWalk::entranceWithDoor(DeadDataFtpServer &server)
+{
+    const QStringList names { "Org", "Country", "Region", "City", "Mall", "Entrance" };
+    QString path;
+    for (int level = 0; level < names.size(); ++level) {
+        path += QStringLiteral("%1l%2").arg(level ? "/" : "").arg(level);
+        server.addFile(path + "/" + kLevelFiles[level], signedFile(names.at(level).toLatin1()));
+    }
+    server.addFile(path + "/devices", signedFile("101 Door\n"));
+    server.addFile(path + "/101_2016-09-22", signedFile(dayLog({ 1, 3 })));
+}
+
+std::unique_ptr<DataManager> TestSyncWalk::newManager(DeadDataFtpServer &server)
+{
+    SyncTest::useServer(server.portText(), QStringLiteral("user"), QStringLiteral("password"));
+    auto manager = newManager();
+    manager->ftpConnector()->setTimeout(200);
+    return manager;
+}
+
+void TestSyncWalk::nextRunImportsTheDoor(DeadDataFtpServer &server)
+{
+    server.setFault(DeadDataFtpServer::Working);
+    auto again = newManager(server);
+    QVERIFY(again->downloadFiles());
+    QVERIFY(!again->isTransferFailed());
+    const QString door = doorId(again->dataBaseConnector());
+    QVERIFY(!door.isEmpty());
+    QCOMPARE(dayTotals(again->dataBaseConnector(), door), QVector<double>({ 4 }));
 }
 
 QString TestSyncWalk::entranceId(DataBaseConnector *db)
@@ -783,6 +826,82 @@ void TestSyncWalk::refusedColourIsGivenOnTheNextRun()
             QCOMPARE(it.value(), afterRefusal.value(it.key()));
     }
     QVERIFY(after.values().contains(QStringLiteral("#123456")));
+}
+
+void TestSyncWalk::deadDataConnectionsFailTheRun_data()
+{
+    QTest::addColumn<DeadDataFtpServer::Fault>("fault");
+    QTest::addColumn<bool>("tree");
+    QTest::addColumn<int>("timeouts");
+    QTest::addColumn<bool>("result");
+    QTest::newRow("accepted and silent") << DeadDataFtpServer::SilentData << true << 1 << false;
+    QTest::newRow("nothing listens at the passive port") << DeadDataFtpServer::NothingListens << true << 0 << false;
+    QTest::newRow("dropped") << DeadDataFtpServer::DroppedData << true << 0 << false;
+    // A root without organizations that lists fine walks nothing and succeeds.
+    QTest::newRow("working, empty root") << DeadDataFtpServer::Working << false << 0 << true;
+}
+
+// The control connection answers, the root's listing never comes through: the run fails
+// after a bounded number of waits, and the next run against a working server imports the
+// tree and succeeds.
+void TestSyncWalk::deadDataConnectionsFailTheRun()
+{
+    QFETCH(DeadDataFtpServer::Fault, fault);
+    QFETCH(bool, tree);
+    QFETCH(int, timeouts);
+    QFETCH(bool, result);
+    DeadDataFtpServer server(fault);
+    if (tree)
+        entranceWithDoor(server);
+    QVERIFY(server.start());
+
+    auto manager = newManager(server);
+    SyncTest::FtpStates states(manager.get());
+    QCOMPARE(manager->downloadFiles(), result);
+    QCOMPARE(manager->isTransferFailed(), !result);
+    // A wait that ran out reports no end.
+    QCOMPARE(states.waits() - states.states.count(1), timeouts);
+    QCOMPARE(server.commandCount("LIST"), fault == DeadDataFtpServer::NothingListens ? 0 : 1);
+    QCOMPARE(server.commandCount("RETR"), 0);
+    QVERIFY(manager->dataBaseConnector()->organizations().isEmpty());
+    if (tree)
+        nextRunImportsTheDoor(server);
+}
+
+void TestSyncWalk::failedDownloadsFailTheRun_data()
+{
+    QTest::addColumn<DeadDataFtpServer::Fault>("fault");
+    QTest::addColumn<QString>("files");
+    QTest::addColumn<int>("retrs");
+    QTest::addColumn<int>("timeouts");
+    // The organization's level file waits out its time-out, and the change back after it, still
+    // queued behind it, loses the cursor: the run ends there.
+    QTest::newRow("level file silent") << DeadDataFtpServer::SilentData << "organization" << 1 << 3;
+    QTest::newRow("level file dropped") << DeadDataFtpServer::DroppedData << "organization" << 1 << 0;
+    QTest::newRow("day log dropped") << DeadDataFtpServer::DroppedData << "101_*" << 8 << 0;
+}
+
+// Listings work, downloads fail: the entity or log is skipped as before, but the run is
+// reported failed; the next run against a working server imports everything and succeeds.
+void TestSyncWalk::failedDownloadsFailTheRun()
+{
+    QFETCH(DeadDataFtpServer::Fault, fault);
+    QFETCH(QString, files);
+    QFETCH(int, retrs);
+    QFETCH(int, timeouts);
+    DeadDataFtpServer server(fault);
+    server.setFaultScope({ "RETR" }, files);
+    entranceWithDoor(server);
+    QVERIFY(server.start());
+
+    auto manager = newManager(server);
+    SyncTest::FtpStates states(manager.get());
+    QVERIFY(!manager->downloadFiles());
+    QVERIFY(manager->isTransferFailed());
+    QCOMPARE(states.waits() - states.states.count(1), timeouts);
+    QCOMPARE(server.commandCount("RETR"), retrs);
+    QCOMPARE(server.spoiledTransfers(), 1);
+    nextRunImportsTheDoor(server);
 }
 
 QTEST_GUILESS_MAIN(TestSyncWalk)

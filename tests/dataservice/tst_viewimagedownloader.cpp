@@ -1,3 +1,4 @@
+#include "deaddataservers.h"
 #include "fakeftpservers.h"
 #include "ftpclient.h"
 #include "ftptestserver.h"
@@ -114,6 +115,11 @@ private slots:
     void refusedListingIsNotFatal();
     void emptyServerIsSuccess();
     void silentServerEndsWalkAfterFourTimeouts();
+    void deadDataConnectionsFailTheWalk_data();
+    void deadDataConnectionsFailTheWalk();
+    void failedPicturesFailTheWalk_data();
+    void failedPicturesFailTheWalk();
+    void emptyWorkingDirectoryIsSuccess();
     void abortBeforeWalkIsKept();
     void abortedWaitEmitsOnlyTwo();
     void clientErrorTextBeforeAnyFailure();
@@ -123,6 +129,10 @@ private:
     std::unique_ptr<FtpTestServer> startServer(const std::function<void(FtpTestServer &)> &prepare = {});
     // Writes org<tag>/.../subj with level name files and a devices file; returns the path.
     QString serverSubject(FtpTestServer &server, const QString &tag, const QByteArray &devices = "0103 cam\n");
+    // The same on a server whose data connections fail; points the settings at it.
+    QString serverSubject(DeadDataFtpServer &server, const QString &tag);
+    static QString serverSubject(const std::function<bool(const QString &, const QByteArray &)> &write,
+                                 const QString &tag, const QByteArray &devices);
     std::unique_ptr<ViewImageDownloader> downloader(int rangeCode = 1);
     QString root() const { return m_root; }
 
@@ -173,14 +183,32 @@ std::unique_ptr<FtpTestServer> TestViewImageDownloader::startServer(const std::f
 
 QString TestViewImageDownloader::serverSubject(FtpTestServer &server, const QString &tag, const QByteArray &devices)
 {
+    return serverSubject([&server](const QString &path, const QByteArray &bytes) { return server.writeFile(path, bytes); },
+                         tag, devices);
+}
+
+QString TestViewImageDownloader::serverSubject(DeadDataFtpServer &server, const QString &tag)
+{
+    Settings *settings = Settings::instance();
+    settings->setFtpHost("127.0.0.1");
+    settings->setFtpPort(server.portText());
+    return serverSubject([&server](const QString &path, const QByteArray &bytes) {
+        server.addFile(path, bytes);
+        return true;
+    }, tag, "0103 cam\n");
+}
+
+QString TestViewImageDownloader::serverSubject(const std::function<bool(const QString &, const QByteArray &)> &write,
+                                               const QString &tag, const QByteArray &devices)
+{
     QString path;
     for (int i = 0; i < kDirs.size(); ++i) {
         path += (i ? "/" : "") + kDirs.at(i) + (i == 0 ? tag : QString());
         const QString level = ViewImageTree::structureLevels().at(i);
-        if (!server.writeFile(path + "/" + level, signedFile(level.toUpper().toLatin1() + tag.toLatin1())))
+        if (!write(path + "/" + level, signedFile(level.toUpper().toLatin1() + tag.toLatin1())))
             return QString();
     }
-    if (!devices.isNull() && !server.writeFile(path + "/devices", signedFile(devices)))
+    if (!devices.isNull() && !write(path + "/devices", signedFile(devices)))
         return QString();
     return path;
 }
@@ -756,7 +784,7 @@ void TestViewImageDownloader::cutPictureIsFetchedAgain_data()
 }
 
 // Half a listed picture followed by "226 Transfer complete": nothing lands under the picture's
-// name, so the next run fetches it whole.
+// name and the walk fails, so the next run fetches it whole.
 void TestViewImageDownloader::cutPictureIsFetchedAgain()
 {
     QFETCH(bool, reset);
@@ -769,7 +797,9 @@ void TestViewImageDownloader::cutPictureIsFetchedAgain()
     QVERIFY(server->writeFile(subject + "/" + name, picture));
 
     auto d = downloader(1);
-    QVERIFY(d->downloadStructures());
+    QVERIFY(!d->downloadStructures());
+    QCOMPARE(d->transferFailures(), 1);
+    QVERIFY(!d->isAborted());
     QCOMPARE(QDir(m_root + subject).entryList(QDir::Files | QDir::Hidden, QDir::Name),
              QStringList({ "devices", "subject" }));
     QVERIFY(Settings::instance()->dirList().isEmpty());
@@ -898,6 +928,113 @@ void TestViewImageDownloader::silentServerEndsWalkAfterFourTimeouts()
     QCOMPARE(d->connectionCount(), 4);
     QCOMPARE(server.connectionCount(), 4);
     QCOMPARE(states(spy), QList<int>({ 2, 2, 2, 2 }));
+}
+
+void TestViewImageDownloader::deadDataConnectionsFailTheWalk_data()
+{
+    QTest::addColumn<DeadDataFtpServer::Fault>("fault");
+    QTest::addColumn<int>("timeouts");
+    QTest::addColumn<bool>("aborted");
+    // A listing that never ends costs one time-out; the rest of the tree (none) is walked.
+    QTest::newRow("accepted and silent") << DeadDataFtpServer::SilentData << 1 << false;
+    // The data connection that cannot be opened ends the walk at once.
+    QTest::newRow("nothing listens at the passive port") << DeadDataFtpServer::NothingListens << 0 << true;
+    QTest::newRow("dropped") << DeadDataFtpServer::DroppedData << 0 << false;
+}
+
+// The control connection answers, no listing comes through: the walk fails, and once the
+// data connections work the next walk fetches the pictures and succeeds.
+void TestViewImageDownloader::deadDataConnectionsFailTheWalk()
+{
+    QFETCH(DeadDataFtpServer::Fault, fault);
+    QFETCH(int, timeouts);
+    QFETCH(bool, aborted);
+    DeadDataFtpServer server(fault);
+    QVERIFY(server.start());
+    const QString subject = serverSubject(server, "1");
+    const QString picture = listingName("DN", kToday, 10, 0);
+    server.addFile(subject + "/" + picture, "jpeg");
+
+    auto d = downloader(1);
+    d->setTimeout(200);
+    QVERIFY(!d->downloadStructures());
+    QCOMPARE(d->isAborted(), aborted);
+    QCOMPARE(d->connectionCount(), 1 + timeouts); // every time-out logs in again
+    QCOMPARE(server.commandCount("LIST"), fault == DeadDataFtpServer::NothingListens ? 0 : 1);
+    QCOMPARE(server.commandCount("RETR"), 0);
+    QVERIFY(!QFileInfo::exists(m_root + "org1"));
+
+    server.setFault(DeadDataFtpServer::Working);
+    auto again = downloader(1);
+    QVERIFY(again->downloadStructures());
+    QCOMPARE(again->transferFailures(), 0);
+    QCOMPARE(readRaw(m_root + subject + "/" + picture), QByteArray("jpeg"));
+}
+
+void TestViewImageDownloader::failedPicturesFailTheWalk_data()
+{
+    QTest::addColumn<DeadDataFtpServer::Fault>("fault");
+    QTest::addColumn<int>("pictures");
+    QTest::addColumn<int>("tried");
+    QTest::addColumn<int>("connections");
+    QTest::addColumn<bool>("aborted");
+    // Each silent picture waits out its time-out and logs in again; the fourth time-out of
+    // the walk ends it, however many pictures remain.
+    QTest::newRow("silent, 3 pictures") << DeadDataFtpServer::SilentData << 3 << 3 << 4 << false;
+    QTest::newRow("silent, 6 pictures") << DeadDataFtpServer::SilentData << 6 << 4 << 4 << true;
+    QTest::newRow("silent, 30 pictures") << DeadDataFtpServer::SilentData << 30 << 4 << 4 << true;
+    // A dropped picture fails at once, without a time-out.
+    QTest::newRow("dropped, 6 pictures") << DeadDataFtpServer::DroppedData << 6 << 6 << 1 << false;
+}
+
+// Listings work, the pictures' data connections do not: no picture counts as fetched, none is
+// kept in part, and the walk fails; the next walk against a working server fetches them.
+void TestViewImageDownloader::failedPicturesFailTheWalk()
+{
+    QFETCH(DeadDataFtpServer::Fault, fault);
+    QFETCH(int, pictures);
+    QFETCH(int, tried);
+    QFETCH(int, connections);
+    QFETCH(bool, aborted);
+    DeadDataFtpServer server(fault);
+    server.setFaultScope({ "RETR" }, "*.jpg");
+    QVERIFY(server.start());
+    const QString subject = serverSubject(server, "1");
+    QStringList names;
+    for (int i = 0; i < pictures; ++i) {
+        names << listingName("DN", kToday, i / 60, i % 60);
+        server.addFile(subject + "/" + names.last(), "jpeg" + QByteArray::number(i));
+    }
+
+    auto d = downloader(1);
+    d->setTimeout(200);
+    QVERIFY(!d->downloadStructures());
+    QCOMPARE(d->isAborted(), aborted);
+    QCOMPARE(server.spoiledTransfers(), tried);
+    QCOMPARE(d->connectionCount(), connections);
+    QCOMPARE(d->transferFailures(), aborted ? tried - 1 : tried);
+    QVERIFY(jpgFiles(m_root + subject).isEmpty());
+    QVERIFY(Settings::instance()->dirList().isEmpty());
+
+    server.setFault(DeadDataFtpServer::Working);
+    auto again = downloader(1);
+    QVERIFY(again->downloadStructures());
+    names.sort();
+    QCOMPARE(jpgFiles(m_root + subject), names);
+    QCOMPARE(readRaw(m_root + subject + "/" + names.first()), QByteArray("jpeg0"));
+}
+
+// A login directory without organizations that lists fine is a walk without work.
+void TestViewImageDownloader::emptyWorkingDirectoryIsSuccess()
+{
+    DeadDataFtpServer server(DeadDataFtpServer::Working);
+    QVERIFY(server.start());
+    Settings::instance()->setFtpHost("127.0.0.1");
+    Settings::instance()->setFtpPort(server.portText());
+    auto d = downloader(1);
+    QVERIFY(d->downloadStructures());
+    QCOMPARE(d->transferFailures(), 0);
+    QCOMPARE(server.commandCount("LIST"), 1);
 }
 
 void TestViewImageDownloader::abortBeforeWalkIsKept()
