@@ -24,6 +24,9 @@ bool DataManager::downloadFiles()
 {
     m_cursorLost = false;
     m_storeFailed = false;
+    // A file or listing that the server sent past its ceiling was refused and is fetched again
+    // next time: the run did not bring everything.
+    const int oversized = m_ftpConnector->oversizedReplies();
     // Nothing fetched could be stored: the server is not even asked.
     if (!databaseOpens())
         return false;
@@ -40,7 +43,7 @@ bool DataManager::downloadFiles()
     // closes it here.
     if (walked || isCancelled())
         m_ftpConnector->close();
-    return walked && !isCancelled() && !m_storeFailed;
+    return walked && !isCancelled() && !m_storeFailed && m_ftpConnector->oversizedReplies() == oversized;
 }
 
 bool DataManager::databaseOpens()
