@@ -303,6 +303,8 @@ void ViewImageDownloader::ftpDone(bool error)
         m_isError = false;
         return;
     }
+    if (m_ftp && m_ftp->error() == FtpClient::ReplyTooLarge)
+        ++m_oversizedReplies;
     QString text = m_ftp ? m_ftp->errorString() : QStringLiteral("Unknown error");
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     for (const char *fatal : { "Connecting to host failed", "Login failed: Login or password incorrect!",
@@ -444,7 +446,7 @@ bool ViewImageDownloader::downloadFile(QString dir, QString name)
     const qint64 expectedSize = m_listedSizes.value(remote, -1);
     const bool done = runCommand([this, &remote, expectedSize] {
         m_isError = true;
-        m_ftp->get(remote, nullptr, expectedSize);
+        m_ftp->get(remote, nullptr, expectedSize, MaxFileSize);
     });
 
     if (m_fileNotFound) {
@@ -678,6 +680,7 @@ bool ViewImageDownloader::downloadStructures(QStringList dirList)
 {
     m_fileCounter = 0;
     m_storeFailures = 0;
+    m_oversizedReplies = 0;
     // A stop asked for before the walk stays in force; what ended an earlier walk does not.
     m_isAborted = m_abortRequested.load();
 
@@ -686,7 +689,7 @@ bool ViewImageDownloader::downloadStructures(QStringList dirList)
     m_listDirectories = true;
     dirList = listDirectory(QString());
     if (dirList.isEmpty())
-        return !m_isAborted;
+        return !m_isAborted && m_oversizedReplies == 0;
 
     bool failed = false;
     for (const QString &name : qAsConst(dirList)) {
@@ -698,5 +701,5 @@ bool ViewImageDownloader::downloadStructures(QStringList dirList)
             return false;
     }
     closeConnection();
-    return !failed;
+    return !failed && m_oversizedReplies == 0;
 }
