@@ -8,6 +8,8 @@
 #include <QTcpServer>
 #include <QtTest>
 
+#include <utility>
+
 namespace {
 
 // Every signal of a client, in the order it came, as short texts.
@@ -38,6 +40,23 @@ bool waitDone(FtpClient& ftp, int ms = 15000)
 {
     QSignalSpy spy(&ftp, &FtpClient::done);
     return spy.wait(ms);
+}
+
+// Logs in on the server at `port`, queues the download of `file` and a change into `dir`
+// behind it, and returns the ids of both once the first bytes of the download arrived (0 and
+// 0 when they did not).
+std::pair<int, int> downloadUnderWay(FtpClient& ftp, quint16 port, const QString& file, const QString& dir)
+{
+    ftp.connectToHost(QStringLiteral("127.0.0.1"), port);
+    ftp.login(QStringLiteral("user"), QStringLiteral("pw"));
+    if (!waitDone(ftp))
+        return {0, 0};
+    QSignalSpy progress(&ftp, &FtpClient::dataTransferProgress);
+    const int getId = ftp.get(file);
+    const int cdId = ftp.cd(dir);
+    if (!progress.wait(5000))
+        return {0, 0};
+    return {getId, cdId};
 }
 
 
@@ -460,13 +479,8 @@ void TestFtpClient::abortStopsTransferAndQueue()
 
     FtpClient ftp;
     Recorder rec(&ftp);
-    ftp.connectToHost(QStringLiteral("127.0.0.1"), server.port());
-    ftp.login(QStringLiteral("user"), QStringLiteral("pw"));
-    QVERIFY(waitDone(ftp));
-    QSignalSpy progress(&ftp, &FtpClient::dataTransferProgress);
-    const int getId = ftp.get(QStringLiteral("slow"));
-    ftp.cd(QStringLiteral("dropped"));
-    QVERIFY(progress.wait(5000));
+    const int getId = downloadUnderWay(ftp, server.port(), QStringLiteral("slow"), QStringLiteral("dropped")).first;
+    QVERIFY(getId != 0);
     rec.events.clear();
 
     ftp.abort();
@@ -666,13 +680,8 @@ void TestFtpClient::cutTransferKeepsTheQueue()
 
     FtpClient ftp;
     Recorder rec(&ftp);
-    ftp.connectToHost(QStringLiteral("127.0.0.1"), server.port());
-    ftp.login(QStringLiteral("user"), QStringLiteral("pw"));
-    QVERIFY(waitDone(ftp));
-    QSignalSpy progress(&ftp, &FtpClient::dataTransferProgress);
-    const int getId = ftp.get(QStringLiteral("log"));
-    const int cdId = ftp.cd(QStringLiteral("sub"));
-    QVERIFY(progress.wait(5000));
+    const auto [getId, cdId] = downloadUnderWay(ftp, server.port(), QStringLiteral("log"), QStringLiteral("sub"));
+    QVERIFY(getId != 0);
     rec.events.clear();
 
     ftp.cutTransfer();
