@@ -7,6 +7,13 @@
 #include <QEventLoop>
 #include <QTimer>
 
+namespace {
+
+// Status of a wait that ran out.
+const char kTimeoutStatus[] = "timeout expired";
+
+} // namespace
+
 FtpConnector::FtpConnector(QObject* parent)
     : QObject(parent)
 {
@@ -172,6 +179,8 @@ QByteArray FtpConnector::get(const QString& file, bool* timedOut, qint64 expecte
             m_ftp->cutTransfer();
         else
             m_ftp->clearPendingCommands(); // still behind an earlier command: never sent
+        // A cut that ends the download at once reports it failed; the wait still ran out.
+        m_status = QLatin1String(kTimeoutStatus);
     }
     if (ranOut || !m_ftp)
         return QByteArray();
@@ -236,7 +245,7 @@ bool FtpConnector::waitForDone(int timeoutMs)
                 emit stateFTP(1);
                 return false;
             }
-            m_status = QStringLiteral("timeout expired");
+            m_status = QLatin1String(kTimeoutStatus);
             return true;
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents);

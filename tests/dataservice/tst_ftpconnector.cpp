@@ -51,6 +51,7 @@ private slots:
     void newConnectionIgnoresTheOldOne();
     void listingKeepsOutEntriesOfATimedOutOne();
     void timedOutDownloadStopsReceiving();
+    void timedOutDownloadAlreadyAnswered();
     void downloadPastItsCeilingFails();
     void cancelBeforeCommand();
     void cancelFromAnotherThread();
@@ -494,6 +495,31 @@ void TestFtpConnector::timedOutDownloadStopsReceiving()
     QCOMPARE(ftp.serverResponse(), QStringLiteral("all_right"));
     QCOMPARE(server.sessions(), 1);
     QCOMPARE(ftp.oversizedReplies(), 0);
+}
+
+// The server said "complete" before its data, which trickles: the download that runs out of
+// time ends at once, still as a time-out, and the next command follows on the same session.
+void TestFtpConnector::timedOutDownloadAlreadyAnswered()
+{
+    ScriptedFtpServer server;
+    server.setFile(QByteArray(1000, 'x'));
+    server.setFinalReplyBeforeData(true, 100, 200); // 20 s of trickling data
+    QVERIFY(server.start());
+    FtpConnector ftp;
+    ftp.setHost(QStringLiteral("127.0.0.1"));
+    ftp.setPort(server.portText());
+    ftp.setTimeout(50);
+    QVERIFY(ftp.connectToHost());
+
+    bool timedOut = false;
+    QVERIFY(ftp.get(QStringLiteral("log"), &timedOut).isEmpty());
+    QVERIFY(timedOut);
+    QCOMPARE(ftp.serverResponse(), QStringLiteral("timeout expired"));
+
+    ftp.setTimeout(5000);
+    QVERIFY(ftp.cd(QStringLiteral("next")));
+    QCOMPARE(ftp.serverResponse(), QStringLiteral("all_right"));
+    QVERIFY(server.commands().contains("CWD next"));
 }
 
 // A file past the download ceiling fails as a transfer, not as a time-out, with no more than
