@@ -38,7 +38,8 @@ class QTcpSocket;
 // What the client holds for a peer is bounded, whatever the peer sends: a download by the
 // ceiling of its command, a listing by a number of lines and a line length, a control reply by
 // a line length and a whole length. A transfer past its ceiling is ended at once: its data
-// connection is closed, nothing of it is kept, and the command fails with the error
+// connection is closed, nothing of it is kept for read() (a device keeps what it was given,
+// never the byte past the ceiling), and the command fails with the error
 // ReplyTooLarge once the server has answered the transfer, so the session goes on. A control
 // reply past its ceiling leaves the session unusable: the connection is dropped and the
 // running command fails with the same error.
@@ -113,9 +114,10 @@ public:
     // Drops the commands queued behind the current one, without signals for them.
     void clearPendingCommands();
     // Ends the running download or listing, for a caller that gave up on it: its data
-    // connection is closed and nothing more of it is received or kept. The command fails once
-    // the server has answered it (at once when it already has), and unlike other failures it
-    // leaves the commands queued behind it in place. Without a running transfer nothing happens.
+    // connection is closed and nothing more of it is received or kept for read(). The command
+    // fails once the server has answered it (at once when it already has), and unlike other
+    // failures it leaves the commands queued behind it in place. Without a running transfer
+    // nothing happens.
     void cutTransfer();
 
     // The most bytes held at once for the peer since construction: download, listing and
