@@ -359,7 +359,9 @@ public slots:
     // (datamanager_update.cpp) Fetches the list of current versions ("statistics:", "sensor:",
     // "firmware:" lines) from the update server and, when a product is newer than the version
     // built in, emits message() with the list as rich text and then messageToTray() with it
-    // as plain text. The list is evaluated once, when the whole reply has arrived.
+    // as plain text. The list is evaluated once, when the whole reply has arrived. A list is
+    // a few lines: a reply of more than MaxUpdateListSize bytes, or one that has not ended
+    // within the time-out (UpdateTimeout ms), is broken off and ends the check without a word.
     //
     // The address of the list is a translated text (each language may name its own server).
     // It can be overridden with setUpdateListUrl() or, for a whole process, with the
@@ -385,10 +387,15 @@ public:
     void setUpdateListUrl(const QUrl &url);
     // True from startVersionCheck() until the reply of its request has been evaluated.
     bool isVersionCheckPending() const;
+    static constexpr qint64 MaxUpdateListSize = 64 * 1024;
+    static constexpr int UpdateTimeout = 30000;
+    // How long the request may take in ms (UpdateTimeout unless set).
+    void setUpdateTimeout(int ms) { m_updateTimeout = ms; }
 
 private:
     void evaluateUpdateList(const QByteArray &list);
     QUrl m_updateListUrl;
+    int m_updateTimeout = UpdateTimeout;
 
 public slots:
 
@@ -400,8 +407,8 @@ public slots:
     // files skipped on the way included; false when the database cannot be opened (then
     // nothing is asked of the server), the connection failed, a change of directory broke
     // the walk off, something fetched could not be stored (isStoreFailed()), a listing or a
-    // download failed (isTransferFailed()), or the object was cancelled. Emits no message;
-    // states and new entities come from the steps.
+    // download failed, timed out or was refused past its ceiling (isTransferFailed()), or the
+    // object was cancelled. Emits no message; states and new entities come from the steps.
     bool downloadFiles();
 
 private:

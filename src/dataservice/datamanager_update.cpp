@@ -101,6 +101,15 @@ void DataManager::slotCheckNewVersion()
     m_updateReply = reply;
     // The list is read once it has arrived whole: it may come in several deliveries.
     connect(reply, &QNetworkReply::finished, this, &DataManager::slotHttpReadyRead);
+    // A reply that grows past any list, or never ends, is broken off; the abort finishes it.
+    connect(reply, &QNetworkReply::readyRead, this, [reply] {
+        if (reply->bytesAvailable() > MaxUpdateListSize)
+            reply->abort();
+    });
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+    deadline->start(m_updateTimeout);
 }
 
 void DataManager::slotHttpReadyRead()
@@ -114,7 +123,10 @@ void DataManager::slotHttpReadyRead()
     disconnect(reply, nullptr, this, nullptr);
     if (reply == m_updateReply)
         m_updateReply = nullptr;
-    const QByteArray list = reply->readAll();
+    // What a broken-off reply brought is a part at best.
+    const bool refused = reply->error() == QNetworkReply::OperationCanceledError
+        || reply->bytesAvailable() > MaxUpdateListSize;
+    const QByteArray list = refused ? QByteArray() : reply->readAll();
     reply->deleteLater();
 
     if (!list.isEmpty())

@@ -10,6 +10,11 @@ namespace {
 
 const char* const kUnknownError = "Unknown error";
 
+// Socket bytes are taken in pieces of this size, so that a ceiling is checked before much more
+// than it is held.
+constexpr qint64 kReadPiece = 64 * 1024;
+constexpr qint64 kControlReadPiece = 4 * 1024;
+
 bool startsWith(const QByteArray& line, const char* verb)
 {
     return line.startsWith(verb);
@@ -79,9 +84,13 @@ int FtpClient::close()
     return addCommand(Close, QString());
 }
 
-int FtpClient::list(const QString& dir)
+int FtpClient::list(const QString& dir, int maxEntries)
 {
-    return addCommand(List, dir);
+    PendingCommand c;
+    c.type = List;
+    c.argument = dir;
+    c.maxSize = maxEntries;
+    return addCommand(c);
 }
 
 int FtpClient::cd(const QString& dir)
@@ -89,13 +98,14 @@ int FtpClient::cd(const QString& dir)
     return addCommand(Cd, dir);
 }
 
-int FtpClient::get(const QString& file, QIODevice* device, qint64 expectedSize)
+int FtpClient::get(const QString& file, QIODevice* device, qint64 expectedSize, qint64 maxSize)
 {
     PendingCommand c;
     c.type = Get;
     c.argument = file;
     c.device = device;
     c.expectedSize = expectedSize;
+    c.maxSize = maxSize;
     return addCommand(c);
 }
 
@@ -168,6 +178,48 @@ void FtpClient::clearPendingCommands()
         m_queue.clear();
 }
 
+void FtpClient::cutTransfer()
+{
+    endTransfer(QStringLiteral("Transfer cut off"), UnknownError, true);
+}
+
+void FtpClient::endTransfer(const QString& text, Error code, bool keepQueue)
+{
+    if (!m_running || m_aborted || !m_cutText.isEmpty())
+        return;
+    const Command type = m_queue.first().type;
+    if (type != Get && type != List)
+        return;
+    m_cutText = text;
+    m_cutError = code;
+    m_cutKeepsQueue = keepQueue;
+    // Nothing of a transfer that was ended is kept.
+    if (type == Get)
+        m_buffer.clear();
+    m_listBuffer.clear();
+    switch (m_step) {
+    case AwaitTransfer:
+        // The server still answers the transfer line; the command ends with that answer.
+        closeDataSocket();
+        m_dataDone = true;
+        transferFinishedIfComplete();
+        return;
+    case AwaitDataConnect:
+        // The transfer line has not gone out, so the server owes no answer.
+        closeDataSocket();
+        finishCommand(true, text, code);
+        return;
+    default:
+        // "TYPE" or the passive request is on its way: the command ends at its answer.
+        return;
+    }
+}
+
+void FtpClient::noteHeld()
+{
+    m_peakHeld = qMax<qint64>(m_peakHeld, qint64(m_buffer.size()) + m_listBuffer.size() + m_replyBuffer.size());
+}
+
 void FtpClient::abort()
 {
     clearPendingCommands();
@@ -225,6 +277,9 @@ void FtpClient::startNextCommand()
     m_buffer.clear();
     m_lines.clear();
     m_transferLine.clear();
+    m_cutText.clear();
+    m_cutKeepsQueue = false;
+    m_listLines = 0;
     m_step = Idle;
 
     const int id = m_queue.first().id;
@@ -285,6 +340,11 @@ void FtpClient::startNextCommand()
         finishCommand(true, QStringLiteral("Not connected"), NotConnected);
         return;
     }
+    if (c.type == Get && c.maxSize >= 0 && c.expectedSize > c.maxSize) {
+        // Listed larger than its ceiling: not even asked for.
+        finishCommand(true, QStringLiteral("File larger than %1 bytes").arg(c.maxSize), ReplyTooLarge);
+        return;
+    }
 
     const QByteArray argument = c.argument.toLatin1();
     const QByteArray passive = m_control->peerAddress().protocol() == QAbstractSocket::IPv6Protocol
@@ -326,19 +386,24 @@ void FtpClient::finishCommand(bool failed, const QString& text, Error code)
     if (!m_running || m_queue.isEmpty())
         return;
     const PendingCommand c = m_queue.takeFirst();
+    const bool keepQueue = m_cutKeepsQueue;
     m_running = false;
     m_aborted = false;
     m_step = Idle;
     m_lines.clear();
     m_transferLine.clear();
     m_listBuffer.clear();
+    m_cutText.clear();
+    m_cutKeepsQueue = false;
     closeDataSocket();
 
     if (failed) {
         m_error = code;
         m_errorString = errorPrefix(c.type).arg(text);
-        // As with every failure: what was queued behind the failed command is dropped.
-        m_queue.clear();
+        // As with every failure: what was queued behind the failed command is dropped, unless
+        // the caller ended the command itself and queued the next ones knowingly.
+        if (!keepQueue)
+            m_queue.clear();
     }
 
     QPointer<FtpClient> guard(this);
@@ -395,10 +460,30 @@ void FtpClient::controlConnected()
 
 void FtpClient::controlReadyRead()
 {
-    if (!m_control)
-        return;
-    m_replyBuffer += m_control->readAll();
+    QPointer<FtpClient> guard(this);
+    while (guard && m_control && m_control->bytesAvailable() > 0) {
+        m_replyBuffer += m_control->read(kControlReadPiece);
+        noteHeld();
+        handleReplies();
+        if (!guard || !m_control)
+            return;
+        // What is left is the start of a reply. Past its ceiling it can neither be read to its
+        // end nor skipped safely: the session is given up.
+        const bool lineTooLong = m_replyBuffer.size() - (m_replyBuffer.lastIndexOf('\n') + 1) > MaxReplyLineLength;
+        if (lineTooLong || m_replyBuffer.size() > MaxReplyLength) {
+            const QString text = lineTooLong
+                    ? QStringLiteral("Reply line longer than %1 bytes").arg(MaxReplyLineLength)
+                    : QStringLiteral("Reply longer than %1 bytes").arg(MaxReplyLength);
+            dropControlConnection();
+            if (m_running)
+                finishCommand(true, text, ReplyTooLarge);
+            return;
+        }
+    }
+}
 
+void FtpClient::handleReplies()
+{
     QPointer<FtpClient> guard(this);
     while (guard && m_control) {
         // One reply: "xyz text" or "xyz-text" ... "xyz text" over several lines. The text is
@@ -458,6 +543,16 @@ void FtpClient::handleReply(int code, const QString& text)
     const PendingCommand& c = m_queue.first();
     const bool preliminary = code < 200;
 
+    if (!m_cutText.isEmpty() && !preliminary && (m_step == AwaitReply || m_step == AwaitDataAddress)) {
+        // A transfer ended before its data connection: its "TYPE" or passive request is answered
+        // now, and the transfer never begins.
+        if (m_step == AwaitReply && code < 300 && startsWith(m_currentLine, "TYPE "))
+            m_binaryType = true;
+        const QString cut = m_cutText;
+        finishCommand(true, cut, m_cutError);
+        return;
+    }
+
     switch (m_step) {
     case AwaitConnection:
         if (preliminary)
@@ -485,7 +580,13 @@ void FtpClient::handleReply(int code, const QString& text)
         }
         if (code >= 300) {
             closeDataSocket();
-            finishCommand(true, text);
+            if (!m_cutText.isEmpty()) {
+                // The server's answer to a transfer that was ended here.
+                const QString cut = m_cutText;
+                finishCommand(true, cut, m_cutError);
+            } else {
+                finishCommand(true, text);
+            }
             return;
         }
         m_replyDone = true;
@@ -648,52 +749,76 @@ void FtpClient::dataConnected()
     sendLine(m_transferLine);
 }
 
+bool FtpClient::isTransferRunning(int id) const
+{
+    return m_running && !m_aborted && m_cutText.isEmpty() && m_queue.first().id == id;
+}
+
 void FtpClient::readDataSocket()
 {
-    // After abort() nothing more of the transfer is handed out.
-    if (!m_data || !m_running || m_aborted)
-        return;
-    const QByteArray bytes = m_data->readAll();
-    if (bytes.isEmpty())
-        return;
-    const PendingCommand& c = m_queue.first();
-    m_transferred += bytes.size();
-    if (c.type == List) {
-        m_listBuffer += bytes;
-        parseListLines(false);
-        return;
-    }
-    if (c.type != Get)
+    if (!m_running)
         return;
     QPointer<FtpClient> guard(this);
-    if (c.device) {
-        c.device->write(bytes);
-    } else {
-        m_buffer += bytes;
-        emit readyRead();
+    const int id = m_queue.first().id;
+    // After abort() or a cut nothing more of the transfer is handed out.
+    while (guard && m_data && isTransferRunning(id) && m_data->bytesAvailable() > 0) {
+        const QByteArray bytes = m_data->read(kReadPiece);
+        if (bytes.isEmpty())
+            return;
+        const PendingCommand& c = m_queue.first();
+        if (c.type == List) {
+            m_transferred += bytes.size();
+            m_listBuffer += bytes;
+            noteHeld();
+            parseListLines(false);
+            if (guard && isTransferRunning(id) && m_listBuffer.size() > MaxListLineLength)
+                endTransfer(QStringLiteral("Listing line longer than %1 bytes").arg(MaxListLineLength),
+                            ReplyTooLarge, false);
+            continue;
+        }
+        if (c.type != Get)
+            return;
+        if (c.maxSize >= 0 && m_transferred + bytes.size() > c.maxSize) {
+            endTransfer(QStringLiteral("File larger than %1 bytes").arg(c.maxSize), ReplyTooLarge, false);
+            return;
+        }
+        m_transferred += bytes.size();
+        if (c.device) {
+            c.device->write(bytes);
+        } else {
+            m_buffer += bytes;
+            noteHeld();
+            emit readyRead();
+        }
+        if (guard && isTransferRunning(id))
+            emit dataTransferProgress(m_transferred, 0);
     }
-    if (guard && !m_aborted)
-        emit dataTransferProgress(m_transferred, 0);
 }
 
 void FtpClient::parseListLines(bool flushAll)
 {
     QPointer<FtpClient> guard(this);
+    const int id = m_queue.first().id;
+    const qint64 maxLines = m_queue.first().maxSize;
     int start = 0;
     for (;;) {
         const int end = m_listBuffer.indexOf('\n', start);
         if (end < 0)
             break;
+        if (maxLines >= 0 && ++m_listLines > maxLines) {
+            endTransfer(QStringLiteral("Listing longer than %1 entries").arg(maxLines), ReplyTooLarge, false);
+            return;
+        }
         const FtpUrlInfo info = FtpListParser::parseLine(m_listBuffer.mid(start, end - start));
         start = end + 1;
         if (info.isValid()) {
             emit listInfo(info);
-            if (!guard || !m_running || m_aborted)
+            if (!guard || !isTransferRunning(id))
                 return;
         }
     }
     m_listBuffer.remove(0, start);
-    if (flushAll && !m_listBuffer.isEmpty() && !m_aborted) {
+    if (flushAll && !m_listBuffer.isEmpty()) {
         const FtpUrlInfo info = FtpListParser::parseLine(m_listBuffer);
         m_listBuffer.clear();
         if (info.isValid())
@@ -716,17 +841,18 @@ void FtpClient::dataBytesWritten(qint64 bytes)
 
 void FtpClient::dataDisconnected()
 {
-    if (!m_data)
+    if (!m_data || !m_running)
         return;
     QPointer<FtpClient> guard(this);
+    const int id = m_queue.first().id;
     readDataSocket();
-    if (!guard || !m_running || m_aborted)
+    if (!guard || !isTransferRunning(id))
         return;
     if (m_queue.first().type == List)
         parseListLines(true);
     // A handler of the last entry may have aborted: the command then ends with its abort
     // error, not as a finished transfer.
-    if (!guard || !m_running || m_aborted)
+    if (!guard || !isTransferRunning(id))
         return;
     m_dataDone = true;
     transferFinishedIfComplete();
@@ -751,7 +877,11 @@ void FtpClient::dataError()
     }
     // Mid-transfer: the server's final reply still has to be read before the next command.
     m_dataErrorText = m_data->errorString();
+    QPointer<FtpClient> guard(this);
+    const int id = m_running ? m_queue.first().id : 0;
     readDataSocket();
+    if (!guard || !isTransferRunning(id))
+        return; // ended by what was read
     closeDataSocket();
     m_dataDone = true;
     transferFinishedIfComplete();
@@ -762,6 +892,11 @@ void FtpClient::transferFinishedIfComplete()
     if (!m_replyDone || !m_dataDone || m_aborted)
         return;
     closeDataSocket();
+    if (!m_cutText.isEmpty()) {
+        const QString text = m_cutText; // finishCommand clears the member
+        finishCommand(true, text, m_cutError);
+        return;
+    }
     if (!m_dataErrorText.isEmpty()) {
         finishCommand(true, m_dataErrorText);
         return;

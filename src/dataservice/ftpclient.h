@@ -34,6 +34,15 @@ class QTcpSocket;
 // the program compare these texts, so they are fixed and not translated. The password never
 // appears in a text. Data connections go to the address of the control connection; the
 // address inside a passive reply is ignored, so a server behind address translation works.
+//
+// What the client holds for a peer is bounded, whatever the peer sends: a download by the
+// ceiling of its command, a listing by a number of lines and a line length, a control reply by
+// a line length and a whole length. A transfer past its ceiling is ended at once: its data
+// connection is closed, nothing of it is kept for read() (a device keeps what it was given,
+// never the byte past the ceiling), and the command fails with the error
+// ReplyTooLarge once the server has answered the transfer, so the session goes on. A control
+// reply past its ceiling leaves the session unusable: the connection is dropped and the
+// running command fails with the same error.
 class FtpClient : public QObject
 {
     Q_OBJECT
@@ -41,7 +50,8 @@ public:
     enum State { Unconnected = 0, HostLookup = 1, Connecting = 2, Connected = 3, LoggedIn = 4, Closing = 5 };
     Q_ENUM(State)
 
-    enum Error { NoError = 0, UnknownError = 1, HostNotFound = 2, ConnectionRefused = 3, NotConnected = 4 };
+    enum Error { NoError = 0, UnknownError = 1, HostNotFound = 2, ConnectionRefused = 3, NotConnected = 4,
+                 ReplyTooLarge = 5 };
     Q_ENUM(Error)
 
     enum Command {
@@ -59,6 +69,16 @@ public:
     };
     Q_ENUM(Command)
 
+    // Ceilings of what one command may bring (see above). A control reply line is a few dozen
+    // bytes and a listing line a few hundred on any real server; a directory of day logs holds
+    // one per sensor and day, ten sensors over five years 18,250 entries.
+    static constexpr int MaxReplyLineLength = 8 * 1024;
+    static constexpr int MaxReplyLength = 64 * 1024;
+    static constexpr int MaxListLineLength = 8 * 1024;
+    static constexpr int MaxListEntries = 200000;
+    // The ceiling of a download whose caller names none.
+    static constexpr qint64 DefaultMaxFileSize = 64 * 1024 * 1024;
+
     explicit FtpClient(QObject* parent = nullptr);
     ~FtpClient() override;
 
@@ -66,13 +86,17 @@ public:
     // An empty user logs in as "anonymous".
     int login(const QString& user = QString(), const QString& password = QString());
     int close();
-    // An empty directory lists the current one.
-    int list(const QString& dir = QString());
+    // An empty directory lists the current one. A listing of more than `maxEntries` lines
+    // fails (the entries before stay reported).
+    int list(const QString& dir = QString(), int maxEntries = MaxListEntries);
     int cd(const QString& dir);
     // Without a device the bytes are kept for read()/readAll(), announced by readyRead();
     // they are dropped when the next command starts. With an expected size (from a listing),
-    // a transfer that brings another number of bytes fails.
-    int get(const QString& file, QIODevice* device = nullptr, qint64 expectedSize = -1);
+    // a transfer that brings another number of bytes fails. A file of more than `maxSize`
+    // bytes fails, at once when the expected size tells so, else as soon as the byte past the
+    // ceiling arrives.
+    int get(const QString& file, QIODevice* device = nullptr, qint64 expectedSize = -1,
+            qint64 maxSize = DefaultMaxFileSize);
     int put(const QByteArray& data, const QString& file);
     int remove(const QString& file);
     int mkdir(const QString& dir);
@@ -89,6 +113,16 @@ public:
     bool hasPendingCommands() const;
     // Drops the commands queued behind the current one, without signals for them.
     void clearPendingCommands();
+    // Ends the running download or listing, for a caller that gave up on it: its data
+    // connection is closed and nothing more of it is received or kept for read(). The command
+    // fails once the server has answered it (at once when it already has), and unlike other
+    // failures it leaves the commands queued behind it in place. Without a running transfer
+    // nothing happens.
+    void cutTransfer();
+
+    // The most bytes held at once for the peer since construction: download, listing and
+    // control reply bytes not yet handed on.
+    qint64 peakHeld() const { return m_peakHeld; }
 
     State state() const { return m_state; }
     Error error() const { return m_error; }
@@ -134,6 +168,7 @@ private:
         QByteArray payload;   // bytes to upload
         QPointer<QIODevice> device;
         qint64 expectedSize = -1;   // bytes a download must bring, -1 when unknown
+        qint64 maxSize = -1;        // ceiling of a download's bytes or a listing's lines
         quint16 port = 0;
     };
 
@@ -153,14 +188,20 @@ private:
     void setState(State state);
     void sendLine(const QByteArray& line);
     void sendNextLine();
+    void handleReplies();
     void handleReply(int code, const QString& text);
     void handleDataAddress(int code, const QString& text);
     void openDataConnection(quint16 port);
     void transferFinishedIfComplete();
+    // True while the command `id` runs and its transfer was neither aborted nor ended.
+    bool isTransferRunning(int id) const;
     void readDataSocket();
     void parseListLines(bool flushAll);
     void closeDataSocket();
     void dropControlConnection();
+    // Ends the running transfer as cut off; the command fails with `text` and `code`.
+    void endTransfer(const QString& text, Error code, bool keepQueue);
+    void noteHeld();
     QString errorPrefix(Command type) const;
     static bool isSafeArgument(const QString& argument);
 
@@ -179,6 +220,11 @@ private:
     bool m_replyDone = false;        // final reply of the transfer arrived
     bool m_dataDone = false;         // data connection closed and drained
     QString m_dataErrorText;
+    QString m_cutText;               // why the running transfer was ended; empty when it was not
+    Error m_cutError = UnknownError;
+    bool m_cutKeepsQueue = false;
+    qint64 m_listLines = 0;          // lines of the running listing
+    qint64 m_peakHeld = 0;
     qint64 m_transferred = 0;
     qint64 m_uploadTotal = 0;
     bool m_uploadStarted = false;

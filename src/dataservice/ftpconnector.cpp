@@ -7,6 +7,13 @@
 #include <QEventLoop>
 #include <QTimer>
 
+namespace {
+
+// Status of a wait that ran out.
+const char kTimeoutStatus[] = "timeout expired";
+
+} // namespace
+
 FtpConnector::FtpConnector(QObject* parent)
     : QObject(parent)
 {
@@ -88,6 +95,7 @@ void FtpConnector::close()
     FtpClient* ftp = m_ftp;
     m_ftp = nullptr;
     disconnect(ftp, nullptr, this, nullptr);
+    m_peakHeld = qMax(m_peakHeld, ftp->peakHeld());
     ftp->abort();
     ftp->close();
     delete ftp;
@@ -155,16 +163,25 @@ bool FtpConnector::put(const QByteArray& data, const QString& file)
     return runPlainCommand();
 }
 
-QByteArray FtpConnector::get(const QString& file, bool* timedOut, qint64 expectedSize)
+QByteArray FtpConnector::get(const QString& file, bool* timedOut, qint64 expectedSize, qint64 maxSize)
 {
     if (timedOut)
         *timedOut = false;
     if (!beginCommand())
         return QByteArray();
-    m_ftp->get(file, nullptr, expectedSize);
+    const int id = m_ftp->get(file, nullptr, expectedSize, maxSize);
     const bool ranOut = waitForDone(m_timeout * 4);
     if (timedOut)
         *timedOut = ranOut;
+    if (ranOut && m_ftp) {
+        // Left alone, the download would go on receiving while later commands wait behind it.
+        if (m_ftp->currentId() == id)
+            m_ftp->cutTransfer();
+        else
+            m_ftp->clearPendingCommands(); // still behind an earlier command: never sent
+        // A cut that ends the download at once reports it failed; the wait still ran out.
+        m_status = QLatin1String(kTimeoutStatus);
+    }
     if (ranOut || !m_ftp)
         return QByteArray();
     // A failed transfer's bytes are a part at best: nothing of it reaches the caller.
@@ -193,6 +210,11 @@ bool FtpConnector::finishPending()
     if (!m_done)
         waitForDone(m_timeout);
     return m_done && !m_error;
+}
+
+qint64 FtpConnector::peakHeld() const
+{
+    return qMax(m_peakHeld, m_ftp ? m_ftp->peakHeld() : qint64(0));
 }
 
 bool FtpConnector::sessionLost() const
@@ -227,7 +249,7 @@ bool FtpConnector::waitForDone(int timeoutMs)
                 emit stateFTP(1);
                 return false;
             }
-            m_status = QStringLiteral("timeout expired");
+            m_status = QLatin1String(kTimeoutStatus);
             return true;
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -252,6 +274,8 @@ void FtpConnector::done(bool error)
     } else {
         m_status = m_ftp ? m_ftp->errorString() : QStringLiteral("Unknown error");
         m_error = true;
+        if (m_ftp && m_ftp->error() == FtpClient::ReplyTooLarge)
+            ++m_oversizedReplies;
     }
 }
 

@@ -21,7 +21,13 @@ class FtpClient;
 // serverResponse() tells how the last wait ended: "all_right", the connection's error text
 // (such as "Login failed:\nLogin or password incorrect!"), or "timeout expired". A wait that
 // runs out or is cancelled does not stop the command: it stays queued, and the next command's
-// wait also covers what is left of it.
+// wait also covers what is left of it. Only a download that runs out of time is ended then: it
+// receives nothing more and fails once the server has answered it, without taking the next
+// command with it.
+//
+// A download brings at most its ceiling (MaxFileSize unless the caller names one); a listing and
+// the server's replies are bounded by the connection (FtpClient). A reply past its ceiling fails
+// its command with nothing of it kept, and is counted (oversizedReplies).
 //
 // stateFTP(0) is emitted when a wait starts, stateFTP(1) when it ends because the connection
 // reported done. Used only by the thread that connected; cancel() may be called from any thread.
@@ -30,6 +36,9 @@ class FtpConnector : public QObject
     Q_OBJECT
 public:
     static constexpr int DefaultTimeout = 20000; // ms a command may take; downloads get four times that
+    // Ceiling of a download: the files a synchronisation run fetches (level names, "devices",
+    // status files, day logs) take a few kilobytes; a day log of a whole day about 2.6 KB.
+    static constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
 
     explicit FtpConnector(QObject* parent = nullptr);
     ~FtpConnector() override;
@@ -68,8 +77,10 @@ public:
     bool put(const QByteArray& data, const QString& file);
     // The whole file. After a time-out the result is empty and *timedOut is true; after a
     // failure it is empty too, never the part that arrived. With an expected size (the one
-    // the listing gave), a transfer of another size fails.
-    QByteArray get(const QString& file, bool* timedOut = nullptr, qint64 expectedSize = -1);
+    // the listing gave), a transfer of another size fails; a file larger than `maxSize` fails
+    // (without a transfer when the expected size tells so).
+    QByteArray get(const QString& file, bool* timedOut = nullptr, qint64 expectedSize = -1,
+                   qint64 maxSize = MaxFileSize);
     // One text per entry: the name, a backslash and the size in bytes, in the server's order.
     // A symbolic link's entry ends at the backslash: the size the server gives is the link's
     // own, not that of the file it points to.
@@ -101,6 +112,11 @@ public:
     // login never came about): every further command fails at once.
     bool sessionLost() const;
 
+    // Commands that failed since construction because the server sent more than their ceiling.
+    int oversizedReplies() const { return m_oversizedReplies; }
+    // The most bytes that a connection of this client held at once for its server.
+    qint64 peakHeld() const;
+
 signals:
     void stateFTP(int state);
 
@@ -125,4 +141,6 @@ private:
     int m_timeout = DefaultTimeout;
     int m_pollInterval = 50;
     QString m_status;
+    int m_oversizedReplies = 0;
+    qint64 m_peakHeld = 0; // of the connections closed so far
 };

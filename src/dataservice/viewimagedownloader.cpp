@@ -301,6 +301,8 @@ void ViewImageDownloader::ftpDone(bool error)
         m_isError = false;
         return;
     }
+    if (m_ftp && m_ftp->error() == FtpClient::ReplyTooLarge)
+        ++m_oversizedReplies;
     QString text = m_ftp ? m_ftp->errorString() : QStringLiteral("Unknown error");
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     // A data connection that cannot be opened fails every later transfer alike, whether the
@@ -451,7 +453,7 @@ bool ViewImageDownloader::downloadFile(QString dir, QString name)
     const qint64 expectedSize = m_listedSizes.value(remote, -1);
     const bool done = runCommand([this, &remote, expectedSize] {
         m_isError = true;
-        m_ftp->get(remote, nullptr, expectedSize);
+        m_ftp->get(remote, nullptr, expectedSize, MaxFileSize);
     });
 
     if (m_fileNotFound) {
@@ -693,6 +695,7 @@ bool ViewImageDownloader::downloadStructures(QStringList dirList)
     m_transferFailures = 0;
     // Time-outs count for the whole walk: new logins do not give a silent server more turns.
     m_reconnectCount = 0;
+    m_oversizedReplies = 0;
     // A stop asked for before the walk stays in force; what ended an earlier walk does not.
     m_isAborted = m_abortRequested.load();
 

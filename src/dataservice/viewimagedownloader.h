@@ -48,6 +48,10 @@ class ViewImageDownloader : public QObject
     Q_OBJECT
 public:
     static constexpr int DefaultTimeout = 20000;
+    // Ceiling of one file of the mirror: the viewer shows pictures of up to 40 million pixels,
+    // and even uncompressed such a picture takes three bytes a pixel. A file the server sends
+    // past it fails like a cut transfer, keeps nothing and makes the walk fail.
+    static constexpr qint64 MaxFileSize = 128 * 1024 * 1024;
 
     explicit ViewImageDownloader(QObject *parent = nullptr);
     ~ViewImageDownloader() override;
@@ -80,6 +84,9 @@ public:
     ViewImageTree::CameraSchedule schedule() const { return m_schedule; }
     // Connections made so far (one per login attempt).
     int connectionCount() const { return m_connections; }
+    // Files and listings refused since the walk started because the server sent more than
+    // their ceiling.
+    int oversizedReplies() const { return m_oversizedReplies; }
 
     // Start of the range for the current settings and clock.
     QDateTime downloadRangeStart() const;
@@ -125,8 +132,8 @@ public slots:
     void setParameters();
     // The whole walk; the list's content is not used. False when it was aborted, when the
     // login failed, when both switches are off, when a file or directory of the mirror could
-    // not be written or when a listing or download failed or timed out. An empty login
-    // directory that listed fine gives true.
+    // not be written or when a listing or download failed, timed out or was refused past its
+    // ceiling. An empty login directory that listed fine gives true.
     bool downloadStructures(QStringList dirList);
     bool downloadStructures();
     // Stop request from any thread: every wait ends at once and the walk unwinds with false.
@@ -191,4 +198,5 @@ private:
     ViewImageTree::CameraSchedule m_schedule;
     std::function<QDateTime()> m_clock;
     int m_connections = 0;
+    int m_oversizedReplies = 0;
 };

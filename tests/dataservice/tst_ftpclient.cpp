@@ -1,4 +1,5 @@
 #include "fakeftpservers.h"
+#include "floodingservers.h"
 #include "ftpclient.h"
 #include "ftptestserver.h"
 #include "testenv.h"
@@ -6,6 +7,8 @@
 #include <QBuffer>
 #include <QTcpServer>
 #include <QtTest>
+
+#include <utility>
 
 namespace {
 
@@ -39,6 +42,23 @@ bool waitDone(FtpClient& ftp, int ms = 15000)
     return spy.wait(ms);
 }
 
+// Logs in on the server at `port`, queues the download of `file` and a change into `dir`
+// behind it, and returns the ids of both once the first bytes of the download arrived (0 and
+// 0 when they did not).
+std::pair<int, int> downloadUnderWay(FtpClient& ftp, quint16 port, const QString& file, const QString& dir)
+{
+    ftp.connectToHost(QStringLiteral("127.0.0.1"), port);
+    ftp.login(QStringLiteral("user"), QStringLiteral("pw"));
+    if (!waitDone(ftp))
+        return {0, 0};
+    QSignalSpy progress(&ftp, &FtpClient::dataTransferProgress);
+    const int getId = ftp.get(file);
+    const int cdId = ftp.cd(dir);
+    if (!progress.wait(5000))
+        return {0, 0};
+    return {getId, cdId};
+}
+
 
 
 } // namespace
@@ -69,6 +89,9 @@ private slots:
     void abortFromAHandler_data();
     void abortFromAHandler();
     void commandWithoutConnectionFails();
+    void replyPastItsCeilingFails_data();
+    void replyPastItsCeilingFails();
+    void cutTransferKeepsTheQueue();
 
 private:
     FtpTestServer m_server;
@@ -456,13 +479,8 @@ void TestFtpClient::abortStopsTransferAndQueue()
 
     FtpClient ftp;
     Recorder rec(&ftp);
-    ftp.connectToHost(QStringLiteral("127.0.0.1"), server.port());
-    ftp.login(QStringLiteral("user"), QStringLiteral("pw"));
-    QVERIFY(waitDone(ftp));
-    QSignalSpy progress(&ftp, &FtpClient::dataTransferProgress);
-    const int getId = ftp.get(QStringLiteral("slow"));
-    ftp.cd(QStringLiteral("dropped"));
-    QVERIFY(progress.wait(5000));
+    const int getId = downloadUnderWay(ftp, server.port(), QStringLiteral("slow"), QStringLiteral("dropped")).first;
+    QVERIFY(getId != 0);
     rec.events.clear();
 
     ftp.abort();
@@ -552,6 +570,128 @@ void TestFtpClient::commandWithoutConnectionFails()
     QVERIFY(waitDone(ftp));
     QVERIFY2(ftp.errorString().startsWith(QLatin1String("Connecting to host failed:\n")), qPrintable(ftp.errorString()));
     QCOMPARE(ftp.state(), FtpClient::Unconnected);
+}
+
+void TestFtpClient::replyPastItsCeilingFails_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("errorText");
+    QTest::addColumn<qint64>("held");       // what the client may have held at most
+    QTest::addColumn<bool>("sameSession");  // the next command runs on the same login
+
+    const qint64 ceiling = 1024 * 1024;
+    const qint64 piece = 64 * 1024; // the most the client takes from a socket at once
+    const QString tooLarge = QStringLiteral("Downloading file failed:\nFile larger than 1048576 bytes");
+    QTest::newRow("endless file") << int(FloodingFtpServer::EndlessFile) << "get" << tooLarge
+                                  << ceiling + FtpClient::MaxReplyLength << true;
+    QTest::newRow("file listed and sent past the ceiling") << int(FloodingFtpServer::HugeFile) << "get listed"
+                                                           << tooLarge << qint64(FtpClient::MaxReplyLength) << true;
+    QTest::newRow("file sent past the ceiling, size unknown") << int(FloodingFtpServer::HugeFile) << "get"
+                                                              << tooLarge << ceiling + FtpClient::MaxReplyLength << true;
+    QTest::newRow("endless listing") << int(FloodingFtpServer::EndlessListing) << "list"
+                                     << "Listing directory failed:\nListing longer than 1000 entries"
+                                     << piece + FtpClient::MaxListLineLength + FtpClient::MaxReplyLength << true;
+    QTest::newRow("endless listing line") << int(FloodingFtpServer::EndlessListingLine) << "list"
+                                          << "Listing directory failed:\nListing line longer than 8192 bytes"
+                                          << piece + FtpClient::MaxListLineLength + FtpClient::MaxReplyLength << true;
+    QTest::newRow("endless reply line") << int(FloodingFtpServer::EndlessReplyLine) << "cd"
+                                        << "Changing directory failed:\nReply line longer than 8192 bytes"
+                                        << piece + FtpClient::MaxReplyLength << false;
+    QTest::newRow("endless reply of many lines") << int(FloodingFtpServer::EndlessReplyLines) << "cd"
+                                                 << "Changing directory failed:\nReply longer than 65536 bytes"
+                                                 << piece + FtpClient::MaxReplyLength << false;
+}
+
+// A peer that sends without end, or more than the command's ceiling, gets the command failed
+// with the client's memory bounded; the next command works, on the same session where the
+// control connection stayed readable, on a new login where it did not.
+void TestFtpClient::replyPastItsCeilingFails()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, command);
+    QFETCH(QString, errorText);
+    QFETCH(qint64, held);
+    QFETCH(bool, sameSession);
+
+    FloodingFtpServer server;
+    server.addFile("pub/log", "10.00 00001 00000\nEOF");
+    server.addFile("pub/sub/readme", "hello");
+    server.setFlood(command.startsWith("get") ? "pub/log" : "pub/sub", FloodingFtpServer::FloodKind(kind));
+    QVERIFY(server.start());
+
+    FtpClient ftp;
+    Recorder rec(&ftp);
+    ftp.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    ftp.login(QStringLiteral("user"), QStringLiteral("pw"));
+    ftp.cd(QStringLiteral("pub"));
+    QVERIFY(waitDone(ftp));
+
+    const qint64 ceiling = 1024 * 1024;
+    if (command == "get")
+        ftp.get(QStringLiteral("log"), nullptr, -1, ceiling);
+    else if (command == "get listed")
+        ftp.get(QStringLiteral("log"), nullptr, FloodingFtpServer::HugeFileSize, ceiling);
+    else if (command == "list")
+        ftp.list(QStringLiteral("sub"), 1000);
+    else
+        ftp.cd(QStringLiteral("sub"));
+    QVERIFY(waitDone(ftp));
+    QCOMPARE(rec.events.last(), QStringLiteral("done error"));
+    QCOMPARE(ftp.errorString(), errorText);
+    QCOMPARE(ftp.error(), FtpClient::ReplyTooLarge);
+    QCOMPARE(ftp.bytesAvailable(), qint64(0)); // nothing of it is kept
+    QVERIFY2(ftp.peakHeld() <= held, qPrintable(QString::number(ftp.peakHeld())));
+    QVERIFY(rec.entries.size() <= 1000);
+    if (command == "get listed")
+        QVERIFY(!server.commands().contains("RETR log")); // not even asked for
+    else
+        QTRY_COMPARE(server.floodsEnded(), 1);
+
+    server.clearFlood();
+    if (!sameSession) {
+        QCOMPARE(ftp.state(), FtpClient::Unconnected);
+        ftp.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+        ftp.login(QStringLiteral("user"), QStringLiteral("pw"));
+        ftp.cd(QStringLiteral("pub"));
+    }
+    rec.entries.clear();
+    ftp.get(QStringLiteral("log"));
+    QVERIFY(waitDone(ftp));
+    QCOMPARE(rec.events.last(), QStringLiteral("done ok"));
+    QCOMPARE(ftp.readAll(), QByteArray("10.00 00001 00000\nEOF"));
+    ftp.list(QStringLiteral("sub"));
+    QVERIFY(waitDone(ftp));
+    QCOMPARE(rec.entries.size(), 1);
+    QCOMPARE(rec.entries.at(0).name(), QStringLiteral("readme"));
+    QCOMPARE(server.sessions(), sameSession ? 1 : 2);
+}
+
+// A caller that gives up on a download ends it: its data connection closes, nothing more
+// arrives, and the command queued behind it runs on the same session once the server has
+// answered the cut transfer.
+void TestFtpClient::cutTransferKeepsTheQueue()
+{
+    FloodingFtpServer server;
+    server.addFile("log", "x");
+    server.addDir("sub");
+    server.setFlood("log", FloodingFtpServer::EndlessFile, 20);
+    QVERIFY(server.start());
+
+    FtpClient ftp;
+    Recorder rec(&ftp);
+    const auto [getId, cdId] = downloadUnderWay(ftp, server.port(), QStringLiteral("log"), QStringLiteral("sub"));
+    QVERIFY(getId != 0);
+    rec.events.clear();
+
+    ftp.cutTransfer();
+    QCOMPARE(ftp.bytesAvailable(), qint64(0));
+    QVERIFY(waitDone(ftp));
+    QCOMPARE(rec.events, QStringList({QStringLiteral("finish %1 error").arg(getId), QStringLiteral("start %1").arg(cdId),
+                                      QStringLiteral("finish %1 ok").arg(cdId), QStringLiteral("done ok")}));
+    QCOMPARE(server.floodsEnded(), 1);
+    QCOMPARE(ftp.state(), FtpClient::LoggedIn);
+    QCOMPARE(server.sessions(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestFtpClient)

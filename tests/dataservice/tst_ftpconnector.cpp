@@ -1,5 +1,7 @@
 #include "deaddataservers.h"
 #include "fakeftpservers.h"
+#include "ftpclient.h"
+#include "floodingservers.h"
 #include "ftpconnector.h"
 #include "ftptestserver.h"
 #include "testenv.h"
@@ -58,6 +60,9 @@ private slots:
     void lateAnswerIsAwaited();
     void newConnectionIgnoresTheOldOne();
     void listingKeepsOutEntriesOfATimedOutOne();
+    void timedOutDownloadStopsReceiving();
+    void timedOutDownloadAlreadyAnswered();
+    void downloadPastItsCeilingFails();
     void cancelBeforeCommand();
     void cancelFromAnotherThread();
 
@@ -489,6 +494,89 @@ void TestFtpConnector::listingKeepsOutEntriesOfATimedOutOne()
         if (command.startsWith("LIST"))
             listings << command;
     QCOMPARE(listings, QList<QByteArray>({"LIST a", "LIST b"}));
+}
+
+// A download that runs out of time is ended: its data connection closes and nothing more
+// arrives, and the next command runs on the same session.
+void TestFtpConnector::timedOutDownloadStopsReceiving()
+{
+    FloodingFtpServer server;
+    server.addFile("pub/log", "x");
+    server.addFile("pub/devices", "101 Door\n");
+    server.setFlood("pub/log", FloodingFtpServer::EndlessFile, 20); // slow, without end
+    QVERIFY(server.start());
+    FtpConnector ftp;
+    ftp.setHost(QStringLiteral("127.0.0.1"));
+    ftp.setPort(server.portText());
+    ftp.setTimeout(50);
+    QVERIFY(ftp.connectToHost());
+    QVERIFY(ftp.cd(QStringLiteral("pub")));
+
+    bool timedOut = false;
+    QVERIFY(ftp.get(QStringLiteral("log"), &timedOut).isEmpty());
+    QVERIFY(timedOut);
+    QTRY_COMPARE(server.floodsEnded(), 1);
+
+    ftp.setTimeout(5000);
+    QCOMPARE(ftp.get(QStringLiteral("devices"), &timedOut), QByteArray("101 Door\n"));
+    QVERIFY(!timedOut);
+    QCOMPARE(ftp.serverResponse(), QStringLiteral("all_right"));
+    QCOMPARE(server.sessions(), 1);
+    QCOMPARE(ftp.oversizedReplies(), 0);
+}
+
+// The server said "complete" before its data, which trickles: the download that runs out of
+// time ends at once, still as a time-out, and the next command follows on the same session.
+void TestFtpConnector::timedOutDownloadAlreadyAnswered()
+{
+    ScriptedFtpServer server;
+    server.setFile(QByteArray(1000, 'x'));
+    server.setFinalReplyBeforeData(true, 100, 200); // 20 s of trickling data
+    QVERIFY(server.start());
+    FtpConnector ftp;
+    ftp.setHost(QStringLiteral("127.0.0.1"));
+    ftp.setPort(server.portText());
+    ftp.setTimeout(50);
+    QVERIFY(ftp.connectToHost());
+
+    bool timedOut = false;
+    QVERIFY(ftp.get(QStringLiteral("log"), &timedOut).isEmpty());
+    QVERIFY(timedOut);
+    QCOMPARE(ftp.serverResponse(), QStringLiteral("timeout expired"));
+
+    ftp.setTimeout(5000);
+    QVERIFY(ftp.cd(QStringLiteral("next")));
+    QCOMPARE(ftp.serverResponse(), QStringLiteral("all_right"));
+    QVERIFY(server.commands().contains("CWD next"));
+}
+
+// A file past the download ceiling fails as a transfer, not as a time-out, with no more than
+// the ceiling held; it is counted, and the session goes on.
+void TestFtpConnector::downloadPastItsCeilingFails()
+{
+    FloodingFtpServer server;
+    server.addFile("log", "x");
+    server.addFile("devices", "101 Door\n");
+    server.setFlood("log", FloodingFtpServer::EndlessFile);
+    QVERIFY(server.start());
+    FtpConnector ftp;
+    ftp.setHost(QStringLiteral("127.0.0.1"));
+    ftp.setPort(server.portText());
+    QVERIFY(ftp.connectToHost());
+
+    bool timedOut = true;
+    QVERIFY(ftp.get(QStringLiteral("log"), &timedOut).isEmpty());
+    QVERIFY(!timedOut);
+    QCOMPARE(ftp.serverResponse(), QStringLiteral("Downloading file failed:\nFile larger than %1 bytes")
+                                       .arg(FtpConnector::MaxFileSize));
+    QCOMPARE(ftp.oversizedReplies(), 1);
+    QVERIFY(ftp.peakHeld() <= FtpConnector::MaxFileSize + FtpClient::MaxReplyLength);
+    QCOMPARE(server.floodsEnded(), 1);
+
+    QCOMPARE(ftp.get(QStringLiteral("devices"), &timedOut), QByteArray("101 Door\n"));
+    QCOMPARE(server.sessions(), 1);
+    ftp.close();
+    QVERIFY(ftp.peakHeld() >= FtpConnector::MaxFileSize / 2); // kept past the connection's end
 }
 
 void TestFtpConnector::cancelBeforeCommand()

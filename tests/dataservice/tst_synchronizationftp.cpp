@@ -1,4 +1,5 @@
 #include "datamanager.h"
+#include "floodingservers.h"
 #include "ftptestserver.h"
 #include "settings.h"
 #include "testenv.h"
@@ -99,6 +100,7 @@ private slots:
     void unusableDatabaseFailsTheRun_data();
     void unusableDatabaseFailsTheRun();
     void portOutOfRangeFailsTheRun();
+    void endlessDayLogFailsTheRunUntilMended();
 
 private:
     std::unique_ptr<FtpTestServer> startServer(int organizations);
@@ -483,6 +485,45 @@ void TestSynchronizationFtp::portOutOfRangeFailsTheRun()
     QCOMPARE(states(stateSpy), QList<int>({ 4 }));
     QVERIFY(entitySpy.isEmpty());
     QVERIFY(!Settings::instance()->syncStatus());
+}
+
+// A server that sends one day log without end: the run in its thread ends, with the failure
+// stored and shown; once the server is mended, the next run succeeds and stores the log.
+void TestSynchronizationFtp::endlessDayLogFailsTheRunUntilMended()
+{
+    FloodingFtpServer server;
+    const char *const levels[] = { "organization", "country", "region", "city", "object", "subject" };
+    QByteArray path;
+    for (int level = 0; level < 6; ++level) {
+        path += "l" + QByteArray::number(level) + "/";
+        server.addFile(path + levels[level], SyncTest::signedFile("Level " + QByteArray::number(level)));
+    }
+    server.addFile(path + "devices", SyncTest::signedFile("101 Door\n"));
+    const QByteArray log = path + "101_" + QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+    server.addFile(log, SyncTest::signedFile("10:00 00001 00002\nEOF"));
+    server.setFlood(log, FloodingFtpServer::EndlessFile);
+    QVERIFY(server.start());
+    SyncTest::useServer(server.portText(), QStringLiteral("user"), QStringLiteral("pw"));
+    Settings::instance()->setSyncStatus(true);
+
+    {
+        SynchronizationFTP sync;
+        QSignalSpy stateSpy(&sync, &SynchronizationFTP::newStateFTP);
+        sync.startSynchronization();
+        QVERIFY(waitForRun(sync));
+        QCOMPARE(states(stateSpy).last(), 4);
+        QCOMPARE(outcomeCount(states(stateSpy)), 1);
+        QVERIFY(!Settings::instance()->syncStatus());
+        QTRY_COMPARE(server.floodsEnded(), 1);
+    }
+
+    server.clearFlood();
+    SynchronizationFTP again;
+    QSignalSpy stateSpy(&again, &SynchronizationFTP::newStateFTP);
+    again.startSynchronization();
+    QVERIFY(waitForRun(again));
+    QCOMPARE(states(stateSpy).last(), 5);
+    QVERIFY(Settings::instance()->syncStatus());
 }
 
 QTEST_GUILESS_MAIN(TestSynchronizationFtp)

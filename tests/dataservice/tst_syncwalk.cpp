@@ -1,6 +1,8 @@
 #include "datamanager.h"
 #include "deaddataservers.h"
 #include "fakeftpservers.h"
+#include "floodingservers.h"
+#include "ftpclient.h"
 #include "ftpconnector.h"
 #include "ftptestserver.h"
 #include "settings.h"
@@ -102,6 +104,8 @@ private slots:
     void deadDataConnectionsFailTheRun();
     void failedDownloadsFailTheRun_data();
     void failedDownloadsFailTheRun();
+    void oversizedReplyFailsTheRun_data();
+    void oversizedReplyFailsTheRun();
 
 private:
     std::unique_ptr<DataManager> newManager();
@@ -902,6 +906,70 @@ void TestSyncWalk::failedDownloadsFailTheRun()
     QCOMPARE(server.commandCount("RETR"), retrs);
     QCOMPARE(server.spoiledTransfers(), 1);
     nextRunImportsTheDoor(server);
+}
+
+void TestSyncWalk::oversizedReplyFailsTheRun_data()
+{
+    QTest::addColumn<QByteArray>("name"); // below the entrance; empty for the entrance itself
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("logStored");  // the failed run stored the day log all the same
+
+    QTest::newRow("an endless day log") << QByteArray("101_2016-09-22") << int(FloodingFtpServer::EndlessFile) << false;
+    // The status file names the sensor as well.
+    QTest::newRow("an endless devices file") << QByteArray("devices") << int(FloodingFtpServer::EndlessFile) << true;
+    QTest::newRow("an endless level name file") << QByteArray("subject") << int(FloodingFtpServer::EndlessFile) << false;
+    QTest::newRow("a status file listed and sent as 2 GiB") << QByteArray("rdevice_1") << int(FloodingFtpServer::HugeFile)
+                                                            << true;
+    QTest::newRow("an endless listing") << QByteArray() << int(FloodingFtpServer::EndlessListing) << false;
+    QTest::newRow("an endless listing line") << QByteArray() << int(FloodingFtpServer::EndlessListingLine) << false;
+    QTest::newRow("an endless reply to entering") << QByteArray() << int(FloodingFtpServer::EndlessReplyLine) << false;
+}
+
+// The server sends one file, listing or reply without end or past its ceiling: the run ends
+// failed with the memory it holds bounded, stores nothing of what was refused, and the next run
+// against the mended server stores it and succeeds.
+void TestSyncWalk::oversizedReplyFailsTheRun()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(int, kind);
+    QFETCH(bool, logStored);
+
+    FloodingFtpServer server;
+    QByteArray path;
+    const QStringList names { "Org", "Country", "Region", "City", "Mall", "Entrance" };
+    for (int level = 0; level < names.size(); ++level) {
+        path += (level ? "/" : "") + QByteArray("l") + QByteArray::number(level);
+        server.addFile(path + '/' + kLevelFiles[level], signedFile(names.at(level).toLatin1()));
+    }
+    server.addFile(path + "/devices", signedFile("101 Door\n"));
+    server.addFile(path + "/rdevice_1", signedFile("101\tDoor\t85%\t23C\t20dB\tOK\t3.1.5\n"));
+    server.addFile(path + "/101_2016-09-22", signedFile(dayLog({ 1, 3 })));
+    const QByteArray floodPath = name.isEmpty() ? path : path + '/' + name;
+    server.setFlood(floodPath, FloodingFtpServer::FloodKind(kind));
+    QVERIFY(server.start());
+    SyncTest::useServer(server.portText(), QStringLiteral("user"), QStringLiteral("pw"));
+
+    {
+        auto manager = newManager();
+        QVERIFY(!manager->downloadFiles());
+        QVERIFY2(manager->ftpConnector()->peakHeld() <= FtpConnector::MaxFileSize + FtpClient::MaxReplyLength,
+                 qPrintable(QString::number(manager->ftpConnector()->peakHeld())));
+        if (kind == FloodingFtpServer::HugeFile)
+            QVERIFY(!server.commands().contains("RETR " + name)); // refused by its listed size
+        else
+            QTRY_COMPARE(server.floodsEnded(), 1);
+        const QString door = doorId(manager->dataBaseConnector());
+        QCOMPARE(!door.isEmpty() && !dayTotals(manager->dataBaseConnector(), door).isEmpty(), logStored);
+    }
+
+    server.clearFlood();
+    auto next = newManager();
+    QVERIFY(next->downloadFiles());
+    DataBaseConnector *db = next->dataBaseConnector();
+    const QString door = doorId(db);
+    QVERIFY(!door.isEmpty());
+    QCOMPARE(db->deviceInfo(door).status(), QStringLiteral("OK"));
+    QCOMPARE(dayTotals(db, door), QVector<double>({ 4 }));
 }
 
 QTEST_GUILESS_MAIN(TestSyncWalk)

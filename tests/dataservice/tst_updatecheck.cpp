@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "datamanager.h"
+#include "floodingservers.h"
 #include "httptestserver.h"
 #include "testenv.h"
 #include "resourceinit.h"
@@ -224,6 +225,43 @@ private slots:
 
         QVERIFY(check());
         QVERIFY(notices.events.isEmpty());
+    }
+
+    void oversizedOrMissingReplyEndsTheCheckQuietly_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::newRow("a list larger than the limit") << "large";
+        QTest::newRow("a list without end") << "endless";
+        QTest::newRow("no answer at all") << "silent";
+    }
+
+    // A reply that outgrows any update list, or that never comes, is broken off: the check ends
+    // without a word, even where the part that arrived names a newer version.
+    void oversizedOrMissingReplyEndsTheCheckQuietly()
+    {
+        QFETCH(QString, reply);
+        std::unique_ptr<FloodingHttpServer> flooding;
+        if (reply == QLatin1String("large")) {
+            QByteArray list = "statistics: 9.9.9999\n";
+            while (list.size() <= DataManager::MaxUpdateListSize)
+                list += "sensor: 2.2.13.03.18\n";
+            m_server->setDocument(kListPath, list);
+        } else {
+            flooding.reset(new FloodingHttpServer(reply == QLatin1String("endless") ? FloodingHttpServer::Endless
+                                                                                    : FloodingHttpServer::Silent));
+            QVERIFY(flooding->start());
+            m_manager->setUpdateListUrl(flooding->url(QString::fromLatin1(kListPath)));
+            if (reply == QLatin1String("silent"))
+                m_manager->setUpdateTimeout(500);
+        }
+        Notices notices(m_manager.get());
+
+        QVERIFY(check());
+        QVERIFY(notices.events.isEmpty());
+        if (flooding) {
+            QCOMPARE(flooding->requests(), 1);
+            QTRY_COMPARE(flooding->closedByClient(), 1);
+        }
     }
 
     // A manager that goes while its request is under way takes the request with it: nothing

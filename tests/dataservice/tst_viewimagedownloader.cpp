@@ -1,5 +1,6 @@
 #include "deaddataservers.h"
 #include "fakeftpservers.h"
+#include "floodingservers.h"
 #include "ftpclient.h"
 #include "ftptestserver.h"
 #include "imagetreefixture.h"
@@ -107,6 +108,8 @@ private slots:
     void unwritableMirrorFailsWalk();
     void cutPictureIsFetchedAgain_data();
     void cutPictureIsFetchedAgain();
+    void oversizedPictureFailsTheWalk_data();
+    void oversizedPictureFailsTheWalk();
     void lostSessionIsResumed_data();
     void lostSessionIsResumed();
     void failedLoginOrServerEndsWalkFalse_data();
@@ -1075,6 +1078,53 @@ void TestViewImageDownloader::clientErrorTextBeforeAnyFailure()
     client.get("missing");
     QVERIFY(done.wait(10000));
     QCOMPARE(client.errorString(), QString("Downloading file failed:\nFile not found."));
+}
+
+void TestViewImageDownloader::oversizedPictureFailsTheWalk_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("an endless picture") << int(FloodingFtpServer::EndlessFile);
+    QTest::newRow("a picture listed and sent as 2 GiB") << int(FloodingFtpServer::HugeFile);
+}
+
+// A picture past the mirror's ceiling is ended (or, listed so, never asked for): nothing lands
+// under its name, the walk fails, and the next walk against the mended server fetches it.
+void TestViewImageDownloader::oversizedPictureFailsTheWalk()
+{
+    QFETCH(int, kind);
+    FloodingFtpServer server;
+    QByteArray subject;
+    for (int i = 0; i < kDirs.size(); ++i) {
+        subject += (i ? "/" : "") + kDirs.at(i).toLatin1() + (i == 0 ? "1" : "");
+        const QByteArray level = ViewImageTree::structureLevels().at(i).toLatin1();
+        server.addFile(subject + "/" + level, signedFile(level.toUpper() + "1"));
+    }
+    server.addFile(subject + "/devices", signedFile("0103 cam\n"));
+    const QByteArray name = listingName("DN", kToday, 10, 0).toLatin1();
+    const QByteArray picture(5000, 'p');
+    server.addFile(subject + "/" + name, picture);
+    server.setFlood(subject + "/" + name, FloodingFtpServer::FloodKind(kind));
+    QVERIFY(server.start());
+    Settings *settings = Settings::instance();
+    settings->setFtpHost(QStringLiteral("127.0.0.1"));
+    settings->setFtpPort(server.portText());
+    settings->setFtpLogin(QStringLiteral("user"));
+    settings->setFtpPassword(QStringLiteral("pw"));
+
+    auto d = downloader(1);
+    QVERIFY(!d->downloadStructures());
+    QCOMPARE(d->oversizedReplies(), 1);
+    QVERIFY(!QFileInfo::exists(m_root + subject + "/" + name));
+    if (kind == FloodingFtpServer::HugeFile)
+        QVERIFY(!server.commands().contains("RETR " + subject + "/" + name));
+    else
+        QTRY_COMPARE(server.floodsEnded(), 1);
+    QCOMPARE(server.sessions(), 1);
+
+    server.clearFlood();
+    auto again = downloader(1);
+    QVERIFY(again->downloadStructures());
+    QCOMPARE(readRaw(m_root + subject + "/" + name), picture);
 }
 
 QTEST_GUILESS_MAIN(TestViewImageDownloader)
