@@ -42,13 +42,19 @@ bool waitDone(FtpClient& ftp, int ms = 15000)
     return spy.wait(ms);
 }
 
+// Queues the connection to the server at `port` on 127.0.0.1 and the login as user "user".
+void queueLogin(FtpClient& ftp, quint16 port)
+{
+    ftp.connectToHost(QStringLiteral("127.0.0.1"), port);
+    ftp.login(QStringLiteral("user"), QStringLiteral("pw"));
+}
+
 // Logs in on the server at `port`, queues the download of `file` and a change into `dir`
 // behind it, and returns the ids of both once the first bytes of the download arrived (0 and
 // 0 when they did not).
 std::pair<int, int> downloadUnderWay(FtpClient& ftp, quint16 port, const QString& file, const QString& dir)
 {
-    ftp.connectToHost(QStringLiteral("127.0.0.1"), port);
-    ftp.login(QStringLiteral("user"), QStringLiteral("pw"));
+    queueLogin(ftp, port);
     if (!waitDone(ftp))
         return {0, 0};
     QSignalSpy progress(&ftp, &FtpClient::dataTransferProgress);
@@ -58,8 +64,6 @@ std::pair<int, int> downloadUnderWay(FtpClient& ftp, quint16 port, const QString
         return {0, 0};
     return {getId, cdId};
 }
-
-
 
 } // namespace
 
@@ -622,8 +626,7 @@ void TestFtpClient::replyPastItsCeilingFails()
 
     FtpClient ftp;
     Recorder rec(&ftp);
-    ftp.connectToHost(QStringLiteral("127.0.0.1"), server.port());
-    ftp.login(QStringLiteral("user"), QStringLiteral("pw"));
+    queueLogin(ftp, server.port());
     ftp.cd(QStringLiteral("pub"));
     QVERIFY(waitDone(ftp));
 
@@ -651,8 +654,7 @@ void TestFtpClient::replyPastItsCeilingFails()
     server.clearFlood();
     if (!sameSession) {
         QCOMPARE(ftp.state(), FtpClient::Unconnected);
-        ftp.connectToHost(QStringLiteral("127.0.0.1"), server.port());
-        ftp.login(QStringLiteral("user"), QStringLiteral("pw"));
+        queueLogin(ftp, server.port());
         ftp.cd(QStringLiteral("pub"));
     }
     rec.entries.clear();

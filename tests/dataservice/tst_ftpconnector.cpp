@@ -506,9 +506,7 @@ void TestFtpConnector::timedOutDownloadStopsReceiving()
     server.setFlood("pub/log", FloodingFtpServer::EndlessFile, 20); // slow, without end
     QVERIFY(server.start());
     FtpConnector ftp;
-    ftp.setHost(QStringLiteral("127.0.0.1"));
-    ftp.setPort(server.portText());
-    ftp.setTimeout(50);
+    aimAt(ftp, server.portText(), 50);
     QVERIFY(ftp.connectToHost());
     QVERIFY(ftp.cd(QStringLiteral("pub")));
 
@@ -534,9 +532,7 @@ void TestFtpConnector::timedOutDownloadAlreadyAnswered()
     server.setFinalReplyBeforeData(true, 100, 200); // 20 s of trickling data
     QVERIFY(server.start());
     FtpConnector ftp;
-    ftp.setHost(QStringLiteral("127.0.0.1"));
-    ftp.setPort(server.portText());
-    ftp.setTimeout(50);
+    aimAt(ftp, server.portText(), 50);
     QVERIFY(ftp.connectToHost());
 
     bool timedOut = false;

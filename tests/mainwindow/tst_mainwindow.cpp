@@ -217,6 +217,16 @@ struct SignalOrder
     QStringList names;
 };
 
+// FTP use on, and the last run failed a moment ago: the window starts a run at once, though
+// the next one is not yet due.
+void lastRunFailedJustNow(Settings *s)
+{
+    s->setFtpUse(true);
+    s->setSyncStatus(false);
+    s->setTimeSynchronization(600);
+    s->setLastSynchroDateTime(QDateTime::currentDateTime());
+}
+
 // A sensor's day log with all 144 ten-minute records, each counting `in` and `out`.
 QByteArray fullDayLog(int in, int out)
 {
@@ -1184,10 +1194,7 @@ void tst_MainWindow::ftpSwitchedOffMidRunAndManualStart()
     Settings *s = Settings::instance();
     s->setFtpHost(QStringLiteral("127.0.0.1"));
     s->setFtpPort(port);
-    s->setFtpUse(true);
-    s->setSyncStatus(false);
-    s->setTimeSynchronization(600);
-    s->setLastSynchroDateTime(QDateTime::currentDateTime());
+    lastRunFailedJustNow(s);
 
     auto window = makeWindow();
     SynchronizationFTP *sync = window->synchronizationFTP();
@@ -1354,12 +1361,8 @@ void tst_MainWindow::databaseSwitchDuringRun()
     QVERIFY2(server.start(), qPrintable(server.errorString()));
     SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
     s->setDownloadRange(0);
-    s->setFtpUse(true);
-    s->setSyncStatus(false);
-    s->setTimeSynchronization(600);
-    s->setLastSynchroDateTime(QDateTime::currentDateTime());
+    lastRunFailedJustNow(s);
 
-    // The last run failed: the window starts one at once.
     auto window = makeWindow();
     SynchronizationFTP *sync = window->synchronizationFTP();
     QVERIFY(!sync->isReady());

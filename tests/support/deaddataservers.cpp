@@ -1,5 +1,7 @@
 #include "deaddataservers.h"
 
+#include "ftpcontrollines.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTcpSocket>
@@ -114,10 +116,8 @@ void DeadDataFtpServer::readControl(Session* session)
     if (!session->control)
         return;
     session->input += session->control->readAll();
-    int end;
-    while ((end = session->input.indexOf("\r\n")) >= 0) {
-        const QByteArray line = session->input.left(end);
-        session->input.remove(0, end + 2);
+    QByteArray line;
+    while (FtpControlLines::takeLine(&session->input, &line)) {
         m_commands << line;
         handleCommand(session, line);
         if (!m_sessions.contains(session))
@@ -178,16 +178,12 @@ void DeadDataFtpServer::handleCommand(Session* session, const QByteArray& line)
     QTcpSocket* control = session->control;
     if (!control)
         return;
-    const int space = line.indexOf(' ');
-    const QByteArray verb = (space < 0 ? line : line.left(space)).toUpper();
-    const QString argument = space < 0 ? QString() : QString::fromLatin1(line.mid(space + 1));
+    const FtpControlLines::Command command = FtpControlLines::split(line);
+    const QByteArray& verb = command.verb;
+    const QString argument = QString::fromLatin1(command.argument);
 
-    if (verb == "USER") {
-        control->write("331 password please\r\n");
-    } else if (verb == "PASS") {
-        control->write("230 logged in\r\n");
-    } else if (verb == "TYPE") {
-        control->write("200 type set\r\n");
+    if (const QByteArray login = FtpControlLines::loginReply(verb); !login.isEmpty()) {
+        control->write(login);
     } else if (verb == "SYST") {
         control->write("215 UNIX Type: L8\r\n");
     } else if (verb == "PWD") {
@@ -218,8 +214,7 @@ void DeadDataFtpServer::handleCommand(Session* session, const QByteArray& line)
             }
             port = session->dataListener->serverPort();
         }
-        control->write("227 Entering Passive Mode (127,0,0,1," + QByteArray::number(port / 256) + ','
-                       + QByteArray::number(port % 256) + ").\r\n");
+        control->write(FtpControlLines::passiveReply(port));
     } else if (verb == "LIST" || verb == "RETR") {
         const QString path = resolve(session, argument);
         if (verb == "RETR" && !m_files.contains(path)) {

@@ -1,5 +1,7 @@
 #include "fakeftpservers.h"
 
+#include "ftpcontrollines.h"
+
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -75,10 +77,8 @@ void ScriptedFtpServer::readControl()
     if (!m_client)
         return;
     m_input += m_client->readAll();
-    int end;
-    while ((end = m_input.indexOf("\r\n")) >= 0) {
-        const QByteArray line = m_input.left(end);
-        m_input.remove(0, end + 2);
+    QByteArray line;
+    while (FtpControlLines::takeLine(&m_input, &line)) {
         m_commands << line;
         handleCommand(line);
     }
@@ -86,8 +86,7 @@ void ScriptedFtpServer::readControl()
 
 void ScriptedFtpServer::handleCommand(const QByteArray& line)
 {
-    const int space = line.indexOf(' ');
-    const QByteArray verb = (space < 0 ? line : line.left(space)).toUpper();
+    const QByteArray verb = FtpControlLines::split(line).verb;
     if (m_delays.contains(verb))
         QTimer::singleShot(m_delays.value(verb), this, [this, verb] { answer(verb); });
     else
@@ -102,21 +101,13 @@ void ScriptedFtpServer::answer(const QByteArray& verb)
         send(m_replies.value(verb));
         return;
     }
-    if (verb == "USER") {
-        send("331 password please\r\n");
-    } else if (verb == "PASS") {
-        send("230 logged in\r\n");
-    } else if (verb == "TYPE") {
-        send("200 type set\r\n");
+    if (const QByteArray login = FtpControlLines::loginReply(verb); !login.isEmpty()) {
+        send(login);
     } else if (verb == "PASV" || verb == "EPSV") {
         if (!m_dataListener.isListening())
             m_dataListener.listen(QHostAddress::LocalHost, 0);
         const quint16 p = m_dataListener.serverPort();
-        if (verb == "PASV")
-            send(QByteArray("227 Entering Passive Mode (127,0,0,1,") + QByteArray::number(p / 256) + ','
-                 + QByteArray::number(p % 256) + ").\r\n");
-        else
-            send(QByteArray("229 Entering Extended Passive Mode (|||") + QByteArray::number(p) + "|)\r\n");
+        send(verb == "PASV" ? FtpControlLines::passiveReply(p) : FtpControlLines::extendedPassiveReply(p));
     } else if (verb == "LIST" || verb == "RETR" || verb == "STOR") {
         m_pendingTransfer = verb;
         startTransfer();

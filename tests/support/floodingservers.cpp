@@ -1,5 +1,8 @@
 #include "floodingservers.h"
 
+#include "ftpcontrollines.h"
+#include "httptestserver.h"
+
 #include <QTcpSocket>
 
 #include <memory>
@@ -18,6 +21,16 @@ QByteArray repeated(const QByteArray& unit, int size)
     while (bytes.size() < size)
         bytes += unit;
     return bytes;
+}
+
+// Bytes that the running floods sent so far, added to `endedBytes` of those that have ended.
+qint64 bytesSent(const QList<QPointer<Flood>>& floods, qint64 endedBytes)
+{
+    qint64 total = endedBytes;
+    for (const QPointer<Flood>& flood : floods)
+        if (flood)
+            total += flood->sent();
+    return total;
 }
 
 } // namespace
@@ -106,11 +119,7 @@ void FloodingFtpServer::setFlood(const QByteArray& path, FloodKind kind, int int
 
 qint64 FloodingFtpServer::floodBytes() const
 {
-    qint64 total = m_endedFloodBytes;
-    for (const QPointer<Flood>& flood : m_floods)
-        if (flood)
-            total += flood->sent();
-    return total;
+    return bytesSent(m_floods, m_endedFloodBytes);
 }
 
 bool FloodingFtpServer::floods(const QByteArray& path, FloodKind kind) const
@@ -193,10 +202,8 @@ void FloodingFtpServer::readControl()
     if (!m_client)
         return;
     m_input += m_client->readAll();
-    int end;
-    while (m_client && (end = m_input.indexOf("\r\n")) >= 0) {
-        const QByteArray line = m_input.left(end);
-        m_input.remove(0, end + 2);
+    QByteArray line;
+    while (m_client && FtpControlLines::takeLine(&m_input, &line)) {
         m_commands << line;
         handleCommand(line);
     }
@@ -204,26 +211,18 @@ void FloodingFtpServer::readControl()
 
 void FloodingFtpServer::handleCommand(const QByteArray& line)
 {
-    const int space = line.indexOf(' ');
-    const QByteArray verb = (space < 0 ? line : line.left(space)).toUpper();
-    const QByteArray argument = space < 0 ? QByteArray() : line.mid(space + 1);
+    const auto [verb, argument] = FtpControlLines::split(line);
     QByteArray path;
     const bool resolved = resolve(argument, &path);
 
-    if (verb == "USER") {
-        send("331 password please\r\n");
-    } else if (verb == "PASS") {
-        send("230 logged in\r\n");
-    } else if (verb == "TYPE") {
-        send("200 type set\r\n");
+    if (const QByteArray login = FtpControlLines::loginReply(verb); !login.isEmpty()) {
+        send(login);
     } else if (verb == "PWD") {
         send("257 \"/" + m_cwd + "\"\r\n");
     } else if (verb == "PASV") {
-        const quint16 p = m_dataListener.serverPort();
-        send("227 Entering Passive Mode (127,0,0,1," + QByteArray::number(p / 256) + ','
-             + QByteArray::number(p % 256) + ").\r\n");
+        send(FtpControlLines::passiveReply(m_dataListener.serverPort()));
     } else if (verb == "EPSV") {
-        send("229 Entering Extended Passive Mode (|||" + QByteArray::number(m_dataListener.serverPort()) + "|)\r\n");
+        send(FtpControlLines::extendedPassiveReply(m_dataListener.serverPort()));
     } else if (verb == "CWD") {
         if (!resolved || !isDir(path)) {
             send("550 No such directory.\r\n");
@@ -339,21 +338,12 @@ bool FloodingHttpServer::start()
 
 QUrl FloodingHttpServer::url(const QString& path) const
 {
-    QUrl url;
-    url.setScheme(QStringLiteral("http"));
-    url.setHost(QStringLiteral("127.0.0.1"));
-    url.setPort(m_server.serverPort());
-    url.setPath(path);
-    return url;
+    return localHttpUrl(m_server.serverPort(), path);
 }
 
 qint64 FloodingHttpServer::sent() const
 {
-    qint64 total = m_endedBytes;
-    for (const QPointer<Flood>& flood : m_floods)
-        if (flood)
-            total += flood->sent();
-    return total;
+    return bytesSent(m_floods, m_endedBytes);
 }
 
 void FloodingHttpServer::acceptPending()

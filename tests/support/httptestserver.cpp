@@ -14,14 +14,19 @@ bool HttpTestServer::start()
     return m_server.listen(QHostAddress::LocalHost, 0);
 }
 
-QUrl HttpTestServer::url(const QString& path) const
+QUrl localHttpUrl(quint16 port, const QString& path)
 {
     QUrl url;
     url.setScheme(QStringLiteral("http"));
     url.setHost(QStringLiteral("127.0.0.1"));
-    url.setPort(port());
+    url.setPort(port);
     url.setPath(path);
     return url;
+}
+
+QUrl HttpTestServer::url(const QString& path) const
+{
+    return localHttpUrl(port(), path);
 }
 
 void HttpTestServer::setDocument(const QByteArray& path, const QByteArray& body)

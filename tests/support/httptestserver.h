@@ -10,6 +10,9 @@
 
 class QTcpSocket;
 
+// "http://127.0.0.1:<port><path>", the address of a test server's document.
+QUrl localHttpUrl(quint16 port, const QString& path);
+
 // A small HTTP/1.1 server on 127.0.0.1 for tests of code that fetches documents. It answers
 // GET requests from a table of paths: a known path gets "200 OK" with its body, any other path
 // "404 Not Found" with a short page. Every connection is closed after its answer.
