@@ -32,8 +32,6 @@ const char *const kFinalConnectErrors[] = {
     "Login failed:\nLogin or password incorrect!",
 };
 
-// Status of a wait that ran out.
-const char kTimeoutStatus[] = "timeout expired";
 // The server's words for a file it does not have.
 const char kFileNotFound[] = "File not found";
 
@@ -174,7 +172,7 @@ bool DataManager::changeDirectory(const QString &dir)
         return false; // refused: the cursor stays where it was
     // The wait ran out or was stopped while the change is still queued: the server carries it
     // out later, and every later command would land one level off. Wait for its own answer.
-    if (!isCancelled() && m_ftpConnector->serverResponse() == QLatin1String(kTimeoutStatus)) {
+    if (!isCancelled() && m_ftpConnector->serverResponse() == QLatin1String(FtpConnector::TimeoutStatus)) {
         if (m_ftpConnector->finishPending())
             return true;
         if (m_ftpConnector->lastCommandAnswered())

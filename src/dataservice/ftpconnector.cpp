@@ -7,13 +7,6 @@
 #include <QEventLoop>
 #include <QTimer>
 
-namespace {
-
-// Status of a wait that ran out.
-const char kTimeoutStatus[] = "timeout expired";
-
-} // namespace
-
 FtpConnector::FtpConnector(QObject* parent)
     : QObject(parent)
 {
@@ -180,7 +173,7 @@ QByteArray FtpConnector::get(const QString& file, bool* timedOut, qint64 expecte
         else
             m_ftp->clearPendingCommands(); // still behind an earlier command: never sent
         // A cut that ends the download at once reports it failed; the wait still ran out.
-        m_status = QLatin1String(kTimeoutStatus);
+        m_status = QLatin1String(TimeoutStatus);
     }
     if (ranOut || !m_ftp)
         return QByteArray();
@@ -249,7 +242,7 @@ bool FtpConnector::waitForDone(int timeoutMs)
                 emit stateFTP(1);
                 return false;
             }
-            m_status = QLatin1String(kTimeoutStatus);
+            m_status = QLatin1String(TimeoutStatus);
             return true;
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents);

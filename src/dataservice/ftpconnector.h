@@ -39,6 +39,8 @@ public:
     // Ceiling of a download: the files a synchronisation run fetches (level names, "devices",
     // status files, day logs) take a few kilobytes; a day log of a whole day about 2.6 KB.
     static constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
+    // serverResponse() after a wait that ran out.
+    static constexpr char TimeoutStatus[] = "timeout expired";
 
     explicit FtpConnector(QObject* parent = nullptr);
     ~FtpConnector() override;
