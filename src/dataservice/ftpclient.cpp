@@ -215,6 +215,12 @@ void FtpClient::endTransfer(const QString& text, Error code, bool keepQueue)
     }
 }
 
+void FtpClient::finishCutTransfer()
+{
+    const QString text = m_cutText; // finishCommand clears the member
+    finishCommand(true, text, m_cutError);
+}
+
 void FtpClient::noteHeld()
 {
     m_peakHeld = qMax<qint64>(m_peakHeld, qint64(m_buffer.size()) + m_listBuffer.size() + m_replyBuffer.size());
@@ -548,8 +554,7 @@ void FtpClient::handleReply(int code, const QString& text)
         // now, and the transfer never begins.
         if (m_step == AwaitReply && code < 300 && startsWith(m_currentLine, "TYPE "))
             m_binaryType = true;
-        const QString cut = m_cutText;
-        finishCommand(true, cut, m_cutError);
+        finishCutTransfer();
         return;
     }
 
@@ -580,13 +585,10 @@ void FtpClient::handleReply(int code, const QString& text)
         }
         if (code >= 300) {
             closeDataSocket();
-            if (!m_cutText.isEmpty()) {
-                // The server's answer to a transfer that was ended here.
-                const QString cut = m_cutText;
-                finishCommand(true, cut, m_cutError);
-            } else {
+            if (!m_cutText.isEmpty())
+                finishCutTransfer(); // the server's answer to a transfer that was ended here
+            else
                 finishCommand(true, text);
-            }
             return;
         }
         m_replyDone = true;
@@ -893,8 +895,7 @@ void FtpClient::transferFinishedIfComplete()
         return;
     closeDataSocket();
     if (!m_cutText.isEmpty()) {
-        const QString text = m_cutText; // finishCommand clears the member
-        finishCommand(true, text, m_cutError);
+        finishCutTransfer();
         return;
     }
     if (!m_dataErrorText.isEmpty()) {

@@ -201,6 +201,8 @@ private:
     void dropControlConnection();
     // Ends the running transfer as cut off; the command fails with `text` and `code`.
     void endTransfer(const QString& text, Error code, bool keepQueue);
+    // Fails the transfer that was ended, with the reason endTransfer() gave.
+    void finishCutTransfer();
     void noteHeld();
     QString errorPrefix(Command type) const;
     static bool isSafeArgument(const QString& argument);
