@@ -2,6 +2,7 @@
 
 #include "editdelegate.h"
 #include "literaltooltip.h"
+#include "monthlabel.h"
 #include "ordertablemodel.h"
 #include "sortfilterproxymodel.h"
 
@@ -214,7 +215,11 @@ void OrderTable::setColumnWidths(int longestNameLength)
         pattern = QStringLiteral("dd.MM.yy ddd/hh:mm_");
         break;
     case DataBaseConnector::Month:
+        // The widest month row of the locale and a character to spare, as in the other patterns.
+        pattern = MonthLabel::widestRow() + QLatin1Char('_');
+        break;
     case DataBaseConnector::Year:
+        // As wide as a month of three letters.
         pattern = QStringLiteral("MMM.yyyy_");
         break;
     default:

@@ -1,5 +1,6 @@
 #include "ordertablemodel.h"
 
+#include "monthlabel.h"
 #include "settings.h"
 #include "textcontrast.h"
 
@@ -189,7 +190,7 @@ QVariant OrderTableModel::data(const QModelIndex &index, int role) const
             case DataBaseConnector::Day:
                 return row.dateTime().toString(QStringLiteral("dd.MM.yy ddd"));
             case DataBaseConnector::Month:
-                return row.dateTime().toString(QStringLiteral("MMM.yyyy"));
+                return MonthLabel::row(row.dateTime().date());
             case DataBaseConnector::Year:
                 return row.dateTime().toString(QStringLiteral("yyyy"));
             default:

@@ -1,6 +1,7 @@
 #include "reportsaver.h"
 
 #include "csvfield.h"
+#include "monthlabel.h"
 #include "savefile.h"
 #include "ordertablemodel.h"
 #include "settings.h"
@@ -430,13 +431,17 @@ QString ReportSaver::intervalName() const
     }
 }
 
-QString ReportSaver::dateText(const QDateTime &dateTime) const
+QString ReportSaver::rangeDate(bool end) const
 {
-    switch (m_tableModel ? m_tableModel->dateFormat() : DataBaseConnector::NoFormat) {
+    if (!m_tableModel)
+        return QString();
+    const QDateTime dateTime = end ? m_tableModel->dateTo() : m_tableModel->dateFrom();
+    switch (m_tableModel->dateFormat()) {
     case DataBaseConnector::TenMinutes: return dateTime.toString(QStringLiteral("ddd dd.MM.yyyy/hh:mm"));
     case DataBaseConnector::Hour: return dateTime.toString(QStringLiteral("ddd dd.MM.yyyy/hh:00"));
     case DataBaseConnector::Day: return dateTime.toString(QStringLiteral("ddd dd.MM.yyyy"));
-    case DataBaseConnector::Month: return dateTime.toString(QStringLiteral("MMMM yyyy"));
+    case DataBaseConnector::Month:
+        return end ? MonthLabel::rangeEnd(dateTime.date()) : MonthLabel::rangeStart(dateTime.date());
     case DataBaseConnector::Year: return dateTime.toString(QStringLiteral("yyyy"));
     default: return QString();
     }
@@ -534,8 +539,7 @@ QString ReportSaver::htmlFilterBlock() const
         + QStringLiteral(" %1&nbsp</td> </tr> <tr> <td>&nbsp") + tr("По")
         + QStringLiteral(" %2&nbsp</td> </tr><tr> <td  align=\"centr\">&nbsp") + tr("Интервал")
         + QStringLiteral("&nbsp</td> <td>&nbsp%3&nbsp</td> </tr></table><br></br>");
-    QString text = range.arg(dateText(m_tableModel ? m_tableModel->dateFrom() : QDateTime()).toHtmlEscaped(),
-                             dateText(m_tableModel ? m_tableModel->dateTo() : QDateTime()).toHtmlEscaped(),
+    QString text = range.arg(rangeDate(false).toHtmlEscaped(), rangeDate(true).toHtmlEscaped(),
                              intervalName().toHtmlEscaped());
 
     text += QStringLiteral("<table border=\"0\" bordercolor=\"black\" rules = \"all\" cellspacing=\"0\" "
@@ -618,10 +622,8 @@ QString ReportSaver::csvHeader() const
 {
     const QString range = tr("Диапазон;") + tr("С") + QStringLiteral(" %1;\n;") + tr("По")
         + QStringLiteral(" %2;\n") + tr("Интервал;") + QStringLiteral("%3;\n\n");
-    QString text = range.arg(
-        CsvField::escape(dateText(m_tableModel ? m_tableModel->dateFrom() : QDateTime())),
-        CsvField::escape(dateText(m_tableModel ? m_tableModel->dateTo() : QDateTime())),
-        CsvField::escape(intervalName()));
+    QString text = range.arg(CsvField::escape(rangeDate(false)), CsvField::escape(rangeDate(true)),
+                             CsvField::escape(intervalName()));
     const int level = m_tableModel ? int(m_tableModel->entityType()) : -1;
     if (level >= 0 && level <= 6) {
         for (int k = 0; k < level; ++k)

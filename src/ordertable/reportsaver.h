@@ -92,7 +92,8 @@ private:
     QString csvRow(int row) const;
 
     QString intervalName() const;
-    QString dateText(const QDateTime &dateTime) const;
+    // The date of the range line "С ..." (`end` false) or "По ..." (true), by the table's period.
+    QString rangeDate(bool end) const;
     QString upperName(int level) const;
     bool isShownRow(int proxyRow) const;
     // (name, colour) of every legend entry.

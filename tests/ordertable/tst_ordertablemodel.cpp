@@ -241,7 +241,7 @@ private slots:
         QTest::newRow("ten minutes") << 1 << sat.toString("dd.MM.yy ddd/hh:mm") << "#ff0033" << "#0033ff";
         QTest::newRow("hour") << 2 << sat.toString("dd.MM.yy ddd/hh:00") << "#ff0033" << "#0033ff";
         QTest::newRow("day") << 3 << sat.toString("dd.MM.yy ddd") << "#ff0033" << "#0033ff";
-        QTest::newRow("month") << 6 << sat.toString("MMM.yyyy") << "#0033ff" << "#0033ff";
+        QTest::newRow("month") << 6 << QString("Mar.2024") << "#0033ff" << "#0033ff";
         QTest::newRow("year") << 7 << QString("2024") << "#0033ff" << "#0033ff";
     }
 

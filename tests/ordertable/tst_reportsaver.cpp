@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QListView>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -13,6 +14,7 @@
 
 #include "../navigation/hierarchytestdb.h"
 #include "dataextractor.h"
+#include "language.h"
 #include "ordertable.h"
 #include "ordertablemodel.h"
 #include "reportsaver.h"
@@ -161,6 +163,27 @@ void setAllChecks(bool on)
 QDateTime day(int d)
 {
     return QDateTime(QDate(2024, 3, d), QTime(0, 0));
+}
+
+// Runs one case of this test (a "function:data tag" argument) in a copy of it started with LANG
+// and LC_ALL set to `locale`; the copy's log goes into this one's when the case fails there.
+bool passesUnderLocale(const QByteArray &locale, const QString &testCase)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LANG"), QString::fromLatin1(locale));
+    environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale));
+    QProcess copy;
+    copy.setProcessEnvironment(environment);
+    copy.setProcessChannelMode(QProcess::MergedChannels);
+    copy.start(QCoreApplication::applicationFilePath(), {testCase});
+    if (!copy.waitForFinished(120000)) {
+        copy.kill();
+        copy.waitForFinished();
+    }
+    const bool passed = copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0;
+    if (!passed)
+        qWarning().noquote() << QString::fromUtf8(copy.readAll());
+    return passed;
 }
 
 } // namespace
@@ -713,6 +736,97 @@ private slots:
         QVERIFY2(csv.contains("Компания;Alpha;\nСтрана;Land;\nРегион;North;\nГород;Town;\nОбъект;Mall;\n"
                               "Подобъект;Entrance A;\nСенсор;Door 1;\n"),
                  qPrintable(csv));
+    }
+
+    // A month table from November 2025 to December 2026 under the Russian and the English locale,
+    // with the program's language of the same name: the twelve month rows of the table and of its
+    // HTML, CSV and PDF reports, the report's range lines and the room of the date column. Qt
+    // reads the locale from LANG and LC_ALL once, when a process starts, so a case under another
+    // locale than this run's runs in a copy of this test started with that locale. The Russian
+    // table is saved as a picture to look at.
+    void monthsInTheLocale_data()
+    {
+        QTest::addColumn<QByteArray>("locale");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("dateColumn"); // "X" widths
+        QTest::newRow("Russian") << QByteArray("ru_RU.UTF-8") << 1
+                                 << QStringList{"нояб.2025", "дек.2025", "янв.2026", "февр.2026", "март.2026",
+                                                "апр.2026", "май.2026", "июнь.2026", "июль.2026", "авг.2026",
+                                                "сент.2026", "окт.2026", "нояб.2026", "дек.2026"}
+                                 << "С ноября 2025" << "По декабрь 2026" << 12;
+        QTest::newRow("English") << QByteArray("en_US.UTF-8") << 0
+                                 << QStringList{"Nov.2025", "Dec.2025", "Jan.2026", "Feb.2026", "Mar.2026",
+                                                "Apr.2026", "May.2026", "Jun.2026", "Jul.2026", "Aug.2026",
+                                                "Sep.2026", "Oct.2026", "Nov.2026", "Dec.2026"}
+                                 << "From November 2025" << "To December 2026" << 11;
+    }
+
+    void monthsInTheLocale()
+    {
+        QFETCH(QByteArray, locale);
+        QFETCH(int, language);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(int, dateColumn);
+        if (qgetenv("LC_ALL") != locale) {
+            QVERIFY(passesUnderLocale(locale, QStringLiteral("monthsInTheLocale:")
+                                                  + QString::fromUtf8(QTest::currentDataTag())));
+            return;
+        }
+        Language::createInstance();
+        const auto uninstall = qScopeGuard([] { Language::destroyInstance(); });
+        Language::instance()->setLanguage(language);
+
+        Table table(DataBaseConnector::MainObject, DataBaseConnector::Month, QDateTime(QDate(2025, 11, 1), QTime(0, 0)),
+                    QDateTime(QDate(2026, 12, 31), QTime(0, 0)));
+        table.add("1", "ТЦ Север", "#3366cc", QVector<double>(rows.size(), 200));
+        const OrderTableModel *model = table.view.orderModel();
+        QCOMPARE(model->rowCount(), rows.size());
+        for (int r = 0; r < rows.size(); ++r)
+            QCOMPARE(model->index(r, OrderTableModel::DateColumn).data().toString(), rows.at(r));
+        table.view.setColumnWidths(8);
+        QCOMPARE(table.view.columnWidth(OrderTableModel::DateColumn), dateColumn * OrderTable::characterWidth());
+
+        std::unique_ptr<ReportSaver> saver(makeSaver(table));
+        choose(*saver, {model->headerData(OrderTableModel::DateColumn, Qt::Horizontal).toString()});
+        const QString csv = saver->csvDocument();
+        QVERIFY2(csv.contains(QLatin1Char(';') + from + QStringLiteral(";\n;") + to + QStringLiteral(";\n")),
+                 qPrintable(csv));
+        QVERIFY2(csv.endsWith(rows.join(QStringLiteral(";\n")) + QStringLiteral(";\n")), qPrintable(csv));
+        const QString html = saver->htmlDocument();
+        QVERIFY2(html.contains(QStringLiteral("<td>&nbsp") + from + QStringLiteral("&nbsp</td>")), qPrintable(html));
+        QVERIFY2(html.contains(QStringLiteral("<td>&nbsp") + to + QStringLiteral("&nbsp</td>")), qPrintable(html));
+        QStringList htmlRows;
+        QRegularExpressionMatchIterator cell =
+            QRegularExpression(QStringLiteral("<tr><td align=\"center\"><font color=\"#0033ff\">([^<]*)</font>"))
+                .globalMatch(html);
+        while (cell.hasNext())
+            htmlRows << cell.next().captured(1);
+        QCOMPARE(htmlRows, rows);
+
+        const QString dir = TestEnv::binaryDir() + QStringLiteral("/screenshots");
+        QVERIFY(QDir().mkpath(dir));
+        const QString pdf = dir + QStringLiteral("/report_months_%1.pdf").arg(QString::fromLatin1(locale.left(2)));
+        QFile::remove(pdf);
+        saver->printPdf(pdf);
+        QCOMPARE(dialogs.messages, QStringList());
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(60000));
+        const QString content = QString::fromUtf8(text.readAllStandardOutput());
+        for (const QString &expected : QStringList{from, to} + rows)
+            QVERIFY2(content.contains(expected), qPrintable(expected + QStringLiteral(" in ") + content));
+
+        table.view.resizeRowsToContents();
+        table.view.resize(520, 560);
+        table.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table.view));
+        QVERIFY(table.view.grab().save(dir + QStringLiteral("/ordertable_months_%1.png")
+                                                 .arg(QString::fromLatin1(locale.left(2)))));
     }
 
     void screenshot()
