@@ -200,9 +200,11 @@ public:
 
     // The entity directories of one level in the current directory: the entries that can be
     // entered and hold a file named `levelFileName` ("organization" ... "subject"), in listing
-    // order. Returns to the directory it started in; empty when that return fails. A listing
-    // that failed, here or in a probed directory, raises isTransferFailed().
-    QStringList listEntityFiles(QString levelFileName);
+    // order. Returns to the directory it started in, by its absolute path `here` when one is
+    // given (a probed entry may be a link, from which ".." leads elsewhere), else with "..";
+    // empty when that return fails. A listing that failed or that the server cut short, here or
+    // in a probed directory, raises isTransferFailed().
+    QStringList listEntityFiles(QString levelFileName, const QString &here = QString());
     // Enters `directoryName`, reads the entity's name from its level file and finds the
     // entity of `level` (0..5) under `parentId`, inserting it with a random colour (announced
     // by newEntityAdd) when it is new; a known entity without a colour gets one (colorOf);
@@ -414,9 +416,9 @@ public slots:
 private:
     // Whether the database file opens and reads as a database; writes nothing.
     bool databaseOpens();
-    // Walks the entities of `level` in the current directory under `parentId`; false when
-    // the walk must be broken off.
-    bool walkLevel(int level, const QString &parentId);
+    // Walks the entities of `level` in the current directory, whose absolute path is `here`,
+    // under `parentId`; false when the walk must be broken off.
+    bool walkLevel(int level, const QString &parentId, const QString &here);
     void importSubobject(const QString &subobjectId);
 
 public slots:

@@ -203,7 +203,7 @@ QByteArray DataManager::fetchFile(const QString &name, bool *timedOut, qint64 ex
     return content;
 }
 
-QStringList DataManager::listEntityFiles(QString levelFileName)
+QStringList DataManager::listEntityFiles(QString levelFileName, const QString &here)
 {
     // Only plain names are entered: "..", a path or a name with control characters would move
     // the cursor somewhere else than one level down.
@@ -224,7 +224,7 @@ QStringList DataManager::listEntityFiles(QString levelFileName)
         }
         if (!entryNames(listCurrentDirectory()).contains(levelFileName))
             result.removeOne(name);
-        if (!changeDirectory(QStringLiteral(".."))) {
+        if (!changeDirectory(here.isEmpty() ? QStringLiteral("..") : here)) {
             // Still inside `name`, or nobody knows where: the walk cannot go on from here.
             m_cursorLost = true;
             return QStringList();

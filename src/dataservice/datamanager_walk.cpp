@@ -5,9 +5,10 @@
 // The synchronisation run: the walk over the server's entity tree that drives the steps.
 //
 // The current directory of the FTP connection is the walk's cursor. While a level's names are
-// walked it is the parent entity's directory; after each entity the walk goes back with "..",
-// but only when the entity's directory was entered, so the cursor never climbs above the
-// parent.
+// walked it is the parent entity's directory; after each entity the walk goes back to it by its
+// absolute path, the way the walk came down from "/", but only when the entity's directory was
+// entered. Going back with ".." would not do: a server takes ".." from the real folder, so from
+// a directory that is a link to a folder elsewhere it leads to that folder's parent.
 
 namespace {
 
@@ -17,6 +18,12 @@ constexpr int kLastLevel = 5;
 
 // Prefix of the client's status after a refused change of directory.
 const char kRefusedCdStatus[] = "Changing directory failed:";
+
+// The absolute path of the entry `name` of the directory `dir` (itself absolute).
+QString childPath(const QString &dir, const QString &name)
+{
+    return dir.endsWith(QLatin1Char('/')) ? dir + name : dir + QLatin1Char('/') + name;
+}
 
 } // namespace
 
@@ -36,7 +43,7 @@ bool DataManager::downloadFiles()
     }
     // A session that the server dropped on the way leaves part of the tree unwalked, even
     // where the walk itself went to its end.
-    const bool walked = walkLevel(0, QString()) && !m_ftpConnector->sessionLost();
+    const bool walked = walkLevel(0, QString(), QStringLiteral("/")) && !m_ftpConnector->sessionLost();
     // A broken-off walk leaves the connection to the destructor; a finished or stopped one
     // closes it here.
     if (walked || isCancelled())
@@ -52,13 +59,13 @@ bool DataManager::databaseOpens()
         SqlStatement(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")));
 }
 
-bool DataManager::walkLevel(int level, const QString &parentId)
+bool DataManager::walkLevel(int level, const QString &parentId, const QString &here)
 {
     // A stop ends the walk here rather than probing the remaining directories.
     if (isCancelled())
         return false;
 
-    const QStringList names = listEntityFiles(QString::fromLatin1(kWalkLevelFiles[level]));
+    const QStringList names = listEntityFiles(QString::fromLatin1(kWalkLevelFiles[level]), here);
     // A probe that lost track of the current directory ends the run: every later command
     // would land in the wrong place.
     if (isCursorLost())
@@ -78,7 +85,7 @@ bool DataManager::walkLevel(int level, const QString &parentId)
 
         if (imported) {
             if (level < kLastLevel) {
-                if (!walkLevel(level + 1, id))
+                if (!walkLevel(level + 1, id, childPath(here, name)))
                     return false;
             } else {
                 importSubobject(id);
@@ -88,7 +95,7 @@ bool DataManager::walkLevel(int level, const QString &parentId)
             }
         }
 
-        if (entered && !changeDirectory(QStringLiteral("..")))
+        if (entered && !changeDirectory(here))
             return false;
     }
     return true;

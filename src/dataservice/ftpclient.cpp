@@ -20,6 +20,35 @@ bool startsWith(const QByteArray& line, const char* verb)
     return line.startsWith(verb);
 }
 
+// A server that lists only part of a directory says so in the words of its final reply, under
+// a code of success: pure-ftpd answers "226 Output truncated to 10000 matches". No reply code
+// tells it, so the words have to.
+bool saysListingCutShort(const QString& text)
+{
+    return text.contains(QLatin1String("truncated"), Qt::CaseInsensitive);
+}
+
+// The path of a "257" reply: the text between its first double quote and the next single one,
+// a doubled quote standing for one (RFC 959). Empty when the reply names none.
+QString quotedPath(const QString& text)
+{
+    const int open = text.indexOf(QLatin1Char('"'));
+    if (open < 0)
+        return QString();
+    QString path;
+    for (int i = open + 1; i < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('"')) {
+            path += text.at(i);
+        } else if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
+            path += QLatin1Char('"');
+            ++i;
+        } else {
+            return path;
+        }
+    }
+    return QString();
+}
+
 } // namespace
 
 FtpClient::FtpClient(QObject* parent)
@@ -96,6 +125,11 @@ int FtpClient::list(const QString& dir, int maxEntries)
 int FtpClient::cd(const QString& dir)
 {
     return addCommand(Cd, dir);
+}
+
+int FtpClient::pwd()
+{
+    return addCommand(Pwd, QString());
 }
 
 int FtpClient::get(const QString& file, QIODevice* device, qint64 expectedSize, qint64 maxSize)
@@ -261,6 +295,7 @@ QString FtpClient::errorPrefix(Command type) const
     case Login: return QStringLiteral("Login failed:\n%1");
     case List: return QStringLiteral("Listing directory failed:\n%1");
     case Cd: return QStringLiteral("Changing directory failed:\n%1");
+    case Pwd: return QStringLiteral("Asking for the directory failed:\n%1");
     case Get: return QStringLiteral("Downloading file failed:\n%1");
     case Put: return QStringLiteral("Uploading file failed:\n%1");
     case Remove: return QStringLiteral("Removing file failed:\n%1");
@@ -367,6 +402,7 @@ void FtpClient::startNextCommand()
         break;
     }
     case Cd: m_lines << "CWD " + argument; break;
+    case Pwd: m_lines << QByteArrayLiteral("PWD"); break;
     case Mkdir: m_lines << "MKD " + argument; break;
     case Rmdir: m_lines << "RMD " + argument; break;
     case Remove: m_lines << "DELE " + argument; break;
@@ -592,6 +628,8 @@ void FtpClient::handleReply(int code, const QString& text)
             return;
         }
         m_replyDone = true;
+        if (c.type == List && saysListingCutShort(text))
+            m_shortListingText = text;
         transferFinishedIfComplete();
         return;
 
@@ -625,6 +663,14 @@ void FtpClient::handleReply(int code, const QString& text)
         }
         if (startsWith(m_currentLine, "TYPE "))
             m_binaryType = true;
+        if (m_currentLine == "PWD") {
+            const QString path = code == 257 ? quotedPath(text) : QString();
+            if (path.isEmpty()) {
+                finishCommand(true, text);
+                return;
+            }
+            m_workingDirectory = path;
+        }
         sendNextLine();
         return;
 
@@ -727,6 +773,7 @@ void FtpClient::openDataConnection(quint16 port)
     m_replyDone = false;
     m_dataDone = false;
     m_dataErrorText.clear();
+    m_shortListingText.clear();
     m_transferred = 0;
     m_uploadStarted = false;
     m_uploadTotal = m_queue.first().payload.size();
@@ -900,6 +947,11 @@ void FtpClient::transferFinishedIfComplete()
     }
     if (!m_dataErrorText.isEmpty()) {
         finishCommand(true, m_dataErrorText);
+        return;
+    }
+    if (!m_shortListingText.isEmpty()) {
+        // Every entry that came was reported; the listing fails all the same, as not whole.
+        finishCommand(true, m_shortListingText);
         return;
     }
     const PendingCommand& c = m_queue.first();

@@ -23,7 +23,9 @@ class QTcpSocket;
 // listing ends only when the server's final reply has arrived and the data connection has
 // closed with every byte read, whichever comes last. A transfer whose data connection ended
 // with an error fails, whatever the server's final reply says. A reset of the data connection
-// looks like its normal end to the socket, so a download that knows its size checks it.
+// looks like its normal end to the socket, so a download that knows its size checks it. A
+// listing whose final reply says that the server cut it short ("226 Output truncated to 10000
+// matches") fails as well, once every entry that came has been reported.
 //
 // Names travel byte for byte: a name from a listing can be sent back unchanged, whatever
 // code page the server uses (both directions are Latin-1). A name holding a line break or a
@@ -65,7 +67,8 @@ public:
         Put = 9,
         Remove = 10,
         Mkdir = 11,
-        Rmdir = 12
+        Rmdir = 12,
+        Pwd = 13
     };
     Q_ENUM(Command)
 
@@ -90,6 +93,11 @@ public:
     // fails (the entries before stay reported).
     int list(const QString& dir = QString(), int maxEntries = MaxListEntries);
     int cd(const QString& dir);
+    // Asks the server for its current directory ("PWD"); once the command has finished without
+    // error, workingDirectory() holds the path the server named, byte for byte. A reply that
+    // names no path fails the command.
+    int pwd();
+    QString workingDirectory() const { return m_workingDirectory; }
     // Without a device the bytes are kept for read()/readAll(), announced by readyRead();
     // they are dropped when the next command starts. With an expected size (from a listing),
     // a transfer that brings another number of bytes fails. A file of more than `maxSize`
@@ -222,6 +230,7 @@ private:
     bool m_replyDone = false;        // final reply of the transfer arrived
     bool m_dataDone = false;         // data connection closed and drained
     QString m_dataErrorText;
+    QString m_shortListingText;      // final reply of a listing that the server cut short
     QString m_cutText;               // why the running transfer was ended; empty when it was not
     Error m_cutError = UnknownError;
     bool m_cutKeepsQueue = false;
@@ -236,6 +245,7 @@ private:
     QByteArray m_listBuffer;         // listing bytes not yet forming a whole line
     QByteArray m_buffer;             // downloaded bytes kept for read()
     QString m_host;
+    QString m_workingDirectory;      // the path of the last answer to PWD
 
     State m_state = Unconnected;
     Error m_error = NoError;

@@ -89,7 +89,9 @@ public:
     // An empty dir lists the current directory. Entries of an earlier listing that timed out
     // and is still under way are not mixed in.
     // *ok tells a listing that the server completed (perhaps empty) from one that failed,
-    // timed out or was cancelled; the latter gives what arrived before, usually nothing.
+    // timed out or was cancelled; the latter gives what arrived before, usually nothing. A
+    // listing that the server says it cut short is not complete either: it gives every entry
+    // the server sent.
     QStringList list(const QString& dir = QString(), bool* ok = nullptr);
 
     QString serverResponse() const { return m_status; }

@@ -154,11 +154,19 @@ bool ViewImageDownloader::connectToServer()
     connect(m_ftp, &FtpClient::done, this, &ViewImageDownloader::ftpDone);
     m_ftp->connectToHost(m_host, static_cast<quint16>(m_port));
     m_ftp->login(m_login, m_password);
+    // Where the login put the walk: a listing enters its folder and comes back here.
+    m_ftp->pwd();
     m_isError = true;
     m_isDone = false;
     waitForDone();
     m_isDone = false;
-    return !m_isError;
+    if (!m_ftp || m_ftp->state() != FtpClient::LoggedIn)
+        return false;
+    // A server that cannot tell is taken to have put the login at its root, as the
+    // synchronisation run takes it.
+    m_homeDir = m_ftp->workingDirectory().isEmpty() ? QStringLiteral("/") : m_ftp->workingDirectory();
+    m_isError = false;
+    return true;
 }
 
 bool ViewImageDownloader::closeConnection()
@@ -248,15 +256,33 @@ QStringList ViewImageDownloader::listDirectory(QString path)
     m_isDone = false;
     if (!m_ftp)
         return QStringList();
+    // A folder is entered and listed bare, as the synchronisation run lists it: servers read an
+    // argument of LIST as patterns and options, so a name with a blank, "[1]", "*" or "?" in it
+    // or one that begins with "-" would list something else. The way back is by the absolute
+    // path of the login folder, where the downloads' paths start.
     const bool done = runCommand([this, &path] {
         m_listing.clear();
         m_listedSizes.clear();
-        m_ftp->list(path);
+        if (path.isEmpty()) {
+            m_ftp->list();
+            return;
+        }
+        m_ftp->cd(m_homeDir.endsWith(QLatin1Char('/')) ? m_homeDir + path : m_homeDir + QLatin1Char('/') + path);
+        m_ftp->list();
+        m_ftp->cd(m_homeDir);
     });
-    // A listing that failed or timed out hides part of the tree: the walk goes on with what
-    // arrived, but the run is not a success.
-    if (!done || m_commandFailed)
+    // A listing that failed, timed out or was cut short by the server hides part of the tree:
+    // the walk goes on with what arrived, but the run is not a success.
+    if (!done || m_commandFailed) {
         transferFailed();
+        // A failed command drops those queued behind it, the way back among them.
+        if (!path.isEmpty() && !m_isAborted && m_ftp
+            && (!runCommand([this] { m_ftp->cd(m_homeDir); }) || m_commandFailed)) {
+            // Lost in the server's tree: every later download would miss.
+            m_isAborted = true;
+            m_isError = true;
+        }
+    }
     return m_listing;
 }
 

@@ -28,7 +28,11 @@ class Settings;
 // changes a file of the mirror. A file or directory that cannot be written locally (a full or
 // read-only disk) leaves nothing half written and makes the walk fail; the walk still goes on
 // with the rest of the tree. A listing or a download that failed or timed out makes the walk
-// fail in the same way (a file the server answers "File not found" for is no such failure).
+// fail in the same way (a file the server answers "File not found" for is no such failure), and
+// so does a listing that the server says it cut short. A folder is listed as the
+// synchronisation run lists it: entered (by its path from the login folder, which the server
+// names after the login) and listed without an argument, so that no name is read as a pattern
+// or an option.
 //
 // Each FTP command is queued on the connection and followed by a wait that handles this
 // thread's events until the connection reports done, the wait limit (20 s) passes or the walk
@@ -115,7 +119,8 @@ public:
     bool readDeviceInfoFile(QString filePath);
     bool registerImageDir(QString dir);
 
-    // The blocking commands.
+    // The blocking commands. connectToServer() is true once logged in; it also asks for the
+    // login folder, taken as "/" when the server does not tell.
     bool connectToServer();
     bool closeConnection();
     bool reconnect();
@@ -192,6 +197,7 @@ private:
     // Sizes of the pictures of the last image listing, by their remote path.
     QHash<QString, qint64> m_listedSizes;
     QString m_listingPath;
+    QString m_homeDir = QStringLiteral("/"); // the login folder, as the server named it
     QStringList m_deviceList;
     QDateTime m_beginDateTime;
     QDateTime m_endDateTime;

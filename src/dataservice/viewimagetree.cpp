@@ -46,8 +46,9 @@ bool isSafeName(const QString &name)
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
     for (const QChar c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7f
-            || c.category() == QChar::Other_Control)
+        // Only what moves out of the folder or ends the command line early: any other byte,
+        // non-ASCII ones too, may belong to a name in UTF-8 or another code page.
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20)
             return false;
 #ifdef Q_OS_WIN
         if (c == QLatin1Char(':'))

@@ -32,8 +32,10 @@ QString removeTrailer(const QString &text);
 bool readTextFile(const QString &path, QString *text);
 
 // A name from the server (directory, file, camera number, log identifier) that may become
-// part of a local path: not empty, not "." or "..", without "/", "\", zero or control
-// characters (on Windows also without ":").
+// part of a local path and of a command line: not empty, not "." or "..", without "/", "\"
+// and the control characters below 0x20 (zero, line ends, tab ...; on Windows also without
+// ":"). Every other character is allowed: names from a listing carry their bytes as Latin-1
+// characters, so a name in UTF-8 holds characters from 0x80 to 0x9F.
 bool isSafeName(const QString &name);
 
 // A picture name the mirror counts: "DN_" or "TD_" at the start, ".jpg" at the end (case

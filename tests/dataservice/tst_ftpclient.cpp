@@ -96,6 +96,9 @@ private slots:
     void replyPastItsCeilingFails_data();
     void replyPastItsCeilingFails();
     void cutTransferKeepsTheQueue();
+    void listingCutShortFails();
+    void pwdNamesTheDirectory_data();
+    void pwdNamesTheDirectory();
 
 private:
     FtpTestServer m_server;
@@ -694,6 +697,67 @@ void TestFtpClient::cutTransferKeepsTheQueue()
     QCOMPARE(server.floodsEnded(), 1);
     QCOMPARE(ftp.state(), FtpClient::LoggedIn);
     QCOMPARE(server.sessions(), 1);
+}
+
+// A server that lists at most two entries says in its final reply when it cut a listing short,
+// as pure-ftpd does ("226 Output truncated to 2 matches"): that listing fails, after every entry
+// that came was reported; a listing it did not cut succeeds.
+void TestFtpClient::listingCutShortFails()
+{
+    FtpTestServer server;
+    server.setListingLimit(2);
+    for (const char* file : {"two/a", "two/b", "three/a", "three/b", "three/c"})
+        QVERIFY(server.writeFile(file, "x"));
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+
+    FtpClient ftp;
+    Recorder rec(&ftp);
+    ftp.connectToHost(server.host(), server.port());
+    ftp.login(FtpTestServer::readOnlyUser(), FtpTestServer::password());
+    ftp.cd(QStringLiteral("two"));
+    ftp.list();
+    QVERIFY(waitDone(ftp));
+    QCOMPARE(rec.events.last(), QStringLiteral("done ok"));
+    QCOMPARE(rec.entries.size(), 2);
+
+    rec.entries.clear();
+    ftp.cd(QStringLiteral("/three"));
+    const int listId = ftp.list();
+    QVERIFY(waitDone(ftp));
+    QVERIFY(rec.events.contains(QStringLiteral("finish %1 error").arg(listId)));
+    QCOMPARE(rec.entries.size(), 2);
+    QVERIFY2(ftp.errorString().startsWith(QStringLiteral("Listing directory failed:\n"))
+                 && ftp.errorString().contains(QStringLiteral("Output truncated to 2 matches")),
+             qPrintable(ftp.errorString()));
+}
+
+void TestFtpClient::pwdNamesTheDirectory_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("path"); // empty: the command fails
+    QTest::newRow("root") << QByteArray("257 \"/\" is the current directory\r\n") << "/";
+    QTest::newRow("blank and doubled quotes") << QByteArray("257 \"/a \"\"b\"\"\" is current\r\n") << "/a \"b\"";
+    QTest::newRow("UTF-8 bytes") << QByteArray("257 \"/") + QStringLiteral("Страна").toUtf8() + "\"\r\n"
+                                 << QString::fromLatin1("/" + QStringLiteral("Страна").toUtf8());
+    QTest::newRow("no path") << QByteArray("257 current directory unknown\r\n") << QString();
+    QTest::newRow("unknown command") << QByteArray("502 not implemented\r\n") << QString();
+}
+
+void TestFtpClient::pwdNamesTheDirectory()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, path);
+    ScriptedFtpServer server;
+    server.setReply("PWD", reply);
+    QVERIFY(server.start());
+    FtpClient ftp;
+    Recorder rec(&ftp);
+    queueLogin(ftp, server.port());
+    const int pwdId = ftp.pwd();
+    QVERIFY(waitDone(ftp));
+    QVERIFY(server.commands().contains("PWD"));
+    QCOMPARE(rec.events.contains(QStringLiteral("finish %1 error").arg(pwdId)), path.isEmpty());
+    QCOMPARE(ftp.workingDirectory(), path);
 }
 
 QTEST_GUILESS_MAIN(TestFtpClient)

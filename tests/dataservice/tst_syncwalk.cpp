@@ -106,6 +106,12 @@ private slots:
     void failedDownloadsFailTheRun();
     void oversizedReplyFailsTheRun_data();
     void oversizedReplyFailsTheRun();
+    void namesInAnyCodePageAreWalked_data();
+    void namesInAnyCodePageAreWalked();
+    void linkedFolderKeepsTheWalksPlace_data();
+    void linkedFolderKeepsTheWalksPlace();
+    void listingCutShortFailsTheRun_data();
+    void listingCutShortFailsTheRun();
 
 private:
     std::unique_ptr<DataManager> newManager();
@@ -126,6 +132,8 @@ private:
     // The stored ids of that entrance and of its sensor 101; empty when not stored.
     QString entranceId(DataBaseConnector *db);
     QString doorId(DataBaseConnector *db);
+    // The 10-minute records stored.
+    static int logRecords(DataBaseConnector *db);
 
     SyncTest::ScratchDatabase m_database;
 };
@@ -213,6 +221,15 @@ QString TestSyncWalk::entranceId(DataBaseConnector *db)
 QString TestSyncWalk::doorId(DataBaseConnector *db)
 {
     return child(db, DataBaseConnector::Device, entranceId(db), "101");
+}
+
+int TestSyncWalk::logRecords(DataBaseConnector *db)
+{
+    QSqlQuery rows;
+    QSqlDatabase database;
+    if (!db->executeQuery(SqlStatement(QStringLiteral("SELECT COUNT(*) FROM logs")), &rows, &database) || !rows.next())
+        return -1;
+    return rows.value(0).toInt();
 }
 
 void TestSyncWalk::firstRunImportsWholeTree()
@@ -553,7 +570,7 @@ void TestSyncWalk::onlyPlainNamesAreEntered()
         if (line.startsWith("CWD ") || line.startsWith("RETR "))
             changes << line;
     }
-    QCOMPARE(changes, QList<QByteArray>({ "CWD /", "CWD ok", "CWD .." }));
+    QCOMPARE(changes, QList<QByteArray>({ "CWD /", "CWD ok", "CWD /" }));
     QVERIFY(manager->dataBaseConnector()->organizations().isEmpty());
 }
 
@@ -745,11 +762,7 @@ void TestSyncWalk::dayLogWithoutRecordsFailsNoRun()
                                        QDateTime(QDate(2016, 9, 25), QTime(23, 50)), true),
                      QVector<double>({ sensor + 1.0 + 22, sensor + 1.0 + 23, sensor + 1.0 + 24 }));
         }
-        QSqlQuery rows;
-        QSqlDatabase database;
-        QVERIFY(db->executeQuery(SqlStatement(QStringLiteral("SELECT COUNT(*) FROM logs")), &rows, &database));
-        QVERIFY(rows.next());
-        QCOMPARE(rows.value(0).toInt(), 18);
+        QCOMPARE(logRecords(db), 18);
     }
 }
 
@@ -970,6 +983,109 @@ void TestSyncWalk::oversizedReplyFailsTheRun()
     QVERIFY(!door.isEmpty());
     QCOMPARE(db->deviceInfo(door).status(), QStringLiteral("OK"));
     QCOMPARE(dayTotals(db, door), QVector<double>({ 4 }));
+}
+
+void TestSyncWalk::namesInAnyCodePageAreWalked_data()
+{
+    QTest::addColumn<bool>("utf8");
+    QTest::newRow("UTF-8") << true;
+    QTest::newRow("CP-1251") << false;
+}
+
+// Directory names in Cyrillic at every level, in the code page of a Linux server (UTF-8, where
+// "бар" holds the byte 0x80) or of an older one: each directory is entered by the bytes the
+// listing gave, and both organizations are stored with their logs.
+void TestSyncWalk::namesInAnyCodePageAreWalked()
+{
+    QFETCH(bool, utf8);
+    const auto encoded = [utf8](const QString &name) { return utf8 ? name.toUtf8() : TextCodec::toCp1251(name); };
+    const QStringList dirs { "Страна", "Регион", "Город", "Объект", "Под объект" };
+    FtpTestServer server;
+    for (const QString &org : { QStringLiteral("база"), QStringLiteral("бар") }) {
+        QByteArray path = encoded(org);
+        QVERIFY(server.writeFile(path + "/organization", signedFile(TextCodec::toCp1251(org))));
+        for (int level = 1; level <= 5; ++level) {
+            path += '/' + encoded(dirs.at(level - 1));
+            QVERIFY(server.writeFile(path + '/' + kLevelFiles[level], signedFile(TextCodec::toCp1251(dirs.at(level - 1)))));
+        }
+        QVERIFY(server.writeFile(path + "/devices", signedFile("101 Door\n")));
+        QVERIFY(server.writeFile(path + "/101_2016-09-22", signedFile(dayLog({ 1, 3 }))));
+    }
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+
+    auto manager = newManager();
+    QVERIFY(manager->downloadFiles());
+    DataBaseConnector *db = manager->dataBaseConnector();
+    QCOMPARE(db->organizations().size(), 2);
+    QCOMPARE(logRecords(db), 4);
+}
+
+void TestSyncWalk::linkedFolderKeepsTheWalksPlace_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::newRow("subject") << 5;
+    QTest::newRow("city") << 3;
+}
+
+// Of three entities "a", "b" and "c" of one level, "b" is a symbolic link to a folder outside the
+// tree, on a server that takes "CWD .." from a link's real folder, as vsftpd, pure-ftpd and
+// proftpd do. The walk goes back by the parent's path: all three are stored with their logs.
+void TestSyncWalk::linkedFolderKeepsTheWalksPlace()
+{
+    QFETCH(int, level);
+    FtpTestServer server;
+    ServerTree tree { server };
+    const QStringList names { "Org", "Country", "Region", "City", "Mall", "Entrance" };
+    const QString parent = tree.chain(QString(), names.mid(0, level));
+    for (const char *tag : { "a", "b", "c" }) {
+        // "b" lies in "store" beside the tree, and the tree holds a link to it.
+        const QString dir = *tag == 'b' ? QStringLiteral("store/b") : parent + QLatin1Char('/') + QLatin1String(tag);
+        tree.entity(dir, level, names.at(level) + QLatin1Char(' ') + QLatin1String(tag));
+        const QString sub = level < 5 ? tree.chain(dir, names.mid(level + 1), level + 1) : dir;
+        tree.file(sub + "/devices", "101 Door\n");
+        tree.file(sub + "/101_2016-09-22", dayLog({ 1, 3 }));
+    }
+    QVERIFY(server.makeLink(parent.toLatin1() + "/b", QByteArray("../").repeated(level) + "store/b"));
+    server.resolveLinksOnCwd();
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+
+    auto manager = newManager();
+    QVERIFY(manager->downloadFiles());
+    QCOMPARE(logRecords(manager->dataBaseConnector()), 6);
+}
+
+void TestSyncWalk::listingCutShortFailsTheRun_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("records");
+    // The entrance lists three day logs, "devices", "subject" and four other files, in this order.
+    QTest::newRow("cut after the level file") << 6 << 6;
+    QTest::newRow("cut before the level file") << 4 << 0;
+}
+
+// A server that lists at most `limit` entries and says so in its final reply, as pure-ftpd
+// does: the run fails, and what the listing gave is stored all the same.
+void TestSyncWalk::listingCutShortFailsTheRun()
+{
+    QFETCH(int, limit);
+    QFETCH(int, records);
+    FtpTestServer server;
+    ServerTree tree { server };
+    const QString sub = entranceWithDoor(tree);
+    for (int day = 20; day <= 22; ++day)
+        tree.file(sub + QStringLiteral("/101_2016-09-%1").arg(day), dayLog({ 1, 3 }));
+    for (int i = 1; i <= 4; ++i)
+        tree.file(sub + QStringLiteral("/x%1").arg(i), "other");
+    server.setListingLimit(limit);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+
+    auto manager = newManager();
+    QVERIFY(!manager->downloadFiles());
+    QVERIFY(manager->isTransferFailed());
+    QCOMPARE(logRecords(manager->dataBaseConnector()), records);
 }
 
 QTEST_GUILESS_MAIN(TestSyncWalk)

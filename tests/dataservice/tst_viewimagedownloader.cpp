@@ -126,6 +126,9 @@ private slots:
     void abortBeforeWalkIsKept();
     void abortedWaitEmitsOnlyTwo();
     void clientErrorTextBeforeAnyFailure();
+    void oddNamesAreMirroredWhole_data();
+    void oddNamesAreMirroredWhole();
+    void listingCutShortFailsTheWalk();
 
 private:
     // `prepare` adds the server's faults before it starts.
@@ -1125,6 +1128,62 @@ void TestViewImageDownloader::oversizedPictureFailsTheWalk()
     auto again = downloader(1);
     QVERIFY(again->downloadStructures());
     QCOMPARE(readRaw(m_root + subject + "/" + name), picture);
+}
+
+void TestViewImageDownloader::oddNamesAreMirroredWhole_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("blank") << QByteArray("Org One");
+    QTest::newRow("brackets") << QByteArray("Org[1]");
+    QTest::newRow("leading dash") << QByteArray("-Org1");
+    QTest::newRow("UTF-8 with the byte 0x80") << QStringLiteral("бар").toUtf8();
+}
+
+// An organization directory `name` beside a plain one, on a server that reads a LIST argument
+// as shell patterns and options, as pure-ftpd and vsftpd do: both are mirrored whole, the odd
+// name under the bytes the server gave (read as Latin-1 here).
+void TestViewImageDownloader::oddNamesAreMirroredWhole()
+{
+    QFETCH(QByteArray, name);
+    auto server = startServer([](FtpTestServer &s) { s.readListArgumentsAsPatterns(); });
+    const QStringList pictures { listingName("DN", kToday, 10, 0), listingName("TD", kToday, 10, 10) };
+    QStringList subjects;
+    for (const QByteArray &org : { name, QByteArray("org2") }) {
+        QByteArray path = org;
+        for (int i = 0; i < kDirs.size(); ++i) {
+            path += i ? '/' + kDirs.at(i).toLatin1() : QByteArray();
+            const QByteArray level = ViewImageTree::structureLevels().at(i).toLatin1();
+            QVERIFY(server->writeFile(path + '/' + level, signedFile(level.toUpper())));
+        }
+        QVERIFY(server->writeFile(path + "/devices", signedFile("0103 cam\n")));
+        for (const QString &picture : pictures)
+            QVERIFY(server->writeFile(path + '/' + picture.toLatin1(), "jpeg"));
+        subjects << QString::fromLatin1(path);
+    }
+
+    auto d = downloader(1);
+    QVERIFY(d->downloadStructures());
+    QCOMPARE(d->transferFailures(), 0);
+    for (const QString &subject : subjects)
+        QCOMPARE(jpgFiles(m_root + subject), pictures);
+}
+
+// A server that lists at most three entries and says so in its final reply, as pure-ftpd does:
+// the walk fails, and the pictures of the shortened listing are mirrored all the same.
+void TestViewImageDownloader::listingCutShortFailsTheWalk()
+{
+    auto server = startServer([](FtpTestServer &s) { s.setListingLimit(3); });
+    const QString subject = serverSubject(*server, "1");
+    QStringList pictures;
+    for (int minute = 0; minute < 5; ++minute)
+        pictures << listingName("DN", kToday, 10, minute);
+    for (const QString &picture : pictures)
+        QVERIFY(server->writeFile(subject + "/" + picture, "jpeg"));
+
+    auto d = downloader(1);
+    QVERIFY(!d->downloadStructures());
+    QCOMPARE(d->transferFailures(), 1);
+    QCOMPARE(jpgFiles(m_root + subject), pictures.mid(0, 3));
 }
 
 QTEST_GUILESS_MAIN(TestViewImageDownloader)

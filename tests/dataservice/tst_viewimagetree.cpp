@@ -173,7 +173,14 @@ void TestViewImageTree::safeNames_data()
     QTest::newRow("backslash") << "a\\b" << false;
     QTest::newRow("zero") << QString::fromLatin1("a\0b", 3) << false;
     QTest::newRow("line feed") << "a\nb" << false;
-    QTest::newRow("delete") << "a\x7f" << false;
+    QTest::newRow("carriage return") << "a\rb" << false;
+    QTest::newRow("tab") << "a\tb" << false;
+    QTest::newRow("escape") << "a\x1b" << false;
+    QTest::newRow("delete") << "a\x7f" << true;
+    // Names from a listing carry their bytes as Latin-1 characters: in UTF-8, "Страна" holds the
+    // bytes 0x80 and 0x82, "бар" 0x80, which read so are characters of the C1 control range.
+    QTest::newRow("UTF-8 bytes") << QString::fromLatin1(QString::fromUtf8("Страна").toUtf8()) << true;
+    QTest::newRow("UTF-8 bytes with a blank") << QString::fromLatin1(QString::fromUtf8("Под объект бар").toUtf8()) << true;
 }
 
 void TestViewImageTree::safeNames()

@@ -3,7 +3,7 @@
 
     ftpserver.py --root DIR --user NAME:PASSWORD:PERMS[:HOME] [--user ...]
                  [--late VERB:PATTERN:MS ...] [--cut PATTERN:BYTES:MODE ...]
-                 [--drop VERB:PATTERN ...]
+                 [--drop VERB:PATTERN ...] [--real-cwd] [--list-patterns] [--list-limit N]
 
 PERMS are the server library's permission letters ("elradfmwMT" full, "elr" read-only,
 "elrm" read and make directories). HOME is a folder below DIR (DIR itself when left out).
@@ -24,10 +24,23 @@ as usual. Either way the server answers "226 Transfer complete." afterwards.
 --drop loses the session once: at the first command VERB whose argument's last path component
 matches PATTERN the server closes the control connection (and any data connection) without
 a reply.
+
+--real-cwd makes CWD resolve symbolic links as a server that changes its process's directory
+does: after entering a link, the current directory is the link's real folder, and "CWD .."
+leads to that folder's parent.
+
+--list-patterns reads the argument of LIST as pure-ftpd and vsftpd do: it is split at blanks,
+words beginning with "-" are options and the others shell patterns, relative to the current
+directory; a directory that matches is listed with its entries. Without a pattern the current
+directory is listed; nothing that matches gives an empty listing.
+
+--list-limit sends at most N entries of a listing and then, as pure-ftpd does, answers
+"226-Options: -l" / "226 Output truncated to N matches" instead of the usual final reply.
 """
 
 import argparse
 import fnmatch
+import glob
 import io
 import logging
 import os
@@ -37,6 +50,7 @@ import sys
 import threading
 
 from pyftpdlib.authorizers import AuthenticationFailed, DummyAuthorizer
+from pyftpdlib import handlers
 from pyftpdlib.handlers import FileProducer, FTPHandler
 from pyftpdlib.servers import FTPServer
 
@@ -90,6 +104,62 @@ class Handler(FTPHandler):
     # [verb, pattern, used] per --drop option; ["RETR", pattern, bytes, reset, used] per --cut.
     drop_rules = []
     cut_rules = []
+    real_cwd = False
+    list_patterns = False
+    list_limit = 0
+    # the argument of the running LIST as sent, and the entries cut off its listing
+    list_argument = ""
+    listing_cut = 0
+
+    def push(self, s):
+        # A reply that names a path (the one to CWD does) carries the path's bytes, in whatever
+        # code page they are.
+        handlers.asynchat.async_chat.push(self, s.encode("utf8", self.unicode_errors))
+
+    def pre_process_command(self, line, cmd, arg):
+        if cmd == "LIST":
+            self.list_argument = arg
+        FTPHandler.pre_process_command(self, line, cmd, arg)
+
+    def respond(self, resp, *args, **kwargs):
+        if self.listing_cut and resp.startswith("226 "):
+            resp = "226-Options: -l\r\n226 Output truncated to %d matches" % self.listing_cut
+            self.listing_cut = 0
+        FTPHandler.respond(self, resp, *args, **kwargs)
+
+    def ftp_CWD(self, path):
+        result = FTPHandler.ftp_CWD(self, path)
+        if result is not None and Handler.real_cwd:
+            self.fs.cwd = self.fs.fs2ftp(os.path.realpath(path))
+        return result
+
+    def ftp_LIST(self, path):
+        if not Handler.list_patterns and not Handler.list_limit:
+            return FTPHandler.ftp_LIST(self, path)
+        patterns = [w for w in self.list_argument.split() if not w.startswith("-")]
+        cwd = self.fs.ftp2fs(self.fs.cwd)
+        lines = []
+        try:
+            if not Handler.list_patterns or not patterns:
+                target = cwd if Handler.list_patterns else path
+                lines += self.fs.format_list(target, sorted(self.fs.listdir(target)))
+                patterns = []
+            for pattern in patterns:
+                base = self.fs.root if pattern.startswith("/") else cwd
+                for match in sorted(glob.glob(pattern.lstrip("/"), root_dir=base)):
+                    full = os.path.join(base, match)
+                    if os.path.isdir(full):
+                        lines += self.fs.format_list(full, sorted(os.listdir(full)))
+                    else:
+                        lines += self.fs.format_list(os.path.dirname(full), [os.path.basename(full)])
+        except OSError as err:
+            self.respond("550 %s." % err.strerror)
+            return None
+        if Handler.list_limit and len(lines) > Handler.list_limit:
+            lines = lines[:Handler.list_limit]
+            self.listing_cut = Handler.list_limit
+        self.push_dtp_data(b"".join(lines), cmd="LIST")
+        return path
 
     def process_command(self, cmd, *args, **kwargs):
         if take_rule(Handler.drop_rules, cmd, args):
@@ -131,6 +201,9 @@ def main():
     parser.add_argument("--late", action="append", default=[])
     parser.add_argument("--cut", action="append", default=[])
     parser.add_argument("--drop", action="append", default=[])
+    parser.add_argument("--real-cwd", action="store_true")
+    parser.add_argument("--list-patterns", action="store_true")
+    parser.add_argument("--list-limit", type=int, default=0)
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.ERROR)
@@ -153,6 +226,9 @@ def main():
     for rule in args.drop:
         verb, pattern = rule.split(":")
         Handler.drop_rules.append([verb.upper(), pattern, False])
+    Handler.real_cwd = args.real_cwd
+    Handler.list_patterns = args.list_patterns
+    Handler.list_limit = args.list_limit
     server = FTPServer(("127.0.0.1", 0), Handler)
     server.max_cons = 64
 

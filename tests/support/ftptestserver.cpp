@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <ftw.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -149,6 +150,14 @@ bool FtpTestServer::makeDir(const QByteArray& relativePath)
             return false;
     }
     return true;
+}
+
+bool FtpTestServer::makeLink(const QByteArray& relativePath, const QByteArray& target)
+{
+    const int slash = relativePath.lastIndexOf('/');
+    if (slash > 0 && !makeDir(relativePath.left(slash)))
+        return false;
+    return ::symlink(target.constData(), rawPath(relativePath).constData()) == 0;
 }
 
 bool FtpTestServer::makeDir(const QString& relativePath)

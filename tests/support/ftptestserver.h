@@ -51,6 +51,16 @@ public:
     // Before start(): at the first command `verb` whose argument's last path component matches
     // `pattern` the server drops the control connection without a reply.
     void addDroppedCommand(const QString& verb, const QString& pattern);
+    // Before start(): CWD resolves symbolic links, as a server that changes its process's
+    // directory: "CWD .." from a link leads to the parent of the link's real folder.
+    void resolveLinksOnCwd() { m_faults << QStringLiteral("--real-cwd"); }
+    // Before start(): the argument of LIST is read as pure-ftpd and vsftpd read it, split at
+    // blanks into options (words beginning with "-") and shell patterns; a matching directory is
+    // listed with its entries, no pattern lists the current directory.
+    void readListArgumentsAsPatterns() { m_faults << QStringLiteral("--list-patterns"); }
+    // Before start(): a listing of more than `entries` entries is cut there, and its final reply
+    // says so as pure-ftpd does: "226-Options: -l", "226 Output truncated to <entries> matches".
+    void setListingLimit(int entries) { m_faults << QStringLiteral("--list-limit") << QString::number(entries); }
 
     bool start();
     void stop();
@@ -65,6 +75,9 @@ public:
     QString localPath(const QString& relativePath) const;
 
     bool makeDir(const QByteArray& relativePath);
+    // A symbolic link at `relativePath` to `target` (as the link holds it, relative to the link's
+    // folder or absolute).
+    bool makeLink(const QByteArray& relativePath, const QByteArray& target);
     bool makeDir(const QString& relativePath);
     bool writeFile(const QByteArray& relativePath, const QByteArray& data);
     bool writeFile(const QString& relativePath, const QByteArray& data);
