@@ -71,6 +71,22 @@ QByteArray dayLog(const QList<int> &inCounts)
     return log + "EOF";
 }
 
+// The most memory this test program has held resident so far, in KiB; -1 when unknown.
+qint64 peakResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// What the whole program may hold at its peak while a run meets the largest folders.
+constexpr qint64 kMemoryBoundKiB = 512 * 1024;
+
 } // namespace
 
 class TestSyncWalk : public QObject
@@ -975,6 +991,8 @@ void TestSyncWalk::oversizedReplyFailsTheRun()
         }
         QVERIFY2(manager->ftpConnector()->peakHeld() <= FtpConnector::MaxFileSize + FtpClient::MaxReplyLength,
                  qPrintable(QString::number(manager->ftpConnector()->peakHeld())));
+        const qint64 peak = peakResidentKiB();
+        QVERIFY2(peak > 0 && peak < kMemoryBoundKiB, qPrintable(QString::number(peak)));
         if (kind == FloodingFtpServer::HugeFile)
             QVERIFY(!server.commands().contains("RETR " + name)); // refused by its listed size
         else
@@ -1055,16 +1073,8 @@ void TestSyncWalk::largeFolderIsWalked()
     QVERIFY(!door.isEmpty());
     QCOMPARE(dayTotals(manager->dataBaseConnector(), door), QVector<double>({ 4, 7 }));
 
-    // The peak resident memory of this whole program so far.
-    QFile status(QStringLiteral("/proc/self/status"));
-    QVERIFY(status.open(QIODevice::ReadOnly));
-    qint64 peakKiB = -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            peakKiB = line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    QVERIFY(peakKiB > 0);
-    QVERIFY2(peakKiB < 512 * 1024, qPrintable(QString::number(peakKiB)));
+    const qint64 peak = peakResidentKiB();
+    QVERIFY2(peak > 0 && peak < kMemoryBoundKiB, qPrintable(QString::number(peak)));
 }
 
 QTEST_GUILESS_MAIN(TestSyncWalk)
