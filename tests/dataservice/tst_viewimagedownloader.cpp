@@ -113,6 +113,7 @@ private slots:
     void missingFilesFailNoWalk_data();
     void missingFilesFailNoWalk();
     void pictureThatKeepsArrivingIsWhole();
+    void tricklingPictureIsEnded();
     void lostSessionIsResumed_data();
     void lostSessionIsResumed();
     void failedLoginOrServerEndsWalkFalse_data();
@@ -1204,6 +1205,35 @@ void TestViewImageDownloader::pictureThatKeepsArrivingIsWhole()
     QCOMPARE(readRaw(m_root + subject + "/" + name), picture);
     QCOMPARE(d->reconnectCount(), 0);
     QCOMPARE(d->connectionCount(), 1);
+}
+
+// A picture that trickles without end is never silent for a whole wait limit: the longest wait
+// ends it, long before its ceiling, as a time-out; the walk fails and goes on with a new login.
+void TestViewImageDownloader::tricklingPictureIsEnded()
+{
+    FloodingFtpServer server;
+    const QString subject = serverSubject([&server](const QString &path, const QByteArray &bytes) {
+        server.addFile(path.toLatin1(), bytes);
+        return true;
+    }, "1", "0103 cam\n");
+    const QByteArray name = (subject + "/" + listingName("DN", kToday, 10, 0)).toLatin1();
+    server.addFile(name, "x");
+    server.setFlood(name, FloodingFtpServer::EndlessFile, 20);
+    QVERIFY(server.start());
+    Settings *settings = Settings::instance();
+    settings->setFtpHost(QStringLiteral("127.0.0.1"));
+    settings->setFtpPort(server.portText());
+
+    auto d = downloader(1);
+    d->setTimeout(150);
+    QVERIFY(!d->downloadStructures());
+    QCOMPARE(d->transferFailures(), 1);
+    QCOMPARE(d->reconnectCount(), 1);
+    QCOMPARE(d->oversizedReplies(), 0);
+    QCOMPARE(server.sessions(), 2);
+    QTRY_COMPARE(server.floodsEnded(), 1);
+    QVERIFY(server.floodBytes() < ViewImageDownloader::MaxFileSize / 16);
+    QVERIFY(!QFileInfo::exists(m_root + QString::fromLatin1(name)));
 }
 
 QTEST_GUILESS_MAIN(TestViewImageDownloader)
