@@ -253,8 +253,8 @@ public:
     // True once a listing or a download of the walk failed (an error reply, a data connection
     // that could not be opened or broke, a time-out): part of the tree or of its files went
     // unseen, so the run is not a success, though the walk goes on where it can. An empty
-    // directory that listed fine, or a file the server answers "File not found" for, does not
-    // raise it. Lowered at the start of every run.
+    // directory that listed fine, or a file the server does not have (a 550 to its download,
+    // whatever the words), does not raise it. Lowered at the start of every run.
     bool isTransferFailed() const { return m_transferFailed; }
 
 private:

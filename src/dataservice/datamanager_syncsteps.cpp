@@ -32,9 +32,6 @@ const char *const kFinalConnectErrors[] = {
     "Login failed:\nLogin or password incorrect!",
 };
 
-// The server's words for a file it does not have.
-const char kFileNotFound[] = "File not found";
-
 // Level file of each level 0..5; the server's "object" is level 4, its "subject" level 5.
 const char *const kLevelFiles[] = { "organization", "country", "region", "city", "object", "subject" };
 
@@ -53,6 +50,15 @@ QStringList entryNames(const QStringList &listing)
     for (const QString &entry : listing)
         names << entryName(entry);
     return names;
+}
+
+// True when the listing holds an entry named `name`; looked up without a copy of the names,
+// since a subject's listing may hold hundreds of thousands of pictures.
+bool hasEntry(const QStringList &listing, const QString &name)
+{
+    return std::any_of(listing.cbegin(), listing.cend(), [&name](const QString &entry) {
+        return entry.size() > name.size() && entry.startsWith(name) && entryName(entry).size() == name.size();
+    });
 }
 
 } // namespace
@@ -196,8 +202,7 @@ QByteArray DataManager::fetchFile(const QString &name, bool *timedOut, qint64 ex
 {
     QByteArray content = m_ftpConnector->get(name, timedOut, expectedSize);
     // A file the server does not have is no failed transfer: the step decides what it means.
-    const QString response = m_ftpConnector->serverResponse();
-    if (response != QLatin1String("all_right") && !response.contains(QLatin1String(kFileNotFound))
+    if (m_ftpConnector->serverResponse() != QLatin1String("all_right") && !m_ftpConnector->fileNotFound()
         && !isCancelled())
         m_transferFailed = true;
     return content;
@@ -222,7 +227,7 @@ QStringList DataManager::listEntityFiles(QString levelFileName, const QString &h
                 return QStringList();
             continue;
         }
-        if (!entryNames(listCurrentDirectory()).contains(levelFileName))
+        if (!hasEntry(listCurrentDirectory(), levelFileName))
             result.removeOne(name);
         if (!changeDirectory(here.isEmpty() ? QStringLiteral("..") : here)) {
             // Still inside `name`, or nobody knows where: the walk cannot go on from here.

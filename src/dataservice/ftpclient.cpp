@@ -5,6 +5,7 @@
 #include <QIODevice>
 #include <QRegularExpression>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 
@@ -53,8 +54,12 @@ QString quotedPath(const QString& text)
 
 FtpClient::FtpClient(QObject* parent)
     : QObject(parent)
+    , m_cutReplyTimer(new QTimer(this))
     , m_errorString(QString::fromLatin1(kUnknownError))
 {
+    m_cutReplyTimer->setSingleShot(true);
+    m_cutReplyTimer->setInterval(CutReplyWait);
+    connect(m_cutReplyTimer, &QTimer::timeout, this, &FtpClient::cutReplyMissing);
 }
 
 FtpClient::~FtpClient()
@@ -237,7 +242,7 @@ void FtpClient::endTransfer(const QString& text, Error code, bool keepQueue)
         closeDataSocket();
         m_dataDone = true;
         transferFinishedIfComplete();
-        return;
+        break;
     case AwaitDataConnect:
         // The transfer line has not gone out, so the server owes no answer.
         closeDataSocket();
@@ -245,14 +250,29 @@ void FtpClient::endTransfer(const QString& text, Error code, bool keepQueue)
         return;
     default:
         // "TYPE" or the passive request is on its way: the command ends at its answer.
-        return;
+        break;
     }
+    // Still waiting for the server's answer: it gets a short while, not a caller's whole wait.
+    if (m_running && !m_cutText.isEmpty())
+        m_cutReplyTimer->start();
 }
 
 void FtpClient::finishCutTransfer()
 {
     const QString text = m_cutText; // finishCommand clears the member
     finishCommand(true, text, m_cutError);
+}
+
+void FtpClient::cutReplyMissing()
+{
+    if (!m_running || m_aborted || m_cutText.isEmpty())
+        return;
+    // Every later reply would be taken for the one still owed: the session cannot go on.
+    const QString text = m_cutText;
+    const Error code = m_cutError;
+    m_cutKeepsQueue = false;
+    dropControlConnection();
+    finishCommand(true, text, code);
 }
 
 void FtpClient::noteHeld()
@@ -321,6 +341,11 @@ void FtpClient::startNextCommand()
     m_cutText.clear();
     m_cutKeepsQueue = false;
     m_listLines = 0;
+    m_listStart = QDateTime();
+    m_replyCode = 0;
+    m_transferReplyCode = 0;
+    m_lastReplyCode = 0;
+    m_lastFileNotFound = false;
     m_step = Idle;
 
     const int id = m_queue.first().id;
@@ -429,6 +454,10 @@ void FtpClient::finishCommand(bool failed, const QString& text, Error code)
         return;
     const PendingCommand c = m_queue.takeFirst();
     const bool keepQueue = m_cutKeepsQueue;
+    m_lastReplyCode = m_replyCode;
+    // A transfer that was ended here is answered for that, not for the file.
+    m_lastFileNotFound = failed && c.type == Get && m_cutText.isEmpty() && m_transferReplyCode == 550;
+    m_cutReplyTimer->stop();
     m_running = false;
     m_aborted = false;
     m_step = Idle;
@@ -504,7 +533,9 @@ void FtpClient::controlReadyRead()
 {
     QPointer<FtpClient> guard(this);
     while (guard && m_control && m_control->bytesAvailable() > 0) {
-        m_replyBuffer += m_control->read(kControlReadPiece);
+        const QByteArray bytes = m_control->read(kControlReadPiece);
+        m_received += bytes.size();
+        m_replyBuffer += bytes;
         noteHeld();
         handleReplies();
         if (!guard || !m_control)
@@ -584,6 +615,11 @@ void FtpClient::handleReply(int code, const QString& text)
 
     const PendingCommand& c = m_queue.first();
     const bool preliminary = code < 200;
+    if (!preliminary) {
+        m_replyCode = code;
+        if (m_step == AwaitTransfer)
+            m_transferReplyCode = code;
+    }
 
     if (!m_cutText.isEmpty() && !preliminary && (m_step == AwaitReply || m_step == AwaitDataAddress)) {
         // A transfer ended before its data connection: its "TYPE" or passive request is answered
@@ -814,6 +850,7 @@ void FtpClient::readDataSocket()
         const QByteArray bytes = m_data->read(kReadPiece);
         if (bytes.isEmpty())
             return;
+        m_received += bytes.size();
         const PendingCommand& c = m_queue.first();
         if (c.type == List) {
             m_transferred += bytes.size();
@@ -858,7 +895,7 @@ void FtpClient::parseListLines(bool flushAll)
             endTransfer(QStringLiteral("Listing longer than %1 entries").arg(maxLines), ReplyTooLarge, false);
             return;
         }
-        const FtpUrlInfo info = FtpListParser::parseLine(m_listBuffer.mid(start, end - start));
+        const FtpUrlInfo info = FtpListParser::parseLine(m_listBuffer.mid(start, end - start), listStart());
         start = end + 1;
         if (info.isValid()) {
             emit listInfo(info);
@@ -868,11 +905,20 @@ void FtpClient::parseListLines(bool flushAll)
     }
     m_listBuffer.remove(0, start);
     if (flushAll && !m_listBuffer.isEmpty()) {
-        const FtpUrlInfo info = FtpListParser::parseLine(m_listBuffer);
+        const FtpUrlInfo info = FtpListParser::parseLine(m_listBuffer, listStart());
         m_listBuffer.clear();
         if (info.isValid())
             emit listInfo(info);
     }
+}
+
+const QDateTime& FtpClient::listStart()
+{
+    // Read once per listing rather than once per line: the local time costs a look at the
+    // system's time zone, which adds up over hundreds of thousands of lines.
+    if (!m_listStart.isValid())
+        m_listStart = QDateTime::currentDateTime();
+    return m_listStart;
 }
 
 void FtpClient::dataReadyRead()

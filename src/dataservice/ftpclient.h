@@ -3,6 +3,7 @@
 #include "ftpurlinfo.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
@@ -11,6 +12,7 @@
 
 class QIODevice;
 class QTcpSocket;
+class QTimer;
 
 // An asynchronous FTP client on QTcpSocket.
 //
@@ -44,7 +46,14 @@ class QTcpSocket;
 // never the byte past the ceiling), and the command fails with the error
 // ReplyTooLarge once the server has answered the transfer, so the session goes on. A control
 // reply past its ceiling leaves the session unusable: the connection is dropped and the
-// running command fails with the same error.
+// running command fails with the same error. A transfer that the client ended (past its
+// ceiling, or cut by its caller) whose final reply has not come CutReplyWait ms later gives the
+// session up as well: the connection is dropped, the command fails with its error and the
+// queue is dropped, so that nothing waits behind a reply that may never come.
+//
+// What a failure means is told by the reply code, never by the reply's words: replyCode() is
+// the final reply that ended the last command, fileNotFound() the download that the server
+// refused with 550.
 class FtpClient : public QObject
 {
     Q_OBJECT
@@ -74,11 +83,16 @@ public:
 
     // Ceilings of what one command may bring (see above). A control reply line is a few dozen
     // bytes and a listing line a few hundred on any real server; a directory of day logs holds
-    // one per sensor and day, ten sensors over five years 18,250 entries.
+    // one per sensor and day, ten sensors over five years 18,250 entries, but a server may keep
+    // the cameras' pictures beside them: two cameras taking two kinds every 10 minutes from 08:00
+    // to 22:00 add about 126,000 entries a year, so the ceiling lets through about eight years.
     static constexpr int MaxReplyLineLength = 8 * 1024;
     static constexpr int MaxReplyLength = 64 * 1024;
     static constexpr int MaxListLineLength = 8 * 1024;
-    static constexpr int MaxListEntries = 200000;
+    static constexpr int MaxListEntries = 1000000;
+    // How long the final reply of a transfer that the client ended may take before the session
+    // is given up (ms). A server answers it as soon as it sees the data connection closed.
+    static constexpr int CutReplyWait = 5000;
     // The ceiling of a download whose caller names none.
     static constexpr qint64 DefaultMaxFileSize = 64 * 1024 * 1024;
 
@@ -131,6 +145,18 @@ public:
     // The most bytes held at once for the peer since construction: download, listing and
     // control reply bytes not yet handed on.
     qint64 peakHeld() const { return m_peakHeld; }
+    // Bytes received from the server since construction, on the control and data connections:
+    // a wait that looks at it tells a transfer that keeps arriving from a silent one.
+    qint64 bytesReceived() const { return m_received; }
+
+    // The code of the final reply that ended the last finished command; 0 when it ended
+    // without one (the client found the failure itself, or the command needed no reply).
+    int replyCode() const { return m_lastReplyCode; }
+    // True when the last finished command was a download that the server answered with 550
+    // (RFC 959: file unavailable, not found or no access): the server does not have the file,
+    // however the reply words it. Other refusals (4xx, a data connection that failed, a
+    // transfer ended for its size or its time) are no missing file.
+    bool fileNotFound() const { return m_lastFileNotFound; }
 
     State state() const { return m_state; }
     Error error() const { return m_error; }
@@ -205,12 +231,16 @@ private:
     bool isTransferRunning(int id) const;
     void readDataSocket();
     void parseListLines(bool flushAll);
+    // The moment against which the running listing's dates without a year are read.
+    const QDateTime& listStart();
     void closeDataSocket();
     void dropControlConnection();
     // Ends the running transfer as cut off; the command fails with `text` and `code`.
     void endTransfer(const QString& text, Error code, bool keepQueue);
     // Fails the transfer that was ended, with the reason endTransfer() gave.
     void finishCutTransfer();
+    // The final reply of an ended transfer did not come in time: the session is given up.
+    void cutReplyMissing();
     void noteHeld();
     QString errorPrefix(Command type) const;
     static bool isSafeArgument(const QString& argument);
@@ -235,11 +265,18 @@ private:
     Error m_cutError = UnknownError;
     bool m_cutKeepsQueue = false;
     qint64 m_listLines = 0;          // lines of the running listing
+    QDateTime m_listStart;
     qint64 m_peakHeld = 0;
     qint64 m_transferred = 0;
     qint64 m_uploadTotal = 0;
     bool m_uploadStarted = false;
     bool m_binaryType = false;       // the server accepted "TYPE I" on this control connection
+    int m_replyCode = 0;             // last final reply of the running command
+    int m_transferReplyCode = 0;     // final reply to its transfer line
+    int m_lastReplyCode = 0;         // of the last finished command
+    bool m_lastFileNotFound = false;
+    qint64 m_received = 0;
+    QTimer* m_cutReplyTimer = nullptr;
 
     QByteArray m_replyBuffer;        // control bytes not yet forming a whole reply
     QByteArray m_listBuffer;         // listing bytes not yet forming a whole line

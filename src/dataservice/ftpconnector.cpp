@@ -107,6 +107,7 @@ bool FtpConnector::beginCommand()
     }
     m_done = false;
     m_error = true;
+    m_fileNotFound = false;
     return true;
 }
 
@@ -224,8 +225,20 @@ bool FtpConnector::waitForDone(int timeoutMs)
 {
     emit stateFTP(0);
 
+    // Silence since the last byte from the server, and the whole wait.
     QElapsedTimer stopwatch;
     stopwatch.start();
+    QElapsedTimer whole;
+    whole.start();
+    const qint64 longest = qMax<qint64>(timeoutMs, qint64(m_timeout) * MaxWaitFactor);
+    qint64 received = m_ftp ? m_ftp->bytesReceived() : 0;
+    const auto ranOut = [&] {
+        if (m_ftp && m_ftp->bytesReceived() != received) {
+            received = m_ftp->bytesReceived();
+            stopwatch.restart();
+        }
+        return stopwatch.elapsed() >= timeoutMs || whole.elapsed() >= longest;
+    };
     // Wakes the dispatcher while no event comes, so that the clock and the cancel flag
     // are looked at regularly.
     QTimer tick;
@@ -237,7 +250,7 @@ bool FtpConnector::waitForDone(int timeoutMs)
             emit stateFTP(1);
             return false;
         }
-        if (stopwatch.elapsed() >= timeoutMs) {
+        if (ranOut()) {
             if (m_done) {
                 emit stateFTP(1);
                 return false;
@@ -248,7 +261,7 @@ bool FtpConnector::waitForDone(int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         if (m_cancel.testAndSetOrdered(1, 0))
             return false;
-        if (!m_done && stopwatch.elapsed() < timeoutMs) {
+        if (!m_done && !ranOut()) {
             // Sleep until something happens: the connection's sockets, the tick, or any
             // other event of this thread.
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
@@ -261,6 +274,7 @@ bool FtpConnector::waitForDone(int timeoutMs)
 void FtpConnector::done(bool error)
 {
     m_done = true;
+    m_fileNotFound = error && m_ftp && m_ftp->fileNotFound();
     if (!error) {
         m_status = QStringLiteral("all_right");
         m_error = false;

@@ -14,7 +14,12 @@ class FtpClient;
 //
 // Each call queues one command (connecting queues the connection and the login together)
 // and then waits in the calling thread, handling that thread's events, until the connection
-// reports its commands done, the wait runs out or cancel() is called. Between events the wait
+// reports its commands done, the wait runs out or cancel() is called. The wait measures
+// silence: every byte that arrives from the server starts it again, so a long listing or
+// download that keeps arriving is not ended by it. What keeps arriving is bounded by the
+// ceilings below and by MaxWaitFactor: no wait lasts longer than that many time-outs (10
+// minutes with the default), so a server that trickles a byte now and then is ended as well.
+// Between events the wait
 // sleeps in the thread's event dispatcher; a short timer wakes it to look at the cancel flag
 // and the clock, so no processor time is burnt while the server is slow.
 //
@@ -24,6 +29,11 @@ class FtpClient;
 // wait also covers what is left of it. Only a download that runs out of time is ended then: it
 // receives nothing more and fails once the server has answered it, without taking the next
 // command with it.
+//
+// When the connection ended a download itself (past its ceiling, or when its wait ran out) and
+// the server does not answer it within a short while, the connection gives the session up
+// (FtpClient::CutReplyWait): sessionLost() is then true and every further command fails at
+// once, rather than each waiting behind a reply that never comes.
 //
 // A download brings at most its ceiling (MaxFileSize unless the caller names one); a listing and
 // the server's replies are bounded by the connection (FtpClient). A reply past its ceiling fails
@@ -35,7 +45,9 @@ class FtpConnector : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int DefaultTimeout = 20000; // ms a command may take; downloads get four times that
+    static constexpr int DefaultTimeout = 20000; // ms of silence a command may take; downloads get four times that
+    // The longest wait, in time-outs, however much keeps arriving.
+    static constexpr int MaxWaitFactor = 30;
     // Ceiling of a download: the files a synchronisation run fetches (level names, "devices",
     // status files, day logs) take a few kilobytes; a day log of a whole day about 2.6 KB.
     static constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
@@ -57,7 +69,8 @@ public:
     // beyond 65535).
     static bool isValidPort(const QString& port);
 
-    // Time-out of a command in ms; a download waits four times as long.
+    // Time-out of a command in ms, counted from the last byte received; a download waits four
+    // times as long. No wait lasts longer than MaxWaitFactor times `ms`.
     void setTimeout(int ms);
     int timeout() const { return m_timeout; }
     // How often a wait looks at the cancel flag and the clock while no event arrives.
@@ -95,6 +108,9 @@ public:
     QStringList list(const QString& dir = QString(), bool* ok = nullptr);
 
     QString serverResponse() const { return m_status; }
+    // True when the last download failed because the server does not have the file (it
+    // answered 550, whatever its words); false after every other outcome.
+    bool fileNotFound() const { return m_fileNotFound; }
 
     // Ends the waiting command's wait at its next turn (from any thread). A cancel raised
     // while nothing waits makes the next command fail after one turn of its wait.
@@ -135,6 +151,7 @@ private:
     FtpClient* m_ftp = nullptr;
     bool m_done = false;
     bool m_error = true;
+    bool m_fileNotFound = false;
     QAtomicInt m_cancel{0};
     QString m_password;
     QString m_login;

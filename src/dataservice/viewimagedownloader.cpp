@@ -196,16 +196,29 @@ bool ViewImageDownloader::waitForDone()
     if (m_isAborted)
         return false;
 
+    // The limit counts silence: every byte from the server starts it again, so a transfer that
+    // keeps arriving goes on, up to the longest wait.
     QElapsedTimer stopwatch;
     stopwatch.start();
+    QElapsedTimer whole;
+    whole.start();
+    const qint64 longest = qint64(m_timeout) * MaxWaitFactor;
+    qint64 received = m_ftp ? m_ftp->bytesReceived() : 0;
+    const auto left = [&] {
+        if (m_ftp && m_ftp->bytesReceived() != received) {
+            received = m_ftp->bytesReceived();
+            stopwatch.restart();
+        }
+        return qMin(m_timeout - stopwatch.elapsed(), longest - whole.elapsed());
+    };
     // Wakes the sleeping wait when the limit is reached; the connection's sockets, an abort
     // and a reload of the parameters wake it by their own events.
     QTimer deadline;
     deadline.setSingleShot(true);
     deadline.setTimerType(Qt::PreciseTimer);
-    while (!m_isDone && stopwatch.elapsed() < m_timeout) {
+    for (qint64 remaining = left(); !m_isDone && remaining > 0; remaining = left()) {
         if (!deadline.isActive())
-            deadline.start(int(qMax<qint64>(1, m_timeout - stopwatch.elapsed())));
+            deadline.start(int(qMax<qint64>(1, remaining)));
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         if (m_isAborted)
             return false;
@@ -240,8 +253,16 @@ bool ViewImageDownloader::runCommand(const std::function<void()> &issue)
         m_isDone = false;
         if (!sessionLost())
             return done;
+        // Given up over what the server sent past a ceiling, or over the answer it then owed:
+        // the same command would lose the session again. It fails, and the walk goes on with a
+        // new login.
+        const bool refused = m_ftp->error() == FtpClient::ReplyTooLarge;
         if (attempt > 0 || !reconnect() || m_isAborted) {
             m_isAborted = true;
+            m_isError = true;
+            return false;
+        }
+        if (refused) {
             m_isError = true;
             return false;
         }
@@ -341,7 +362,7 @@ void ViewImageDownloader::ftpDone(bool error)
             m_isError = true;
         }
     }
-    if (text.contains(QLatin1String("Downloading file failed: File not found"))) {
+    if (m_ftp && m_ftp->fileNotFound()) {
         // The progress pause follows in downloadFile, once the connection's report is over.
         m_fileNotFound = true;
         m_isError = false;

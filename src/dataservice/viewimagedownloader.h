@@ -28,19 +28,23 @@ class Settings;
 // changes a file of the mirror. A file or directory that cannot be written locally (a full or
 // read-only disk) leaves nothing half written and makes the walk fail; the walk still goes on
 // with the rest of the tree. A listing or a download that failed or timed out makes the walk
-// fail in the same way (a file the server answers "File not found" for is no such failure), and
-// so does a listing that the server says it cut short. A folder is listed as the
-// synchronisation run lists it: entered (by its path from the login folder, which the server
-// names after the login) and listed without an argument, so that no name is read as a pattern
-// or an option.
+// fail in the same way (a file the server does not have, a download it answers with 550
+// whatever its words, is no such failure), and so does a listing that the server says it cut
+// short. A folder is listed as the synchronisation run lists it: entered (by its path from the
+// login folder, which the server names after the login) and listed without an argument, so
+// that no name is read as a pattern or an option.
 //
 // Each FTP command is queued on the connection and followed by a wait that handles this
-// thread's events until the connection reports done, the wait limit (20 s) passes or the walk
-// is aborted. After a time-out the connection is rebuilt; the fourth time-out of a walk aborts
+// thread's events until the connection reports done, the wait limit (20 s of silence: every
+// byte received starts it again) passes, the wait as a whole has taken MaxWaitFactor times the
+// limit (10 minutes, so that a server that trickles is ended too) or the walk is aborted. After
+// a time-out the connection is rebuilt; the fourth time-out of a walk aborts
 // it, however many logins came in between, so a server whose data connections stay silent
 // holds a run for four waits at most. A data connection that cannot be opened for a listing
 // aborts the walk at once. A session that the server drops is rebuilt once for the command
-// that found it gone; a second loss, or a failed login then, aborts the walk. stateFTP(2) is emitted when a wait starts, stateFTP(3) when it
+// that found it gone; a second loss, or a failed login then, aborts the walk. A session that
+// the connection gave up because the server sent past a ceiling, or did not answer a transfer
+// ended for that (FtpClient::CutReplyWait), is rebuilt without running the command again. stateFTP(2) is emitted when a wait starts, stateFTP(3) when it
 // ends with the connection's done report and at every tenth file (with a short pause).
 //
 // Lives in the thread that created it. abortAll() and setParameters() may be called from any
@@ -52,6 +56,8 @@ class ViewImageDownloader : public QObject
     Q_OBJECT
 public:
     static constexpr int DefaultTimeout = 20000;
+    // The longest wait, in wait limits, however much keeps arriving.
+    static constexpr int MaxWaitFactor = 30;
     // Ceiling of one file of the mirror: the viewer shows pictures of up to 40 million pixels,
     // and even uncompressed such a picture takes three bytes a pixel. A file the server sends
     // past it fails like a cut transfer, keeps nothing and makes the walk fail.
@@ -66,7 +72,7 @@ public:
     // the day `today`: midnight of the first day.
     static QDateTime downloadRangeStart(int code, const QDate &today);
 
-    // Wait limit of one command in ms.
+    // Wait limit of one command in ms of silence.
     void setTimeout(int ms) { m_timeout = ms; }
     int timeout() const { return m_timeout; }
     // Where "now" comes from (the current local time unless set).
@@ -187,7 +193,7 @@ private:
     int m_transferFailures = 0;
     bool m_isDone = false;
     bool m_isError = true;
-    bool m_commandFailed = false; // the last done report was a failure other than "File not found"
+    bool m_commandFailed = false; // the last done report was a failure other than a missing file
     bool m_listDirectories = false;
     bool m_imagesPresent = false;
     bool m_fileNotFound = false;

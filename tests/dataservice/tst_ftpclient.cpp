@@ -99,6 +99,10 @@ private slots:
     void listingCutShortFails();
     void pwdNamesTheDirectory_data();
     void pwdNamesTheDirectory();
+    void unansweredCutGivesTheSessionUp_data();
+    void unansweredCutGivesTheSessionUp();
+    void missingFileIsToldByItsCode_data();
+    void missingFileIsToldByItsCode();
 
 private:
     FtpTestServer m_server;
@@ -758,6 +762,127 @@ void TestFtpClient::pwdNamesTheDirectory()
     QVERIFY(server.commands().contains("PWD"));
     QCOMPARE(rec.events.contains(QStringLiteral("finish %1 error").arg(pwdId)), path.isEmpty());
     QCOMPARE(ftp.workingDirectory(), path);
+}
+
+void TestFtpClient::unansweredCutGivesTheSessionUp_data()
+{
+    QTest::addColumn<bool>("byCaller"); // cut by the caller, else ended past its ceiling
+    QTest::addColumn<QString>("errorText");
+    QTest::addColumn<int>("error");
+    QTest::newRow("past its ceiling") << false << "Downloading file failed:\nFile larger than 1048576 bytes"
+                                      << int(FtpClient::ReplyTooLarge);
+    QTest::newRow("cut by the caller") << true << "Downloading file failed:\nTransfer cut off"
+                                       << int(FtpClient::UnknownError);
+}
+
+// The client ends a download and the server never answers it: after a short wait the session
+// is given up, the download fails with its own reason and the command queued behind it is
+// never sent to a server that still owes a reply.
+void TestFtpClient::unansweredCutGivesTheSessionUp()
+{
+    QFETCH(bool, byCaller);
+    QFETCH(QString, errorText);
+    QFETCH(int, error);
+
+    FloodingFtpServer server;
+    server.addFile("log", "x");
+    server.addDir("sub");
+    server.setFlood("log", FloodingFtpServer::EndlessFile, byCaller ? 20 : 0);
+    server.setOwesFinalReply(true);
+    QVERIFY(server.start());
+
+    FtpClient ftp;
+    Recorder rec(&ftp);
+    queueLogin(ftp, server.port());
+    QVERIFY(waitDone(ftp));
+    QSignalSpy progress(&ftp, &FtpClient::dataTransferProgress);
+    const int getId = ftp.get(QStringLiteral("log"), nullptr, -1, 1024 * 1024);
+    const int cdId = ftp.cd(QStringLiteral("sub"));
+    if (byCaller) {
+        QVERIFY(progress.wait(5000));
+        ftp.cutTransfer();
+    }
+    QVERIFY(waitDone(ftp, 3 * FtpClient::CutReplyWait));
+    QVERIFY(rec.events.contains(QStringLiteral("finish %1 error").arg(getId)));
+    QVERIFY(!rec.events.contains(QStringLiteral("start %1").arg(cdId)));
+    QCOMPARE(rec.events.last(), QStringLiteral("done error"));
+    QCOMPARE(ftp.errorString(), errorText);
+    QCOMPARE(int(ftp.error()), error);
+    QCOMPARE(ftp.state(), FtpClient::Unconnected);
+    QTRY_COMPARE(server.floodsEnded(), 1);
+    QCOMPARE(server.commands().last(), QByteArray("RETR log"));
+    QVERIFY(!ftp.fileNotFound());
+
+    // A new login works as usual.
+    server.clearFlood();
+    queueLogin(ftp, server.port());
+    ftp.cd(QStringLiteral("sub"));
+    QVERIFY(waitDone(ftp));
+    QCOMPARE(rec.events.last(), QStringLiteral("done ok"));
+    QCOMPARE(server.sessions(), 2);
+}
+
+void TestFtpClient::missingFileIsToldByItsCode_data()
+{
+    QTest::addColumn<QByteArray>("verb");  // the scripted server's verb answered by `reply`; empty: pyftpdlib
+    QTest::addColumn<QByteArray>("reply"); // for pyftpdlib: "own" for its own words, else reworded
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("missing");
+
+    QTest::newRow("pyftpdlib in its own words") << QByteArray() << QByteArray("own") << "get absent" << 550 << true;
+    QTest::newRow("pyftpdlib reworded") << QByteArray() << QByteArray() << "get absent" << 550 << true;
+    QTest::newRow("a file that is there") << QByteArray() << QByteArray("own") << "get pub/readme.txt" << 226 << false;
+    QTest::newRow("a folder that is missing, listed") << QByteArray() << QByteArray("own") << "list absent" << 550
+                                                      << false;
+    QTest::newRow("vsftpd's words") << QByteArray("RETR") << QByteArray("550 Failed to open file.\r\n") << "get f"
+                                    << 550 << true;
+    QTest::newRow("a file busy for now") << QByteArray("RETR") << QByteArray("450 File unavailable.\r\n") << "get f"
+                                         << 450 << false;
+    QTest::newRow("no data connection") << QByteArray("RETR") << QByteArray("425 Can't open data connection.\r\n")
+                                        << "get f" << 425 << false;
+    QTest::newRow("550 to the passive request") << QByteArray("PASV") << QByteArray("550 File not found.\r\n")
+                                                << "get f" << 550 << false;
+}
+
+// What a failed command means comes from its reply code: a 550 to a download is a file the
+// server does not have, whatever the words; any other refusal, or a 550 to another line, is not.
+void TestFtpClient::missingFileIsToldByItsCode()
+{
+    QFETCH(QByteArray, verb);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, command);
+    QFETCH(int, code);
+    QFETCH(bool, missing);
+
+    FtpTestServer own;
+    ScriptedFtpServer scripted;
+    FtpClient ftp;
+    if (verb.isEmpty()) {
+        QVERIFY(own.writeFile(QStringLiteral("pub/readme.txt"), "hello\n"));
+        if (reply == "own")
+            own.useOwnWording();
+        FtpTestServer &server = reply == "own" ? own : m_server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        ftp.connectToHost(server.host(), server.port());
+        ftp.login(FtpTestServer::readOnlyUser(), FtpTestServer::password());
+    } else {
+        scripted.setReply(verb, reply);
+        QVERIFY(scripted.start());
+        queueLogin(ftp, scripted.port());
+    }
+    QVERIFY(waitDone(ftp));
+    QCOMPARE(ftp.replyCode(), 230);
+
+    const QString argument = command.section(QLatin1Char(' '), 1);
+    if (command.startsWith("get"))
+        ftp.get(argument);
+    else
+        ftp.list(argument);
+    QVERIFY(waitDone(ftp));
+    QCOMPARE(ftp.replyCode(), code);
+    QCOMPARE(ftp.fileNotFound(), missing);
+    QCOMPARE(ftp.error() == FtpClient::NoError, code < 300);
 }
 
 QTEST_GUILESS_MAIN(TestFtpClient)

@@ -63,6 +63,9 @@ private slots:
     void timedOutDownloadStopsReceiving();
     void timedOutDownloadAlreadyAnswered();
     void downloadPastItsCeilingFails();
+    void listingThatKeepsArrivingIsWhole();
+    void tricklingDownloadIsEnded();
+    void unansweredCutLosesTheSession();
     void cancelBeforeCommand();
     void cancelFromAnotherThread();
 
@@ -178,6 +181,8 @@ void TestFtpConnector::commandFailures()
         QVERIFY2(ftp.serverResponse().startsWith(errorPrefix), qPrintable(ftp.serverResponse()));
         QVERIFY(ftp.serverResponse().size() > errorPrefix.size()); // the server's own words follow
     }
+    // Only the download's 550 tells a file the server does not have.
+    QCOMPARE(ftp.fileNotFound(), QTest::currentDataTag() == QByteArray("download a missing file"));
     if (command == QLatin1String("put"))
         QVERIFY(!m_server.exists(argument));
 }
@@ -573,6 +578,80 @@ void TestFtpConnector::downloadPastItsCeilingFails()
     QCOMPARE(server.sessions(), 1);
     ftp.close();
     QVERIFY(ftp.peakHeld() >= FtpConnector::MaxFileSize / 2); // kept past the connection's end
+}
+
+// The wait measures silence: a listing that takes longer than the time-out but keeps arriving
+// (in bursts of about 1 KiB two seconds apart) is taken whole.
+void TestFtpConnector::listingThatKeepsArrivingIsWhole()
+{
+    FtpTestServer server;
+    server.setThrottle(512);
+    QStringList names;
+    for (int i = 0; i < 32; ++i) {
+        names << QStringLiteral("101_2016-%1-picture-of-the-entrance").arg(i, 2, 10, QLatin1Char('0'));
+        QVERIFY(server.writeFile(QStringLiteral("pub/") + names.last(), "x"));
+    }
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    FtpConnector ftp;
+    setUp(ftp, FtpTestServer::readOnlyUser());
+    ftp.setPort(server.portText());
+    ftp.setTimeout(3000);
+    QVERIFY(ftp.connectToHost());
+    QSignalSpy spy(&ftp, &FtpConnector::stateFTP);
+
+    bool ok = false;
+    const QStringList listing = ftp.list(QStringLiteral("pub"), &ok);
+    QVERIFY2(ok, qPrintable(ftp.serverResponse()));
+    QCOMPARE(listing.size(), names.size());
+    QCOMPARE(states(spy), QList<int>({0, 1}));
+}
+
+// A download that trickles without end is never silent for a whole wait: the longest wait
+// ends it, long before its ceiling, as a time-out.
+void TestFtpConnector::tricklingDownloadIsEnded()
+{
+    FloodingFtpServer server;
+    server.addFile("log", "x");
+    server.setFlood("log", FloodingFtpServer::EndlessFile, 20);
+    QVERIFY(server.start());
+    FtpConnector ftp;
+    aimAt(ftp, server.portText(), 50);
+    QVERIFY(ftp.connectToHost());
+
+    bool timedOut = false;
+    QVERIFY(ftp.get(QStringLiteral("log"), &timedOut).isEmpty());
+    QVERIFY(timedOut);
+    QCOMPARE(ftp.serverResponse(), QStringLiteral("timeout expired"));
+    QTRY_COMPARE(server.floodsEnded(), 1);
+    QVERIFY(server.floodBytes() < FtpConnector::MaxFileSize);
+    QCOMPARE(ftp.oversizedReplies(), 0);
+}
+
+// A download ended past its ceiling whose final reply never comes loses the session after a
+// short wait rather than holding every later command: those fail at once, without a word to
+// the server, and without a wait that runs out.
+void TestFtpConnector::unansweredCutLosesTheSession()
+{
+    FloodingFtpServer server;
+    server.addFile("log", "x");
+    server.addDir("sub");
+    server.setFlood("log", FloodingFtpServer::EndlessFile);
+    server.setOwesFinalReply(true);
+    QVERIFY(server.start());
+    FtpConnector ftp;
+    aimAt(ftp, server.portText(), 4 * FtpClient::CutReplyWait);
+    QVERIFY(ftp.connectToHost());
+    QSignalSpy spy(&ftp, &FtpConnector::stateFTP);
+
+    bool timedOut = true;
+    QVERIFY(ftp.get(QStringLiteral("log"), &timedOut).isEmpty());
+    QVERIFY(!timedOut);
+    QCOMPARE(ftp.oversizedReplies(), 1);
+    QVERIFY(ftp.sessionLost());
+    QVERIFY(!ftp.cd(QStringLiteral("sub")));
+    QCOMPARE(states(spy), QList<int>({0, 1, 0, 1}));
+    QCOMPARE(server.commands().last(), QByteArray("RETR log"));
+    QCOMPARE(server.sessions(), 1);
 }
 
 void TestFtpConnector::cancelBeforeCommand()

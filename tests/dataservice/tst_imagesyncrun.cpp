@@ -64,6 +64,7 @@ private slots:
     void initTestCase();
     void init();
 
+    void runWithImagesReportsMirrorStates_data();
     void runWithImagesReportsMirrorStates();
     void stopDuringWalkEndsRun();
     void settingsChangedDuringWalkReachTheMirror();
@@ -135,9 +136,21 @@ bool TestImageSyncRun::waitForRun(SynchronizationFTP &sync, int ms)
     return false;
 }
 
+void TestImageSyncRun::runWithImagesReportsMirrorStates_data()
+{
+    QTest::addColumn<bool>("ownWords");
+    QTest::newRow("missing files worded \"File not found\"") << false;
+    // "550 No such file or directory.": the cameras have no schedule file.
+    QTest::newRow("missing files in pyftpdlib's own words") << true;
+}
+
 void TestImageSyncRun::runWithImagesReportsMirrorStates()
 {
-    auto server = startServer(2);
+    QFETCH(bool, ownWords);
+    auto server = startServer(2, [ownWords](FtpTestServer &s) {
+        if (ownWords)
+            s.useOwnWording();
+    });
     SynchronizationFTP sync;
     QSignalSpy stateSpy(&sync, &SynchronizationFTP::newStateFTP);
     QSignalSpy pathSpy(&sync, &SynchronizationFTP::sendPath);

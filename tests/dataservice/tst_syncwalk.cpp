@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <cstdio>
 #include <memory>
 
 #include <unistd.h>
@@ -70,6 +71,22 @@ QByteArray dayLog(const QList<int> &inCounts)
     return log + "EOF";
 }
 
+// The most memory this test program has held resident so far, in KiB; -1 when unknown.
+qint64 peakResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// What the whole program may hold at its peak while a run meets the largest folders.
+constexpr qint64 kMemoryBoundKiB = 512 * 1024;
+
 } // namespace
 
 class TestSyncWalk : public QObject
@@ -112,6 +129,9 @@ private slots:
     void linkedFolderKeepsTheWalksPlace();
     void listingCutShortFailsTheRun_data();
     void listingCutShortFailsTheRun();
+    void missingFilesFailNoRun_data();
+    void missingFilesFailNoRun();
+    void largeFolderIsWalked();
 
 private:
     std::unique_ptr<DataManager> newManager();
@@ -926,16 +946,23 @@ void TestSyncWalk::oversizedReplyFailsTheRun_data()
     QTest::addColumn<QByteArray>("name"); // below the entrance; empty for the entrance itself
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("logStored");  // the failed run stored the day log all the same
+    QTest::addColumn<bool>("owed");       // the server never answers the transfer that was ended
 
-    QTest::newRow("an endless day log") << QByteArray("101_2016-09-22") << int(FloodingFtpServer::EndlessFile) << false;
+    const int endless = FloodingFtpServer::EndlessFile;
+    QTest::newRow("an endless day log") << QByteArray("101_2016-09-22") << endless << false << false;
     // The status file names the sensor as well.
-    QTest::newRow("an endless devices file") << QByteArray("devices") << int(FloodingFtpServer::EndlessFile) << true;
-    QTest::newRow("an endless level name file") << QByteArray("subject") << int(FloodingFtpServer::EndlessFile) << false;
+    QTest::newRow("an endless devices file") << QByteArray("devices") << endless << true << false;
+    QTest::newRow("an endless level name file") << QByteArray("subject") << endless << false << false;
     QTest::newRow("a status file listed and sent as 2 GiB") << QByteArray("rdevice_1") << int(FloodingFtpServer::HugeFile)
-                                                            << true;
-    QTest::newRow("an endless listing") << QByteArray() << int(FloodingFtpServer::EndlessListing) << false;
-    QTest::newRow("an endless listing line") << QByteArray() << int(FloodingFtpServer::EndlessListingLine) << false;
-    QTest::newRow("an endless reply to entering") << QByteArray() << int(FloodingFtpServer::EndlessReplyLine) << false;
+                                                            << true << false;
+    QTest::newRow("an endless listing") << QByteArray() << int(FloodingFtpServer::EndlessListing) << false << false;
+    QTest::newRow("an endless listing line") << QByteArray() << int(FloodingFtpServer::EndlessListingLine) << false
+                                             << false;
+    QTest::newRow("an endless reply to entering") << QByteArray() << int(FloodingFtpServer::EndlessReplyLine) << false
+                                                  << false;
+    // The session is given up after the devices file: nothing more of the subject is fetched.
+    QTest::newRow("an endless devices file, never answered") << QByteArray("devices") << endless << false << true;
+    QTest::newRow("an endless day log, never answered") << QByteArray("101_2016-09-22") << endless << false << true;
 }
 
 // The server sends one file, listing or reply without end or past its ceiling: the run ends
@@ -946,6 +973,7 @@ void TestSyncWalk::oversizedReplyFailsTheRun()
     QFETCH(QByteArray, name);
     QFETCH(int, kind);
     QFETCH(bool, logStored);
+    QFETCH(bool, owed);
 
     FloodingFtpServer server;
     QByteArray path;
@@ -959,14 +987,25 @@ void TestSyncWalk::oversizedReplyFailsTheRun()
     server.addFile(path + "/101_2016-09-22", signedFile(dayLog({ 1, 3 })));
     const QByteArray floodPath = name.isEmpty() ? path : path + '/' + name;
     server.setFlood(floodPath, FloodingFtpServer::FloodKind(kind));
+    server.setOwesFinalReply(owed);
     QVERIFY(server.start());
     SyncTest::useServer(server.portText(), QStringLiteral("user"), QStringLiteral("pw"));
 
     {
         auto manager = newManager();
+        SyncTest::FtpStates states(manager.get());
         QVERIFY(!manager->downloadFiles());
+        if (owed) {
+            // The reply that never comes costs no wait that runs out, and the run sends nothing
+            // more after the ended transfer.
+            QCOMPARE(states.waits() - states.states.count(1), 0);
+            QCOMPARE(server.commands().last(), "RETR " + name);
+            QCOMPARE(server.sessions(), 1);
+        }
         QVERIFY2(manager->ftpConnector()->peakHeld() <= FtpConnector::MaxFileSize + FtpClient::MaxReplyLength,
                  qPrintable(QString::number(manager->ftpConnector()->peakHeld())));
+        const qint64 peak = peakResidentKiB();
+        QVERIFY2(peak > 0 && peak < kMemoryBoundKiB, qPrintable(QString::number(peak)));
         if (kind == FloodingFtpServer::HugeFile)
             QVERIFY(!server.commands().contains("RETR " + name)); // refused by its listed size
         else
@@ -976,6 +1015,7 @@ void TestSyncWalk::oversizedReplyFailsTheRun()
     }
 
     server.clearFlood();
+    server.setOwesFinalReply(false);
     auto next = newManager();
     QVERIFY(next->downloadFiles());
     DataBaseConnector *db = next->dataBaseConnector();
@@ -1086,6 +1126,71 @@ void TestSyncWalk::listingCutShortFailsTheRun()
     QVERIFY(!manager->downloadFiles());
     QVERIFY(manager->isTransferFailed());
     QCOMPARE(logRecords(manager->dataBaseConnector()), records);
+}
+
+void TestSyncWalk::missingFilesFailNoRun_data()
+{
+    QTest::addColumn<bool>("statusFile"); // a status file names the sensor, and its day log is there
+    QTest::newRow("no devices file, the sensor named by its status file") << true;
+    QTest::newRow("a subject just set up: its level file only") << false;
+}
+
+// pyftpdlib in its own words ("550 No such file or directory."): the devices file, fetched
+// without being listed, is missing. That fails nothing, and what is there is stored.
+void TestSyncWalk::missingFilesFailNoRun()
+{
+    QFETCH(bool, statusFile);
+    FtpTestServer server;
+    server.useOwnWording();
+    ServerTree tree { server };
+    const QString sub = tree.chain(QString(), { "Org", "Country", "Region", "City", "Mall", "Entrance" });
+    if (statusFile) {
+        tree.file(sub + "/rdevice_1", "101\tDoor\t85%\t23C\t20dB\tOK\t3.1.5\n");
+        tree.file(sub + "/101_2016-09-22", dayLog({ 1, 3 }));
+    }
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+
+    auto manager = newManager();
+    QVERIFY(manager->downloadFiles());
+    QVERIFY(!manager->isTransferFailed());
+    DataBaseConnector *db = manager->dataBaseConnector();
+    QVERIFY(!entranceId(db).isEmpty());
+    const QString door = doorId(db);
+    QCOMPARE(!door.isEmpty(), statusFile);
+    if (statusFile) {
+        QCOMPARE(db->deviceInfo(door).status(), QStringLiteral("OK"));
+        QCOMPARE(dayTotals(db, door), QVector<double>({ 4 }));
+    }
+}
+
+// A subject whose folder holds 300,000 entries (pictures kept beside the day logs) is
+// recognised and its logs are stored, with the program's peak memory bounded.
+void TestSyncWalk::largeFolderIsWalked()
+{
+    FtpTestServer server;
+    ServerTree tree { server };
+    const QString sub = entranceWithDoor(tree);
+    tree.file(sub + "/101_2016-09-22", dayLog({ 1, 3 }));
+    tree.file(sub + "/101_2016-09-23", dayLog({ 7 }));
+    const QByteArray folder = QFile::encodeName(server.localPath(sub)) + '/';
+    for (int i = 0; i < 300000; ++i) {
+        const QByteArray name = folder + "DN_01_" + QByteArray::number(100000 + i) + "_220916_abcde.jpg";
+        FILE *file = std::fopen(name.constData(), "wb");
+        QVERIFY(file);
+        std::fclose(file);
+    }
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+
+    auto manager = newManager();
+    QVERIFY(manager->downloadFiles());
+    const QString door = doorId(manager->dataBaseConnector());
+    QVERIFY(!door.isEmpty());
+    QCOMPARE(dayTotals(manager->dataBaseConnector(), door), QVector<double>({ 4, 7 }));
+
+    const qint64 peak = peakResidentKiB();
+    QVERIFY2(peak > 0 && peak < kMemoryBoundKiB, qPrintable(QString::number(peak)));
 }
 
 QTEST_GUILESS_MAIN(TestSyncWalk)

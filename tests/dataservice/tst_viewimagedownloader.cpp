@@ -110,6 +110,10 @@ private slots:
     void cutPictureIsFetchedAgain();
     void oversizedPictureFailsTheWalk_data();
     void oversizedPictureFailsTheWalk();
+    void missingFilesFailNoWalk_data();
+    void missingFilesFailNoWalk();
+    void pictureThatKeepsArrivingIsWhole();
+    void tricklingPictureIsEnded();
     void lostSessionIsResumed_data();
     void lostSessionIsResumed();
     void failedLoginOrServerEndsWalkFalse_data();
@@ -1086,15 +1090,20 @@ void TestViewImageDownloader::clientErrorTextBeforeAnyFailure()
 void TestViewImageDownloader::oversizedPictureFailsTheWalk_data()
 {
     QTest::addColumn<int>("kind");
-    QTest::newRow("an endless picture") << int(FloodingFtpServer::EndlessFile);
-    QTest::newRow("a picture listed and sent as 2 GiB") << int(FloodingFtpServer::HugeFile);
+    QTest::addColumn<bool>("owed"); // the server never answers the transfer that was ended
+    QTest::newRow("an endless picture") << int(FloodingFtpServer::EndlessFile) << false;
+    QTest::newRow("a picture listed and sent as 2 GiB") << int(FloodingFtpServer::HugeFile) << false;
+    QTest::newRow("an endless picture, never answered") << int(FloodingFtpServer::EndlessFile) << true;
 }
 
 // A picture past the mirror's ceiling is ended (or, listed so, never asked for): nothing lands
-// under its name, the walk fails, and the next walk against the mended server fetches it.
+// under its name, the walk fails but goes on with the next picture, and the next walk against
+// the mended server fetches it. A server that never answers the ended transfer costs a new
+// login, not a wait that runs out.
 void TestViewImageDownloader::oversizedPictureFailsTheWalk()
 {
     QFETCH(int, kind);
+    QFETCH(bool, owed);
     FloodingFtpServer server;
     QByteArray subject;
     for (int i = 0; i < kDirs.size(); ++i) {
@@ -1106,7 +1115,10 @@ void TestViewImageDownloader::oversizedPictureFailsTheWalk()
     const QByteArray name = listingName("DN", kToday, 10, 0).toLatin1();
     const QByteArray picture(5000, 'p');
     server.addFile(subject + "/" + name, picture);
+    const QByteArray next = listingName("DN", kToday, 10, 30).toLatin1();
+    server.addFile(subject + "/" + next, picture);
     server.setFlood(subject + "/" + name, FloodingFtpServer::FloodKind(kind));
+    server.setOwesFinalReply(owed);
     QVERIFY(server.start());
     Settings *settings = Settings::instance();
     settings->setFtpHost(QStringLiteral("127.0.0.1"));
@@ -1117,14 +1129,17 @@ void TestViewImageDownloader::oversizedPictureFailsTheWalk()
     auto d = downloader(1);
     QVERIFY(!d->downloadStructures());
     QCOMPARE(d->oversizedReplies(), 1);
+    QCOMPARE(d->transferFailures(), 1);
     QVERIFY(!QFileInfo::exists(m_root + subject + "/" + name));
-    if (kind == FloodingFtpServer::HugeFile)
-        QVERIFY(!server.commands().contains("RETR " + subject + "/" + name));
-    else
+    QCOMPARE(readRaw(m_root + subject + "/" + next), picture);
+    if (kind != FloodingFtpServer::HugeFile)
         QTRY_COMPARE(server.floodsEnded(), 1);
-    QCOMPARE(server.sessions(), 1);
+    QCOMPARE(server.sessions(), owed ? 2 : 1);
+    QCOMPARE(d->reconnectCount(), 0); // no wait ran out
+    QCOMPARE(server.commands().count("RETR " + subject + "/" + name), kind == FloodingFtpServer::HugeFile ? 0 : 1);
 
     server.clearFlood();
+    server.setOwesFinalReply(false);
     auto again = downloader(1);
     QVERIFY(again->downloadStructures());
     QCOMPARE(readRaw(m_root + subject + "/" + name), picture);
@@ -1184,6 +1199,100 @@ void TestViewImageDownloader::listingCutShortFailsTheWalk()
     QVERIFY(!d->downloadStructures());
     QCOMPARE(d->transferFailures(), 1);
     QCOMPARE(jpgFiles(m_root + subject), pictures.mid(0, 3));
+}
+
+void TestViewImageDownloader::missingFilesFailNoWalk_data()
+{
+    QTest::addColumn<QString>("missing");
+    QTest::newRow("scheduled pictures that were not taken") << "pictures";
+    QTest::newRow("today's camera log, not written yet") << "log";
+    QTest::newRow("a camera without a schedule file") << "schedule";
+    QTest::newRow("a folder at the root without its organization file") << "organization";
+}
+
+// pyftpdlib in its own words ("550 No such file or directory."): files that are normally
+// missing fail nothing, and everything that is there is mirrored.
+void TestViewImageDownloader::missingFilesFailNoWalk()
+{
+    QFETCH(QString, missing);
+    auto server = startServer([](FtpTestServer &s) { s.useOwnWording(); });
+    const QString subject = serverSubject(*server, "1", "0103 cam\n");
+    const QDate y = kToday.addDays(-1);
+    QStringList pictures;
+    QStringList others;
+    if (missing == "pictures") {
+        // Fourteen moments are scheduled, two were taken.
+        QVERIFY(server->writeFile(subject + "/vdevice_01", schedule("videocount\t1000\t1130\t11\t30\t")));
+        pictures << scheduledName("DN", y, 10, 0) << scheduledName("TD", kToday, 11, 0);
+    } else if (missing == "log") {
+        Settings::instance()->setViewImageEnable(false);
+        Settings::instance()->setConfigFilesEnable(true);
+        others << "device_01" << "0103_" + y.toString("yyyy-MM-dd");
+    } else {
+        pictures << listingName("DN", kToday, 9, 0);
+        if (missing == "organization")
+            QVERIFY(server->makeDir("stray/cty"));
+    }
+    for (const QString &name : pictures + others)
+        QVERIFY(server->writeFile(subject + "/" + name, "content"));
+
+    auto d = downloader(1);
+    QVERIFY(d->downloadStructures());
+    QCOMPARE(d->transferFailures(), 0);
+    pictures.sort();
+    QCOMPARE(jpgFiles(m_root + subject), pictures);
+    for (const QString &name : others)
+        QCOMPARE(readRaw(m_root + subject + "/" + name), QByteArray("content"));
+    QVERIFY(!QFileInfo::exists(m_root + "stray"));
+}
+
+// The wait measures silence: a picture that takes longer than the wait limit but keeps
+// arriving (in bursts of about 1 KiB two seconds apart) is mirrored whole.
+void TestViewImageDownloader::pictureThatKeepsArrivingIsWhole()
+{
+    auto server = startServer([](FtpTestServer &s) { s.setThrottle(512); });
+    const QString subject = serverSubject(*server, "1");
+    const QString name = listingName("DN", kToday, 9, 0);
+    QByteArray picture;
+    for (int i = 0; i < 3000; ++i)
+        picture.append(char(i * 7));
+    QVERIFY(server->writeFile(subject + "/" + name, picture));
+
+    auto d = downloader(1);
+    d->setTimeout(3000);
+    QVERIFY(d->downloadStructures());
+    QCOMPARE(readRaw(m_root + subject + "/" + name), picture);
+    QCOMPARE(d->reconnectCount(), 0);
+    QCOMPARE(d->connectionCount(), 1);
+}
+
+// A picture that trickles without end is never silent for a whole wait limit: the longest wait
+// ends it, long before its ceiling, as a time-out; the walk fails and goes on with a new login.
+void TestViewImageDownloader::tricklingPictureIsEnded()
+{
+    FloodingFtpServer server;
+    const QString subject = serverSubject([&server](const QString &path, const QByteArray &bytes) {
+        server.addFile(path.toLatin1(), bytes);
+        return true;
+    }, "1", "0103 cam\n");
+    const QByteArray name = (subject + "/" + listingName("DN", kToday, 10, 0)).toLatin1();
+    server.addFile(name, "x");
+    server.setFlood(name, FloodingFtpServer::EndlessFile, 20);
+    QVERIFY(server.start());
+    Settings *settings = Settings::instance();
+    settings->setFtpHost(QStringLiteral("127.0.0.1"));
+    settings->setFtpPort(server.portText());
+
+    auto d = downloader(1);
+    d->setTimeout(150);
+    QVERIFY(!d->downloadStructures());
+    QCOMPARE(d->transferFailures(), 1);
+    QCOMPARE(d->reconnectCount(), 1);
+    QCOMPARE(d->oversizedReplies(), 0);
+    QCOMPARE(server.sessions(), 2);
+    QTRY_COMPARE(server.floodsEnded(), 1);
+    QVERIFY(server.floodBytes() < ViewImageDownloader::MaxFileSize / 16);
+    QVERIFY(!QFileInfo::exists(m_root + QString::fromLatin1(name)));
 }
 
 QTEST_GUILESS_MAIN(TestViewImageDownloader)

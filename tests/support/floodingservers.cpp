@@ -314,7 +314,7 @@ void FloodingFtpServer::startFlood(QTcpSocket* socket, std::function<QByteArray(
     const QPointer<QTcpSocket> control = m_client;
     connect(flood, &Flood::ended, this, [this, flood, control, onData] {
         ++m_floodsEnded;
-        if (onData && control && control == m_client)
+        if (onData && control && control == m_client && !m_owesFinalReply)
             send("426 Transfer aborted.\r\n");
         m_floods.removeAll(flood);
         m_endedFloodBytes += flood->sent();

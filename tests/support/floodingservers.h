@@ -60,7 +60,8 @@ private:
 //   EndlessReplyLine    CWD into the directory is answered by a line that never ends;
 //   EndlessReplyLines   CWD into the directory is answered by a reply of lines without end.
 // When the client closes the connection of a flood, the flood stops (floodsEnded() counts it),
-// and a data flood is answered "426 Transfer aborted." on the control connection.
+// and a data flood is answered "426 Transfer aborted." on the control connection, unless
+// setOwesFinalReply() makes the server keep that reply to itself.
 class FloodingFtpServer : public QObject
 {
     Q_OBJECT
@@ -80,6 +81,8 @@ public:
     // `intervalMs` > 0: the flood sends one piece of 1 KiB that often instead of at full speed.
     void setFlood(const QByteArray& path, FloodKind kind, int intervalMs = 0);
     void clearFlood() { m_floodPath.clear(); }
+    // `on`: a data flood that the client ended is never answered; the session stays silent.
+    void setOwesFinalReply(bool on) { m_owesFinalReply = on; }
 
     // Floods that the client ended by closing their connection.
     int floodsEnded() const { return m_floodsEnded; }
@@ -115,6 +118,7 @@ private:
     QByteArray m_floodPath;
     FloodKind m_floodKind = EndlessFile;
     int m_floodInterval = 0;
+    bool m_owesFinalReply = false;
     QByteArray m_pendingVerb;   // RETR or LIST waiting for the data connection
     QByteArray m_pendingPath;
     QList<QPointer<Flood>> m_floods;

@@ -4,14 +4,19 @@
     ftpserver.py --root DIR --user NAME:PASSWORD:PERMS[:HOME] [--user ...]
                  [--late VERB:PATTERN:MS ...] [--cut PATTERN:BYTES:MODE ...]
                  [--drop VERB:PATTERN ...] [--real-cwd] [--list-patterns] [--list-limit N]
+                 [--own-words] [--throttle BYTES]
 
 PERMS are the server library's permission letters ("elradfmwMT" full, "elr" read-only,
 "elrm" read and make directories). HOME is a folder below DIR (DIR itself when left out).
 The server binds a free port, prints "PORT <n>" on its standard output and runs until its
 standard input closes or it is killed. A refused login is answered with
 "530 Login or password incorrect!" at once, without the usual delay; a download of a file
-that does not exist with "550 File not found.". Names are passed
-through byte for byte, so files may carry names in any code page.
+that does not exist with "550 File not found.", unless --own-words leaves it to the server
+library's own words ("550 No such file or directory."). Names are passed through byte for
+byte, so files may carry names in any code page.
+
+--throttle sends every listing and download at BYTES bytes a second on average, through the
+library's ThrottledDTPHandler: bursts of about twice BYTES with pauses of about two seconds.
 
 --late makes the server slow once: the first command VERB (such as CWD or RETR) whose
 argument's last path component matches PATTERN (shell wildcards) is carried out only after MS
@@ -51,7 +56,7 @@ import threading
 
 from pyftpdlib.authorizers import AuthenticationFailed, DummyAuthorizer
 from pyftpdlib import handlers
-from pyftpdlib.handlers import FileProducer, FTPHandler
+from pyftpdlib.handlers import FileProducer, FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 FAILED_LOGIN = "Login or password incorrect!"
@@ -104,6 +109,7 @@ class Handler(FTPHandler):
     # [verb, pattern, used] per --drop option; ["RETR", pattern, bytes, reset, used] per --cut.
     drop_rules = []
     cut_rules = []
+    own_words = False
     real_cwd = False
     list_patterns = False
     list_limit = 0
@@ -181,7 +187,7 @@ class Handler(FTPHandler):
             FTPHandler.process_command(self, cmd, *args, **kwargs)
 
     def ftp_RETR(self, file):
-        if not self.fs.lexists(file):
+        if not Handler.own_words and not self.fs.lexists(file):
             self.respond("550 File not found.")
             return None
         rule = take_rule(Handler.cut_rules, "RETR", [file])
@@ -204,6 +210,8 @@ def main():
     parser.add_argument("--real-cwd", action="store_true")
     parser.add_argument("--list-patterns", action="store_true")
     parser.add_argument("--list-limit", type=int, default=0)
+    parser.add_argument("--own-words", action="store_true")
+    parser.add_argument("--throttle", type=int, default=0)
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.ERROR)
@@ -217,6 +225,11 @@ def main():
         authorizer.add_user(name, password, home, perm=perms)
 
     Handler.authorizer = authorizer
+    Handler.own_words = args.own_words
+    if args.throttle > 0:
+        class Throttled(ThrottledDTPHandler):
+            write_limit = args.throttle
+        Handler.dtp_handler = Throttled
     for rule in args.late:
         verb, pattern, ms = rule.split(":")
         Handler.late_rules.append([verb.upper(), pattern, int(ms) / 1000.0, False])

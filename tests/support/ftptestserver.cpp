@@ -61,6 +61,16 @@ void FtpTestServer::addDroppedCommand(const QString& verb, const QString& patter
     m_faults << QStringLiteral("--drop") << QStringLiteral("%1:%2").arg(verb, pattern);
 }
 
+void FtpTestServer::useOwnWording()
+{
+    m_faults << QStringLiteral("--own-words");
+}
+
+void FtpTestServer::setThrottle(int bytesPerSecond)
+{
+    m_faults << QStringLiteral("--throttle") << QString::number(bytesPerSecond);
+}
+
 bool FtpTestServer::start()
 {
     if (isRunning())

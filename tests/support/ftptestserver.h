@@ -14,7 +14,7 @@
 //   readOnlyUser() list and download only ("elr")
 //   noStoreUser()  list, download and create directories, no upload or delete ("elrm")
 // A refused login is answered "Login or password incorrect!" at once; a download of a missing
-// file "550 File not found.".
+// file "550 File not found." (or in the library's own words, see useOwnWording()).
 //
 // Build the folder with the helpers (paths are relative to the served root; raw byte paths
 // allow names in any code page) before or after start(); the server reads the disk live.
@@ -61,6 +61,12 @@ public:
     // Before start(): a listing of more than `entries` entries is cut there, and its final reply
     // says so as pure-ftpd does: "226-Options: -l", "226 Output truncated to <entries> matches".
     void setListingLimit(int entries) { m_faults << QStringLiteral("--list-limit") << QString::number(entries); }
+    // Before start(): missing files are answered in the server library's own words
+    // ("550 No such file or directory.") instead of "550 File not found.".
+    void useOwnWording();
+    // Before start(): listings and downloads go at `bytesPerSecond` on average, in bursts of
+    // about twice that with pauses of about two seconds between them.
+    void setThrottle(int bytesPerSecond);
 
     bool start();
     void stop();
