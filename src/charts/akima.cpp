@@ -9,6 +9,7 @@ void AkimaSpline::clear()
     m_y.clear();
     m_m.clear();
     m_t.clear();
+    m_unitSteps = false;
 }
 
 void AkimaSpline::build(const QVector<double> &x, const QVector<double> &y)
@@ -37,6 +38,28 @@ void AkimaSpline::build(const QVector<double> &x, const QVector<double> &y)
         else
             m_t[i] = (w1 * m_m[i + 1] + w2 * m_m[i + 2]) / (w1 + w2);
     }
+
+    m_unitSteps = true;
+    for (int i = 1; i < n && m_unitSteps; ++i)
+        m_unitSteps = m_x[i] == m_x[0] + i;
+}
+
+int AkimaSpline::segmentOf(double x) const
+{
+    // The first of x1 .. xn-2 not below x; past them the last segment.
+    const auto it = std::lower_bound(m_x.cbegin() + 1, m_x.cend() - 1, x);
+    return int(it - m_x.cbegin()) - 1;
+}
+
+double AkimaSpline::segmentValue(int l, double x) const
+{
+    const double h = x - m_x[l];
+    const double d = m_x[l + 1] - m_x[l];
+    const double s = m_m[l + 2];
+    const double t0 = m_t[l];
+    const double t1 = m_t[l + 1];
+    return m_y[l] + t0 * h + (3.0 * s - 2.0 * t0 - t1) * h * h / d
+           + (t0 + t1 - 2.0 * s) * h * h * h / (d * d);
 }
 
 double AkimaSpline::value(double x) const
@@ -53,34 +76,57 @@ double AkimaSpline::value(double x) const
             return m_y[0];
         return m_y[0] + (m_y[1] - m_y[0]) * (x - m_x[0]) / d;
     }
+    return segmentValue(segmentOf(x), x);
+}
 
-    int l = 0;
-    if (x > m_x[1]) {
-        l = 1;
-        while (l < n - 2 && x > m_x[l + 1])
-            ++l;
-    }
-    const double h = x - m_x[l];
-    const double d = m_x[l + 1] - m_x[l];
-    const double s = m_m[l + 2];
-    const double t0 = m_t[l];
-    const double t1 = m_t[l + 1];
-    return m_y[l] + t0 * h + (3.0 * s - 2.0 * t0 - t1) * h * h / d
-           + (t0 + t1 - 2.0 * s) * h * h * h / (d * d);
+int AkimaSpline::sampleCount() const
+{
+    const int n = m_x.size();
+    if (n == 0)
+        return 0;
+    const double first = m_x[0];
+    const double last = m_x[n - 1];
+    int k = int(std::floor((last - first) / SampleStep));
+    while (k > 0 && first + k * SampleStep > last)
+        --k;
+    while (first + (k + 1) * SampleStep <= last)
+        ++k;
+    return k + 1;
+}
+
+QPointF AkimaSpline::sampleIn(int l, double u) const
+{
+    return QPointF(u, std::max(0.0, segmentValue(l, u)));
+}
+
+QPointF AkimaSpline::sampleAt(int k) const
+{
+    const double u = m_x.isEmpty() ? 0.0 : m_x[0] + k * SampleStep;
+    if (m_x.size() < 3)
+        return QPointF(u, std::max(0.0, value(u)));
+    // One unit per segment: sample k > 0 lies in (x0 + l, x0 + l + 1] for l = (k - 1) / 64.
+    const int l = m_unitSteps ? std::min(k > 0 ? (k - 1) / 64 : 0, m_x.size() - 2) : segmentOf(u);
+    return sampleIn(l, u);
 }
 
 QVector<QPointF> AkimaSpline::sample() const
 {
     QVector<QPointF> points;
     const int n = m_x.size();
-    if (n == 0)
+    const int count = sampleCount();
+    points.reserve(count);
+    if (n < 3) {
+        for (int k = 0; k < count; ++k)
+            points.append(sampleAt(k));
         return points;
-    const double first = m_x[0];
-    const double last = m_x[n - 1];
-    points.reserve(int((last - first) / SampleStep) + 2);
-    // Repeated addition of 1/64 is exact for whole-number ends, so both ends are reached.
-    for (double u = first; u <= last; u += SampleStep)
-        points.append(QPointF(u, std::max(0.0, value(u))));
+    }
+    int l = 0;
+    for (int k = 0; k < count; ++k) {
+        const double u = m_x[0] + k * SampleStep;
+        while (l < n - 2 && u > m_x[l + 1])
+            ++l;
+        points.append(sampleIn(l, u));
+    }
     return points;
 }
 
