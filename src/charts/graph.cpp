@@ -18,6 +18,29 @@ Graph::Graph()
 
 Graph::~Graph() = default;
 
+SplineSamples::SplineSamples(const QVector<double> &x, const QVector<double> &y)
+    : m_spline(x, y)
+    , m_count(m_spline.sampleCount())
+{
+}
+
+size_t SplineSamples::size() const
+{
+    return size_t(m_count);
+}
+
+QPointF SplineSamples::sample(size_t i) const
+{
+    return m_spline.sampleAt(int(i));
+}
+
+QRectF SplineSamples::boundingRect() const
+{
+    if (d_boundingRect.width() < 0.0)
+        d_boundingRect = qwtBoundingRect(*this);
+    return d_boundingRect;
+}
+
 void Graph::setWidth(int width)
 {
     m_pen.setWidth(width);

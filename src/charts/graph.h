@@ -7,6 +7,9 @@
 #include <QVector>
 
 #include <qwt_plot_curve.h>
+#include <qwt_series_data.h>
+
+#include "akima.h"
 
 // Curve of the line graph and of the analytics plot. Keeps what it was built from (entity key,
 // display title, pen, x and y values) so that it can be found by entity and line, recoloured,
@@ -59,4 +62,20 @@ private:
     QString m_title;
     int m_index = 0;
     bool m_shown = true;
+};
+
+// The samples of a smoothed curve, those of AkimaSpline::sample(), each computed when it is
+// read: the curve holds the spline of its values instead of 64 samples per value.
+class SplineSamples : public QwtSeriesData<QPointF>
+{
+public:
+    SplineSamples(const QVector<double> &x, const QVector<double> &y);
+
+    size_t size() const override;
+    QPointF sample(size_t i) const override;
+    QRectF boundingRect() const override;
+
+private:
+    AkimaSpline m_spline;
+    int m_count = 0;
 };
