@@ -9,7 +9,6 @@ void AkimaSpline::clear()
     m_y.clear();
     m_m.clear();
     m_t.clear();
-    m_unitSteps = false;
 }
 
 void AkimaSpline::build(const QVector<double> &x, const QVector<double> &y)
@@ -38,10 +37,6 @@ void AkimaSpline::build(const QVector<double> &x, const QVector<double> &y)
         else
             m_t[i] = (w1 * m_m[i + 1] + w2 * m_m[i + 2]) / (w1 + w2);
     }
-
-    m_unitSteps = true;
-    for (int i = 1; i < n && m_unitSteps; ++i)
-        m_unitSteps = m_x[i] == m_x[0] + i;
 }
 
 int AkimaSpline::segmentOf(double x) const
@@ -94,39 +89,33 @@ int AkimaSpline::sampleCount() const
     return k + 1;
 }
 
-QPointF AkimaSpline::sampleIn(int l, double u) const
+QVector<double> AkimaSpline::sampleValues() const
 {
-    return QPointF(u, std::max(0.0, segmentValue(l, u)));
-}
-
-QPointF AkimaSpline::sampleAt(int k) const
-{
-    const double u = m_x.isEmpty() ? 0.0 : m_x[0] + k * SampleStep;
-    if (m_x.size() < 3)
-        return QPointF(u, std::max(0.0, value(u)));
-    // One unit per segment: sample k > 0 lies in (x0 + l, x0 + l + 1] for l = (k - 1) / 64.
-    const int l = m_unitSteps ? std::min(k > 0 ? (k - 1) / 64 : 0, m_x.size() - 2) : segmentOf(u);
-    return sampleIn(l, u);
+    QVector<double> values;
+    const int n = m_x.size();
+    const int count = sampleCount();
+    values.reserve(count);
+    int l = 0;
+    for (int k = 0; k < count; ++k) {
+        const double u = m_x[0] + k * SampleStep;
+        if (n < 3) {
+            values.append(std::max(0.0, value(u)));
+            continue;
+        }
+        while (l < n - 2 && u > m_x[l + 1])
+            ++l;
+        values.append(std::max(0.0, segmentValue(l, u)));
+    }
+    return values;
 }
 
 QVector<QPointF> AkimaSpline::sample() const
 {
+    const QVector<double> values = sampleValues();
     QVector<QPointF> points;
-    const int n = m_x.size();
-    const int count = sampleCount();
-    points.reserve(count);
-    if (n < 3) {
-        for (int k = 0; k < count; ++k)
-            points.append(sampleAt(k));
-        return points;
-    }
-    int l = 0;
-    for (int k = 0; k < count; ++k) {
-        const double u = m_x[0] + k * SampleStep;
-        while (l < n - 2 && u > m_x[l + 1])
-            ++l;
-        points.append(sampleIn(l, u));
-    }
+    points.reserve(values.size());
+    for (int k = 0; k < values.size(); ++k)
+        points.append(QPointF(m_x[0] + k * SampleStep, values[k]));
     return points;
 }
 

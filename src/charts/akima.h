@@ -32,9 +32,9 @@ public:
     // negative values raised to 0: sample k lies at x0 + k/64. The samples walk the segments
     // in order, so the whole curve costs time linear in its samples.
     QVector<QPointF> sample() const;
-    // The number of samples of sample(), and sample k of it, computed alone.
+    // The y of the samples of sample() alone, and their number.
+    QVector<double> sampleValues() const;
     int sampleCount() const;
-    QPointF sampleAt(int k) const;
 
     // Step of sample().
     static constexpr double SampleStep = 0.015625;
@@ -47,13 +47,9 @@ private:
     int segmentOf(double x) const;
     // The cubic of segment l at x, for three points or more.
     double segmentValue(int l, double x) const;
-    // The sample at u, which lies in segment l, raised to 0.
-    QPointF sampleIn(int l, double u) const;
 
     QVector<double> m_x;
     QVector<double> m_y;
     QVector<double> m_m; // chord slopes, positions 0 .. n + 2
     QVector<double> m_t; // point tangents
-    // Points one x unit apart: the segment of a sample follows from its number.
-    bool m_unitSteps = false;
 };

@@ -19,19 +19,21 @@ Graph::Graph()
 Graph::~Graph() = default;
 
 SplineSamples::SplineSamples(const QVector<double> &x, const QVector<double> &y)
-    : m_spline(x, y)
-    , m_count(m_spline.sampleCount())
+    : m_first(x.isEmpty() ? 0.0 : x.first())
+    , m_values(AkimaSpline(x, y).sampleValues())
 {
 }
 
 size_t SplineSamples::size() const
 {
-    return size_t(m_count);
+    return size_t(m_values.size());
 }
 
 QPointF SplineSamples::sample(size_t i) const
 {
-    return m_spline.sampleAt(int(i));
+    // As AkimaSpline::sample() places sample i.
+    const int k = int(i);
+    return QPointF(m_first + k * AkimaSpline::SampleStep, m_values[k]);
 }
 
 QRectF SplineSamples::boundingRect() const

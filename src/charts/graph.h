@@ -64,8 +64,9 @@ private:
     bool m_shown = true;
 };
 
-// The samples of a smoothed curve, those of AkimaSpline::sample(), each computed when it is
-// read: the curve holds the spline of its values instead of 64 samples per value.
+// The samples of a smoothed curve, those of AkimaSpline::sample(), holding their y alone: the x
+// of sample i is x0 + i/64, computed when it is read, so a curve keeps half the bytes of its
+// points.
 class SplineSamples : public QwtSeriesData<QPointF>
 {
 public:
@@ -76,6 +77,6 @@ public:
     QRectF boundingRect() const override;
 
 private:
-    AkimaSpline m_spline;
-    int m_count = 0;
+    double m_first = 0.0;
+    QVector<double> m_values;
 };

@@ -317,8 +317,8 @@ void PlotVisitors::showGraph(const QString &name, const QString &title, const QC
         g->setSamples(x.mid(0, n), y.mid(0, n));
     } else {
         // The values are drawn by a curve of their own that carries only the dots, attached
-        // before the smooth curve, which carries no symbol and computes its samples as they are
-        // drawn: the stretch holds its values, not an item per dot nor 64 samples per value.
+        // before the smooth curve, which carries no symbol and keeps the y of its samples alone:
+        // the dots cost the values, not an item each.
         auto *dots = new Graph;
         setCurveSymbol(dots, c);
         dots->QwtPlotCurve::setStyle(QwtPlotCurve::NoCurve);
