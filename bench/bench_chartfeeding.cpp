@@ -12,20 +12,16 @@
 // 3. the spectrogram day profile of the whole period, and its days view;
 // 4. a pie of every object (one per sensor) over the year.
 // Then the line graph of 1, 5 and 20 objects x 3 lines by day, smoothed, each the median of the
-// rounds, beside a bare Qwt plot of the same canvas size holding the same curve points and dots
-// (one curve per smooth curve, one per dot, with the same pens and symbols), attached and
-// replotted once, then painted once.
+// rounds, beside a bare Qwt plot of the same canvas size holding copies of the line graph's
+// curves (its smooth curves and its dots, with the same pens and symbols), attached and replotted
+// once, then painted once.
 
 #include <QApplication>
-#include <QDate>
-#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,6 +29,7 @@
 #include <qwt_plot_curve.h>
 #include <qwt_symbol.h>
 
+#include "chartbench.h"
 #include "controlpanel.h"
 #include "databaseconnector.h"
 #include "mainwindow.h"
@@ -43,63 +40,12 @@
 #include "heatmapplot.h"
 #include "graph.h"
 #include "plotvisitors.h"
-#include "settings.h"
 #include "tabwidget.h"
 #include "toolbox.h"
 
+using namespace ChartBench;
+
 namespace {
-
-const QDate kFirstDay(2016, 1, 1);
-
-double timed(const std::function<void()> &f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e6;
-}
-
-// The import benchmark's bulk fill of stored days, over the given sensor ids.
-bool prefill(QSqlDatabase &db, const QStringList &ids, int days)
-{
-    QSqlQuery q(db);
-    db.transaction();
-    bool ok = q.exec(QStringLiteral("CREATE TEMP TABLE bench_ids (id INTEGER)"));
-    q.prepare(QStringLiteral("INSERT INTO bench_ids (id) VALUES (?)"));
-    for (const QString &id : ids) {
-        q.addBindValue(id.toInt());
-        ok = ok && q.exec();
-    }
-    q.prepare(QStringLiteral(
-        "WITH RECURSIVE s(id) AS (SELECT id FROM bench_ids), "
-        "n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ? * 144 - 1) "
-        "INSERT INTO logs (id_device, dateAndTime, inCounter, outCounter) "
-        "SELECT id, strftime('%Y-%m-%dT%H:%M:%S', '2016-01-01', '+' || (i * 600) || ' seconds'), "
-        "(id * 7 + i) % 97, (id * 5 + i) % 89 FROM s, n"));
-    q.addBindValue(days);
-    ok = ok && q.exec();
-    ok = ok && q.exec(QStringLiteral(
-        "INSERT INTO allHour (id_device, dateAndTime, inCounter, outCounter) "
-        "SELECT id_device, strftime('%Y-%m-%dT%H', dateAndTime, '-10 minutes') AS h, SUM(inCounter), "
-        "SUM(outCounter) FROM logs WHERE dateAndTime >= '2016-01-01T00:10:00' GROUP BY id_device, h"))
-        && q.exec(QStringLiteral(
-            "INSERT INTO allDay (id_device, dateAndTime, inCounter, outCounter) "
-            "SELECT id_device, substr(dateAndTime, 1, 10), SUM(inCounter), SUM(outCounter) FROM allHour "
-            "GROUP BY id_device, substr(dateAndTime, 1, 10)"))
-        && q.exec(QStringLiteral(
-            "INSERT INTO allMonth (id_device, dateAndTime, inCounter, outCounter) "
-            "SELECT id_device, substr(dateAndTime, 1, 7), SUM(inCounter), SUM(outCounter) FROM allDay "
-            "GROUP BY id_device, substr(dateAndTime, 1, 7)"))
-        && q.exec(QStringLiteral(
-            "INSERT INTO allYear (id_device, dateAndTime, inCounter, outCounter) "
-            "SELECT id_device, substr(dateAndTime, 1, 4), SUM(inCounter), SUM(outCounter) FROM allMonth "
-            "GROUP BY id_device, substr(dateAndTime, 1, 4)"))
-        && q.exec(QStringLiteral("DROP TABLE bench_ids"));
-    q.clear();
-    return db.commit() && ok;
-}
-
-QDateTime at(const QDate &day, int hour = 0) { return QDateTime(day, QTime(hour, 0)); }
 
 // Runs one prepared count statement per binding set and reads every row.
 int bareCounts(QSqlDatabase &db, const QString &sql, const QList<QVariantList> &bindings)
@@ -119,12 +65,6 @@ int bareCounts(QSqlDatabase &db, const QString &sql, const QList<QVariantList> &
         }
     }
     return rows;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // A copy of a curve's look and points in a bare Qwt curve.
@@ -181,12 +121,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Settings and data of this run stay in a scratch home.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toLocal8Bit());
+    const ScratchHome home;
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("VISTRELLA Statistics bench"));
     QCoreApplication::setOrganizationName(QStringLiteral("VISTRELLA"));
@@ -196,58 +131,19 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
 
     const QString path = home.filePath(QStringLiteral("bench.vsdb"));
-    Settings *s = Settings::instance();
-    s->load();
-    s->setDatabaseName(path);
-    s->setFtpUse(false);
-    s->setCheckVersion(false);
-    s->setAutorun(false);
-    s->setShowBlock(false);
-    s->setTypeOfGraph(Settings::InterpolatedGraph);
-    s->save();
-    MainWindow::setTrayMode(MainWindow::TrayMode::Unavailable);
+    useBenchSettings(path);
 
-    // One organization > country > region > city, then per sensor an object with one part.
     QStringList objectIds, sensorIds;
-    {
-        DataBaseConnector db;
-        db.setDatabaseName(path);
-        db.setConnectionName(QStringLiteral("bench_setup"));
-        db.createTables();
-        auto add = [&](DataBaseConnector::EntityType type, const QString &name, const QString &parent) {
-            db.insertEntity(type, name, parent, QString());
-            return db.entityId(type, name, parent);
-        };
-        const QString org = add(DataBaseConnector::Organization, QStringLiteral("Org"), QString());
-        const QString country = add(DataBaseConnector::Country, QStringLiteral("Country"), org);
-        const QString region = add(DataBaseConnector::Region, QStringLiteral("Region"), country);
-        const QString city = add(DataBaseConnector::City, QStringLiteral("City"), region);
-        for (int i = 1; i <= sensors; ++i) {
-            const QString name = QStringLiteral("Object %1").arg(i, 3, 10, QLatin1Char('0'));
-            const QString object = add(DataBaseConnector::MainObject, name, city);
-            const QString part = add(DataBaseConnector::Object, name + QStringLiteral(" part"), object);
-            const QString address = QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
-            db.insertDevice(part, address, address, 25, 40, 3, 0x12);
-            objectIds << object;
-            sensorIds << db.entityId(DataBaseConnector::Device, address, part);
-        }
-    }
-    if (sensorIds.contains(QString()) || objectIds.contains(QString())) {
+    if (!buildChain(path, sensors, &objectIds, &sensorIds)) {
         out << "could not build the hierarchy\n";
         return 1;
     }
     QElapsedTimer fillTimer;
     fillTimer.start();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_fill"));
-        db.setDatabaseName(path);
-        if (!db.open() || !prefill(db, sensorIds, days)) {
-            out << "could not fill the database\n";
-            return 1;
-        }
-        db.close();
+    if (!prefillFile(path, sensorIds, days)) {
+        out << "could not fill the database\n";
+        return 1;
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("bench_fill"));
     out << sensors << " sensors x " << days << " days of 10-minute logs built in "
         << fillTimer.elapsed() << " ms\n";
 
@@ -264,17 +160,7 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
 
     // 1. Line graph: 20 objects x in, out and average by day, smoothed.
-    QList<EntityInfo> twenty;
-    for (int i = 0; i < 20; ++i) {
-        EntityInfo e;
-        e.setId(objectIds[i]);
-        e.setName(QStringLiteral("Object %1").arg(i + 1));
-        e.setColor(QColor::fromHsv(i * 17 % 360, 200, 200).name());
-        e.setInCheck(1);
-        e.setOutCheck(1);
-        e.setAverageCheck(1);
-        twenty << e;
-    }
+    const QList<EntityInfo> twenty = lineEntities(objectIds, 20);
     const double lineMs = timed([&] {
         window->slotCustomRange(DataBaseConnector::MainObject, twenty, DataBaseConnector::Day, at(kFirstDay),
                                 at(lastDay));
@@ -393,7 +279,9 @@ int main(int argc, char **argv)
                                         at(kFirstDay), at(lastDay));
             }));
             curves = window->plotGraph()->graphs().size();
-            dots = window->plotGraph()->pointCurves().size();
+            dots = 0;
+            for (const Graph *g : window->plotGraph()->pointCurves())
+                dots += int(g->dataSize());
             const QPair<double, double> b = bareLineGraph(window->plotGraph());
             attaches.push_back(b.first);
             paints.push_back(b.second);

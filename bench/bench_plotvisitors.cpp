@@ -147,7 +147,7 @@ int main(int argc, char **argv)
         };
         addMs.append(ms(fill));
         samples = int(plot.graphs().first()->dataSize());
-        dots = plot.pointCurves().size() / plot.graphs().size();
+        dots = int(plot.pointCurves().first()->dataSize());
         repaintMs.append(ms([&] { plot.replot(); plot.canvas()->repaint(); }));
         for (Graph *p : plot.pointCurves())
             p->setVisible(false);

@@ -39,6 +39,24 @@ void AkimaSpline::build(const QVector<double> &x, const QVector<double> &y)
     }
 }
 
+int AkimaSpline::segmentOf(double x) const
+{
+    // The first of x1 .. xn-2 not below x; past them the last segment.
+    const auto it = std::lower_bound(m_x.cbegin() + 1, m_x.cend() - 1, x);
+    return int(it - m_x.cbegin()) - 1;
+}
+
+double AkimaSpline::segmentValue(int l, double x) const
+{
+    const double h = x - m_x[l];
+    const double d = m_x[l + 1] - m_x[l];
+    const double s = m_m[l + 2];
+    const double t0 = m_t[l];
+    const double t1 = m_t[l + 1];
+    return m_y[l] + t0 * h + (3.0 * s - 2.0 * t0 - t1) * h * h / d
+           + (t0 + t1 - 2.0 * s) * h * h * h / (d * d);
+}
+
 double AkimaSpline::value(double x) const
 {
     const int n = m_x.size();
@@ -53,34 +71,51 @@ double AkimaSpline::value(double x) const
             return m_y[0];
         return m_y[0] + (m_y[1] - m_y[0]) * (x - m_x[0]) / d;
     }
+    return segmentValue(segmentOf(x), x);
+}
 
+int AkimaSpline::sampleCount() const
+{
+    const int n = m_x.size();
+    if (n == 0)
+        return 0;
+    const double first = m_x[0];
+    const double last = m_x[n - 1];
+    int k = int(std::floor((last - first) / SampleStep));
+    while (k > 0 && first + k * SampleStep > last)
+        --k;
+    while (first + (k + 1) * SampleStep <= last)
+        ++k;
+    return k + 1;
+}
+
+QVector<double> AkimaSpline::sampleValues() const
+{
+    QVector<double> values;
+    const int n = m_x.size();
+    const int count = sampleCount();
+    values.reserve(count);
     int l = 0;
-    if (x > m_x[1]) {
-        l = 1;
-        while (l < n - 2 && x > m_x[l + 1])
+    for (int k = 0; k < count; ++k) {
+        const double u = m_x[0] + k * SampleStep;
+        if (n < 3) {
+            values.append(std::max(0.0, value(u)));
+            continue;
+        }
+        while (l < n - 2 && u > m_x[l + 1])
             ++l;
+        values.append(std::max(0.0, segmentValue(l, u)));
     }
-    const double h = x - m_x[l];
-    const double d = m_x[l + 1] - m_x[l];
-    const double s = m_m[l + 2];
-    const double t0 = m_t[l];
-    const double t1 = m_t[l + 1];
-    return m_y[l] + t0 * h + (3.0 * s - 2.0 * t0 - t1) * h * h / d
-           + (t0 + t1 - 2.0 * s) * h * h * h / (d * d);
+    return values;
 }
 
 QVector<QPointF> AkimaSpline::sample() const
 {
+    const QVector<double> values = sampleValues();
     QVector<QPointF> points;
-    const int n = m_x.size();
-    if (n == 0)
-        return points;
-    const double first = m_x[0];
-    const double last = m_x[n - 1];
-    points.reserve(int((last - first) / SampleStep) + 2);
-    // Repeated addition of 1/64 is exact for whole-number ends, so both ends are reached.
-    for (double u = first; u <= last; u += SampleStep)
-        points.append(QPointF(u, std::max(0.0, value(u))));
+    points.reserve(values.size());
+    for (int k = 0; k < values.size(); ++k)
+        points.append(QPointF(m_x[0] + k * SampleStep, values[k]));
     return points;
 }
 

@@ -18,6 +18,31 @@ Graph::Graph()
 
 Graph::~Graph() = default;
 
+SplineSamples::SplineSamples(const QVector<double> &x, const QVector<double> &y)
+    : m_first(x.isEmpty() ? 0.0 : x.first())
+    , m_values(AkimaSpline(x, y).sampleValues())
+{
+}
+
+size_t SplineSamples::size() const
+{
+    return size_t(m_values.size());
+}
+
+QPointF SplineSamples::sample(size_t i) const
+{
+    // As AkimaSpline::sample() places sample i.
+    const int k = int(i);
+    return QPointF(m_first + k * AkimaSpline::SampleStep, m_values[k]);
+}
+
+QRectF SplineSamples::boundingRect() const
+{
+    if (d_boundingRect.width() < 0.0)
+        d_boundingRect = qwtBoundingRect(*this);
+    return d_boundingRect;
+}
+
 void Graph::setWidth(int width)
 {
     m_pen.setWidth(width);

@@ -7,6 +7,9 @@
 #include <QVector>
 
 #include <qwt_plot_curve.h>
+#include <qwt_series_data.h>
+
+#include "akima.h"
 
 // Curve of the line graph and of the analytics plot. Keeps what it was built from (entity key,
 // display title, pen, x and y values) so that it can be found by entity and line, recoloured,
@@ -59,4 +62,21 @@ private:
     QString m_title;
     int m_index = 0;
     bool m_shown = true;
+};
+
+// The samples of a smoothed curve, those of AkimaSpline::sample(), holding their y alone: the x
+// of sample i is x0 + i/64, computed when it is read, so a curve keeps half the bytes of its
+// points.
+class SplineSamples : public QwtSeriesData<QPointF>
+{
+public:
+    SplineSamples(const QVector<double> &x, const QVector<double> &y);
+
+    size_t size() const override;
+    QPointF sample(size_t i) const override;
+    QRectF boundingRect() const override;
+
+private:
+    double m_first = 0.0;
+    QVector<double> m_values;
 };

@@ -1,6 +1,5 @@
 #include "plotvisitors.h"
 
-#include "akima.h"
 #include "canvaspicker.h"
 #include "graph.h"
 #include "histogram.h"
@@ -25,7 +24,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -318,24 +316,22 @@ void PlotVisitors::showGraph(const QString &name, const QString &title, const QC
         setCurveSymbol(g, c);
         g->setSamples(x.mid(0, n), y.mid(0, n));
     } else {
-        // Each attach announces the item's legend entry, and the plot answers by walking all its
-        // items: with a dot per value that walk grew with the square of the dots. Nothing on
-        // this plot shows a legend, so the dots are attached without the announcements.
-        std::unique_ptr<QSignalBlocker> quiet;
-        if (!legendListening())
-            quiet = std::make_unique<QSignalBlocker>(this);
-        for (int i = 0; i < n; ++i) {
-            auto *p = new Graph;
-            setCurveSymbol(p, c);
-            p->setSamples(QVector<double>{x[i]}, QVector<double>{y[i]});
-            p->setName(name);
-            p->setTitle(title);
-            p->setStyle(style);
-            p->attach(this);
-            m_pointList.append(p);
-        }
-        quiet.reset();
-        g->setSamples(AkimaSpline::sampled(x.mid(0, n), y.mid(0, n)));
+        // The values are drawn by a curve of their own that carries only the dots, attached
+        // before the smooth curve, which carries no symbol and keeps the y of its samples alone:
+        // the dots cost the values, not an item each.
+        auto *dots = new Graph;
+        setCurveSymbol(dots, c);
+        dots->QwtPlotCurve::setStyle(QwtPlotCurve::NoCurve);
+        // Every dot is drawn, also one on the pixel of the dot before it, as a dot item of its
+        // own was: a second antialiased dot darkens the first one's edge.
+        dots->setPaintAttribute(QwtPlotCurve::FilterPoints, false);
+        dots->setSamples(x.mid(0, n), y.mid(0, n));
+        dots->setName(name);
+        dots->setTitle(title);
+        dots->setStyle(style);
+        dots->attach(this);
+        m_pointList.append(dots);
+        g->setData(new SplineSamples(x.mid(0, n), y.mid(0, n)));
     }
     m_graphList.append(g);
     for (QwtPlotMarker *m : qAsConst(m_blockMarkers)) {
@@ -771,9 +767,20 @@ bool PlotVisitors::generateTitleMsgString(QString *title, QString *msg, int idx,
     return true;
 }
 
+bool PlotVisitors::isDotCurve(const QwtPlotCurve *curve) const
+{
+    return std::any_of(m_pointList.cbegin(), m_pointList.cend(),
+                       [curve](const Graph *p) { return static_cast<const QwtPlotCurve *>(p) == curve; });
+}
+
+bool PlotVisitors::answersAt(const QwtPlotCurve *curve, int idx) const
+{
+    return !m_interpolated || idx <= 0 || isDotCurve(curve);
+}
+
 void PlotVisitors::slotShowTip(QPoint pos, int idx, QwtPlotCurve *curve, bool selected)
 {
-    if (m_interpolated && idx > 0)
+    if (!answersAt(curve, idx))
         return;
     if (selected) {
         for (PlotTipWidget *tip : qAsConst(m_pinnedTips)) {
@@ -786,9 +793,11 @@ void PlotVisitors::slotShowTip(QPoint pos, int idx, QwtPlotCurve *curve, bool se
         if (generateTitleMsgString(&title, &msg, idx, curve))
             m_valueTip->showTip(title, msg, tipPoint(pos), tipRect(), curve->pen().color(), Qt::black, 0, false);
     } else {
+        // A label hidden while a point was hovered shows again, whichever point the picker
+        // reports on leaving.
         m_valueTip->hide();
         for (PlotTipWidget *tip : qAsConst(m_pinnedTips)) {
-            if (tip->isFixTip() && tip->fixIndex() == idx)
+            if (tip->isFixTip())
                 tip->show();
         }
     }
@@ -824,7 +833,7 @@ void PlotVisitors::pinTip(const QPoint &pos, const QString &msg, const QColor &c
 
 void PlotVisitors::slotFixatedTip(QPoint pos, int idx, QwtPlotCurve *curve)
 {
-    if (m_interpolated && idx > 0)
+    if (!answersAt(curve, idx))
         return;
     for (PlotTipWidget *tip : qAsConst(m_pinnedTips)) {
         if (tip->isFixTip() && tip->fixCurvePtr() == curve && tip->fixIndex() == idx)
@@ -859,7 +868,7 @@ void PlotVisitors::showAllGraphValues()
         if (item->rtti() != QwtPlotItem::Rtti_PlotCurve)
             continue;
         auto *curve = static_cast<QwtPlotCurve *>(item);
-        const int count = m_interpolated ? std::min<int>(1, int(curve->dataSize())) : int(curve->dataSize());
+        const int count = answersAt(curve, 1) ? int(curve->dataSize()) : std::min<int>(1, int(curve->dataSize()));
         for (int i = 0; i < count; ++i) {
             const QPointF s = curve->sample(i);
             const QPoint p(truncated(transform(xBottom, s.x())), truncated(transform(yLeft, s.y())));

@@ -70,6 +70,7 @@ public:
     void removePinnedTips();
 
     QList<Graph *> graphs() const { return m_graphList; }
+    // The dots of the smoothed stretches: one symbol-only curve of a stretch's values each.
     QList<Graph *> pointCurves() const { return m_pointList; }
     QList<Histogram *> histograms() const { return m_histogramList; }
     QList<QwtPlotMarker *> blockMarkers() const { return m_blockMarkers; }
@@ -161,6 +162,11 @@ private:
     // the last fit.
     void refitHistogramAxis();
     void stopArrowForward();
+    // True for a curve of m_pointList, which carries the dots of a smoothed stretch.
+    bool isDotCurve(const QwtPlotCurve *curve) const;
+    // Whether point idx of the curve shows a tip: in smoothed mode the smooth curves answer
+    // with their first sample alone, the dot curves with every value.
+    bool answersAt(const QwtPlotCurve *curve, int idx) const;
     // True when a legend shows this plot's items, inside the plot or beside it.
     bool legendListening() const;
     void deleteItem(QwtPlotItem *item, bool quiet);

@@ -10,6 +10,7 @@
 #include <qwt_scale_widget.h>
 #include <qwt_symbol.h>
 
+#include "akima.h"
 #include "canvaspicker.h"
 #include "graph.h"
 #include "histogram.h"
@@ -45,6 +46,14 @@ int countItems(const QwtPlot &plot, int rtti)
     for (const QwtPlotItem *item : plot.itemList())
         n += item->rtti() == rtti;
     return n;
+}
+
+QVector<QPointF> samplesOf(const QwtPlotCurve *curve)
+{
+    QVector<QPointF> points;
+    for (size_t i = 0; i < curve->dataSize(); ++i)
+        points.append(curve->sample(i));
+    return points;
 }
 
 } // namespace
@@ -87,6 +96,7 @@ private slots:
     void refillInsideBlocks();
     void refillInsideHistogramFit();
     void englishTexts();
+    void dotsPicture();
     void pictures();
 
 private:
@@ -130,9 +140,9 @@ void TestPlotVisitors::dotsWithoutLegendWalk_data()
     QTest::newRow("legend beside the plot") << true;
 }
 
-// Every legend announcement makes the plot walk all its items, so announcing each dot of a
-// smoothed curve (and each removal) grew with the square of the dots. Without a legend the
-// dots come and go unannounced; with one, the legend still lists every item.
+// Every legend announcement makes the plot walk all its items, so announcing each item (and
+// each removal) grew with the square of the items. Without a legend the items are removed
+// unannounced; with one, the legend still lists every item, the dots of a stretch as one.
 void TestPlotVisitors::dotsWithoutLegendWalk()
 {
     QFETCH(bool, legend);
@@ -148,13 +158,13 @@ void TestPlotVisitors::dotsWithoutLegendWalk()
     QSignalSpy announced(m_plot, &QwtPlot::legendDataChanged);
     m_plot->showGraph("A", "[1] A", Qt::red, range(dots), range(dots, 5), Qt::SolidLine);
     m_plot->showGraph("A", "[1] A", Qt::red, range(dots), range(dots, 5), Qt::DashLine);
-    QCOMPARE(m_plot->pointCurves().size(), 2 * dots);
+    QCOMPARE(m_plot->pointCurves().size(), 2);
     if (box)
-        QCOMPARE(listed(), 2 * dots + 2);
+        QCOMPARE(listed(), 4);
     m_plot->detachGraph("A", 2);
-    QCOMPARE(m_plot->pointCurves().size(), dots);
+    QCOMPARE(m_plot->pointCurves().size(), 1);
     if (box)
-        QCOMPARE(listed(), dots + 1);
+        QCOMPARE(listed(), 2);
     m_plot->detachGraph(m_plot->graphs().first());
     m_plot->showGraph("A", "[1] A", Qt::red, range(dots), range(dots, 5), Qt::SolidLine);
     m_plot->clearGraph();
@@ -304,8 +314,8 @@ void TestPlotVisitors::curves_data()
         const char *mode = smooth ? "smoothed" : "straight";
         QTest::addRow("%s, 1 value", mode) << smooth << 1 << 1 << 0;
         QTest::addRow("%s, 2 values", mode) << smooth << 2 << 2 << 0;
-        QTest::addRow("%s, 3 values", mode) << smooth << 3 << (smooth ? 129 : 3) << (smooth ? 3 : 0);
-        QTest::addRow("%s, 5 values", mode) << smooth << 5 << (smooth ? 257 : 5) << (smooth ? 5 : 0);
+        QTest::addRow("%s, 3 values", mode) << smooth << 3 << (smooth ? 129 : 3) << (smooth ? 1 : 0);
+        QTest::addRow("%s, 5 values", mode) << smooth << 5 << (smooth ? 257 : 5) << (smooth ? 1 : 0);
     }
 }
 
@@ -328,18 +338,22 @@ void TestPlotVisitors::curves()
     QCOMPARE(g->name(), QStringLiteral("7"));
     QCOMPARE(m_plot->pointCurves().size(), pointCurves);
     QCOMPARE(countItems(*m_plot, QwtPlotItem::Rtti_PlotCurve), 1 + pointCurves);
-    // The smooth curve carries no symbol; its values are dots of their own.
+    // The smooth curve carries no symbol; its values are the dots of one symbol-only curve,
+    // attached before it.
     if (pointCurves) {
         QVERIFY(!g->symbol());
+        const Graph *p = m_plot->pointCurves().first();
+        QCOMPARE(int(p->dataSize()), points);
+        QCOMPARE(p->QwtPlotCurve::style(), QwtPlotCurve::NoCurve);
+        QCOMPARE(p->symbol()->size(), QSize(7, 7));
+        QCOMPARE(p->name(), QStringLiteral("7"));
+        QCOMPARE(p->pen().style(), Qt::DashLine);
+        QVERIFY(m_plot->itemList().indexOf(const_cast<Graph *>(p)) < m_plot->itemList().indexOf(g));
         for (int i = 0; i < points; ++i) {
             QCOMPARE(g->sample(64 * i).y(), std::max(0.0, y[i]));
-            const Graph *p = m_plot->pointCurves()[i];
-            QCOMPARE(int(p->dataSize()), 1);
-            QCOMPARE(p->sample(0), QPointF(2 + i, y[i]));
-            QCOMPARE(p->symbol()->size(), QSize(7, 7));
-            QCOMPARE(p->name(), QStringLiteral("7"));
-            QCOMPARE(p->pen().style(), Qt::DashLine);
+            QCOMPARE(p->sample(i), QPointF(2 + i, y[i]));
         }
+        QCOMPARE(samplesOf(g), AkimaSpline::sampled(range(points, 2), y.mid(0, points)));
         for (size_t i = 0; i < g->dataSize(); ++i)
             QVERIFY(g->sample(int(i)).y() >= 0.0);
     } else {
@@ -365,7 +379,7 @@ void TestPlotVisitors::curveColoursAndRebuild()
         QCOMPARE(p->symbol()->brush().color().alpha(), 255);
         QCOMPARE(p->symbol()->pen().color().alpha(), 255);
     }
-    const QVector<QPointF> before = static_cast<QwtPointSeriesData *>(g->data())->samples();
+    const QVector<QPointF> before = samplesOf(g);
 
     // Rebuilt from what it was built from, as after a change of the graph type.
     const QString name = g->name(), title = g->title();
@@ -377,7 +391,7 @@ void TestPlotVisitors::curveColoursAndRebuild()
     QCOMPARE(m_plot->pointCurves().size(), 0);
     QCOMPARE(countItems(*m_plot, QwtPlotItem::Rtti_PlotCurve), 0);
     m_plot->showGraph(name, title, colour, x, y, style);
-    QCOMPARE(static_cast<QwtPointSeriesData *>(m_plot->graphs().first()->data())->samples(), before);
+    QCOMPARE(samplesOf(m_plot->graphs().first()), before);
 
     m_plot->setGraphType(false);
     g = m_plot->graphs().first();
@@ -818,17 +832,32 @@ void TestPlotVisitors::curveTips()
     m_plot->graphHideShowAllValues();
     QCOMPARE(m_plot->pinnedTips().size(), 0);
 
-    // Smoothed: only index 0 answers; labels go on the point curves and the first sample.
+    // Smoothed: the smooth curve answers with its first sample alone, the dots with every
+    // value; show-all labels every dot and the first sample.
     m_plot->clearGraph();
     m_plot->setGraphType(true);
     m_plot->showGraph("5", "Shop", QColor(0, 0, 200), {0, 1, 2, 3, 4}, {3, 12.7, 8, 1, 5}, Qt::SolidLine);
     g = m_plot->graphs().first();
+    Graph *dots = m_plot->pointCurves().first();
     m_plot->slotShowTip(QPoint(50, 50), 5, g, true);
     QVERIFY(!m_plot->valueTip()->isVisible());
     m_plot->slotFixatedTip(QPoint(50, 50), 5, g);
     QCOMPARE(m_plot->pinnedTips().size(), 0);
-    m_plot->slotShowTip(QPoint(50, 50), 0, m_plot->pointCurves()[1], true);
+    m_plot->slotShowTip(QPoint(50, 50), 1, dots, true);
     QCOMPARE(m_plot->valueTip()->titleLabel()->text(), QStringLiteral("Shop. Вход. 12"));
+    QCOMPARE(m_plot->valueTip()->msgLabel()->text(), QStringLiteral("Friday 2 Sep 2016г."));
+    m_plot->slotShowTip(QPoint(50, 50), 1, dots, false);
+    // A pinned dot's label hides while the dot is hovered and comes back when the picker
+    // reports the leaving at another dot.
+    m_plot->slotFixatedTip(QPoint(60, 60), 3, dots);
+    m_plot->slotFixatedTip(QPoint(60, 60), 3, dots);
+    QCOMPARE(m_plot->pinnedTips().size(), 1);
+    QCOMPARE(m_plot->pinnedTips().first()->msgLabel()->text(), QStringLiteral("1"));
+    m_plot->slotShowTip(QPoint(60, 60), 3, dots, true);
+    QVERIFY(!m_plot->pinnedTips().first()->isVisible());
+    m_plot->slotShowTip(QPoint(60, 60), 4, dots, false);
+    QVERIFY(m_plot->pinnedTips().first()->isVisible());
+    m_plot->removePinnedTips();
     m_plot->graphHideShowAllValues();
     QCOMPARE(m_plot->pinnedTips().size(), 6);
     // A resize pins them again at the new places; a new curve removes them.
@@ -901,9 +930,9 @@ void TestPlotVisitors::refillInsideClearing()
     QCOMPARE(refills, 1);
     QCOMPARE(m_plot->graphs().size(), 1);
     QCOMPARE(m_plot->graphs().first()->name(), QStringLiteral("new"));
-    QCOMPARE(m_plot->pointCurves().size(), 3);
+    QCOMPARE(m_plot->pointCurves().size(), 1);
     QCOMPARE(m_plot->blockMarkers().size(), 1);
-    QCOMPARE(countItems(*m_plot, QwtPlotItem::Rtti_PlotCurve), 4);
+    QCOMPARE(countItems(*m_plot, QwtPlotItem::Rtti_PlotCurve), 2);
     QCOMPARE(countItems(*m_plot, QwtPlotItem::Rtti_PlotMarker), 1);
     for (const QwtPlotItem *item : m_plot->itemList())
         QVERIFY(item->title().text() != QStringLiteral("0"));
@@ -963,6 +992,70 @@ void TestPlotVisitors::englishTexts()
     QCoreApplication::removeTranslator(&translator);
 }
 
+// The dots of a smoothed stretch are one curve; the canvas shows what it showed with a dot item
+// per value attached before the stretch's smooth curve: dense dots that overlap (a year by hour
+// is about one per pixel), stretches of several colours crossing each other, and a recolouring
+// to a translucent colour.
+void TestPlotVisitors::dotsPicture()
+{
+    m_plot->setGraphType(true);
+    m_plot->resize(900, 500);
+    const QDateTime from = at("2016-01-01T00:00"), to = at("2016-01-17T15:00");
+    m_plot->timeScaleDraw()->setTimeRange(from, to);
+    m_plot->timeScaleDraw()->setDateFormat(DC::Hour);
+    m_plot->setDateRange(from, to);
+    const QList<QColor> colours{QColor(220, 40, 40), QColor(30, 170, 60)};
+    for (int e = 0; e < 2; ++e) {
+        for (int line = 1; line <= 3; ++line) {
+            // Two stretches: 150 hours, a gap of two, 248 hours.
+            for (const auto &stretch : {qMakePair(0, 150), qMakePair(152, 248)}) {
+                Values x, y;
+                for (int i = stretch.first; i < stretch.first + stretch.second; ++i) {
+                    x.append(i);
+                    y.append(40 + 30 * std::sin(i * 0.3 + e) + (i * 37 % 23) * (4 - line) + e * 15);
+                }
+                m_plot->showGraph(QString::number(e), QStringLiteral("[%1] Shop").arg(e + 1), colours[e], x, y,
+                                  Qt::PenStyle(line));
+            }
+        }
+    }
+    m_plot->setColorGraph("1", QColor(20, 20, 200, 110));
+    QCoreApplication::processEvents();
+    const QImage shown = m_plot->canvas()->grab().toImage();
+
+    // The same stretches drawn the former way, on the same plot with its own items hidden.
+    const QList<Graph *> curves = m_plot->graphs();
+    const QList<Graph *> dots = m_plot->pointCurves();
+    QCOMPARE(dots.size(), curves.size());
+    for (QwtPlotItem *item : m_plot->itemList())
+        item->setVisible(false);
+    for (int k = 0; k < curves.size(); ++k) {
+        QCOMPARE(int(dots[k]->dataSize()), curves[k]->xData().size());
+        for (int i = 0; i < int(dots[k]->dataSize()); ++i) {
+            auto *p = new Graph;
+            m_plot->setCurveSymbol(p, dots[k]->symbol()->brush().color());
+            p->setSamples(QVector<QPointF>{dots[k]->sample(i)});
+            p->setStyle(dots[k]->pen().style());
+            p->attach(m_plot);
+        }
+        auto *smooth = new Graph;
+        smooth->setColor(curves[k]->color());
+        smooth->setStyle(curves[k]->pen().style());
+        smooth->setSamples(AkimaSpline::sampled(curves[k]->xData(), curves[k]->yData()));
+        smooth->attach(m_plot);
+    }
+    m_plot->replot();
+    QCoreApplication::processEvents();
+    const QImage former = m_plot->canvas()->grab().toImage();
+    QCOMPARE(shown.size(), former.size());
+    int differing = 0;
+    for (int yy = 0; yy < shown.height(); ++yy) {
+        for (int xx = 0; xx < shown.width(); ++xx)
+            differing += shown.pixel(xx, yy) != former.pixel(xx, yy);
+    }
+    QCOMPARE(differing, 0);
+}
+
 void TestPlotVisitors::pictures()
 {
     const QString dir = QStringLiteral(VISTRELLA_TEST_BINARY_DIR) + QStringLiteral("/pictures/");
@@ -992,7 +1085,7 @@ void TestPlotVisitors::pictures()
         Graph *g = m_plot->graph("1", Qt::SolidLine);
         for (int i : {6, 12}) {
             const QPoint p(int(m_plot->transform(QwtPlot::xBottom, i)), int(m_plot->transform(QwtPlot::yLeft, in[0][i])));
-            m_plot->slotFixatedTip(p, smooth ? 0 : i, smooth ? m_plot->pointCurves()[i] : static_cast<QwtPlotCurve *>(g));
+            m_plot->slotFixatedTip(p, i, smooth ? m_plot->pointCurves().first() : static_cast<QwtPlotCurve *>(g));
         }
         QCOMPARE(m_plot->pinnedTips().size(), 2);
         QTest::qWait(30);

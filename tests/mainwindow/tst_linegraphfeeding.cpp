@@ -222,8 +222,11 @@ void tst_LineGraphFeeding::typeSwitchKeepsDotsOnEveryStretch()
         for (const Graph *g : plot->graphs())
             QCOMPARE(g->color().name(), QStringLiteral("#336699"));
         if (type == Settings::InterpolatedGraph) {
-            // Four stretches of three values: a dot on every value of every stretch.
-            QCOMPARE(plot->pointCurves().size(), 12);
+            // Four stretches of three values: a dot on every value of every stretch, one dot
+            // curve per stretch.
+            QCOMPARE(plot->pointCurves().size(), 4);
+            for (const Graph *dots : plot->pointCurves())
+                QCOMPARE(int(dots->dataSize()), 3);
         }
     }
     emit panel->chageTypeGraph(Settings::LinearGraph);
