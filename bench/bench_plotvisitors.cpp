@@ -72,7 +72,7 @@ int main(int argc, char **argv)
         plot.timeScaleDraw()->setTimeRange(from, yearEnd);
         plot.timeScaleDraw()->setDateFormat(DataBaseConnector::TenMinutes);
         plot.setDateRange(from, from.addSecs(600LL * 52559));
-        QTest::qWaitForWindowExposed(&plot);
+        (void)QTest::qWaitForWindowExposed(&plot);
         showGraphMs.append(ms([&] {
             plot.showGraph("1", "Shop", Qt::red, x10, y10, Qt::SolidLine);
             plot.canvas()->repaint();
@@ -83,7 +83,7 @@ int main(int argc, char **argv)
         bare.setAxisScale(QwtPlot::xBottom, 0, 52559.1, 1.0);
         bare.setAxisScale(QwtPlot::yLeft, 0, 96);
         bare.show();
-        QTest::qWaitForWindowExposed(&bare);
+        (void)QTest::qWaitForWindowExposed(&bare);
         bare.replot();
         bareMs.append(ms([&] {
             auto *c = new QwtPlotCurve;
@@ -99,7 +99,7 @@ int main(int argc, char **argv)
         dotted.setAxisScale(QwtPlot::xBottom, 0, 52559.1, 1.0);
         dotted.setAxisScale(QwtPlot::yLeft, 0, 96);
         dotted.show();
-        QTest::qWaitForWindowExposed(&dotted);
+        (void)QTest::qWaitForWindowExposed(&dotted);
         dotted.replot();
         bareDotsMs.append(ms([&] {
             auto *c = new QwtPlotCurve;
@@ -133,7 +133,7 @@ int main(int argc, char **argv)
         plot.timeScaleDraw()->setTimeRange(from, yearEnd);
         plot.timeScaleDraw()->setDateFormat(DataBaseConnector::Day);
         plot.setDateRange(from, from.addDays(364));
-        QTest::qWaitForWindowExposed(&plot);
+        (void)QTest::qWaitForWindowExposed(&plot);
         const auto fill = [&] {
             for (int e = 0; e < 20; ++e) {
                 for (int line = 1; line <= 3; ++line) {

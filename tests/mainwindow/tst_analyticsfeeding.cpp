@@ -268,7 +268,7 @@ void tst_AnalyticsFeeding::periodEnds_data()
     QTest::addColumn<QDate>("start");
     QTest::addColumn<QDate>("rangeEnd");
     QTest::addColumn<QDateTime>("end");
-    for (const QByteArray zone : {QByteArray("UTC"), QByteArray("America/Asuncion")}) {
+    for (const QByteArray &zone : {QByteArray("UTC"), QByteArray("America/Asuncion")}) {
         // 4 October 2015: the clocks in Asuncion jump from 00:00 to 01:00.
         QTest::newRow((zone + " day with a jump").constData())
             << zone << 3 << QDate(2015, 10, 4) << QDate(2015, 10, 10) << QDateTime(QDate(2015, 10, 4), QTime(23, 0));

@@ -571,7 +571,7 @@ private slots:
         } else {
             QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
         }
-        for (const QString &name : {"r.html", "r.csv", "r.pdf"}) {
+        for (const char *name : {"r.html", "r.csv", "r.pdf"}) {
             dialogs.messages.clear();
             saver->saveHtml(QString()); // an empty name cannot be opened either
             QCOMPARE(dialogs.messages, QStringList{kError});
@@ -702,7 +702,7 @@ private slots:
         text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
         QVERIFY(text.waitForFinished(60000));
         const QString content = QString::fromUtf8(text.readAllStandardOutput());
-        for (const QString &expected : {"Табличный отчет", "Диапазон", "Название", "Выручка, руб.",
+        for (const char *expected : {"Табличный отчет", "Диапазон", "Название", "Выручка, руб.",
                                         "ТЦ Север", "Магазин Юг", "Москва", "1000.00", "Fri 01.03.2024"})
             QVERIFY2(content.contains(expected), qPrintable(expected + QStringLiteral(" in ") + content));
 

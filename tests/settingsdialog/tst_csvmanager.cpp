@@ -398,7 +398,7 @@ void tst_CsvManager::fileNames_data()
     QTest::addColumn<QDateTime>("to");
     QTest::addColumn<QStringList>("files");
 
-    for (const QByteArray zone : {QByteArray("UTC"), QByteArray("America/Asuncion")}) {
+    for (const QByteArray &zone : {QByteArray("UTC"), QByteArray("America/Asuncion")}) {
         const auto row = [&zone](const char *name) -> QTestData & {
             return QTest::newRow((zone + ": " + name).constData()) << zone;
         };
