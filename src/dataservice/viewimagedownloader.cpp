@@ -330,7 +330,8 @@ void ViewImageDownloader::listInfo(const FtpUrlInfo &info)
     if (!ViewImageTree::isSafeName(name))
         return;
     if (m_listDirectories) {
-        if (info.isDir())
+        // A symbolic link may lead to a folder: the walk tries it by its level name file, as the counter walk does.
+        if (info.isDir() || info.isSymLink())
             m_listing.append(name);
     } else if (info.isFile()
                && (name.startsWith(QLatin1String("DN_")) || name.startsWith(QLatin1String("TD_")))

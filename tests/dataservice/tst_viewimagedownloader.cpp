@@ -133,6 +133,7 @@ private slots:
     void oddNamesAreMirroredWhole_data();
     void oddNamesAreMirroredWhole();
     void listingCutShortFailsTheWalk();
+    void linkedSubjectIsMirrored();
 
 private:
     // `prepare` adds the server's faults before it starts.
@@ -1199,6 +1200,31 @@ void TestViewImageDownloader::listingCutShortFailsTheWalk()
     QVERIFY(!d->downloadStructures());
     QCOMPARE(d->transferFailures(), 1);
     QCOMPARE(jpgFiles(m_root + subject), pictures.mid(0, 3));
+}
+
+// A subject folder that is a symbolic link to a folder elsewhere, between two siblings, is mirrored
+// like them; a link to a file costs its probe only.
+void TestViewImageDownloader::linkedSubjectIsMirrored()
+{
+    auto server = startServer();
+    const QString subject = serverSubject(*server, "1");
+    const QString parent = subject.section('/', 0, -2);
+    const QString picture = listingName("DN", kToday, 10, 0);
+    const QStringList subjects { parent + "/a", parent + "/b", parent + "/c" };
+    for (const QString &path : { subjects.at(0), subjects.at(2), QString("store/b") }) {
+        QVERIFY(server->writeFile(path + "/subject", signedFile("SUBJECT")));
+        QVERIFY(server->writeFile(path + "/devices", signedFile("0103 cam\n")));
+        QVERIFY(server->writeFile(path + "/" + picture, "jpeg"));
+    }
+    QVERIFY(QFile::link(server->localPath("store/b"), server->localPath(subjects.at(1))));
+    QVERIFY(QFile::link(server->localPath(subjects.at(0) + "/devices"), server->localPath(parent + "/file")));
+
+    auto d = downloader(1);
+    QVERIFY(d->downloadStructures());
+    QCOMPARE(d->transferFailures(), 0);
+    for (const QString &path : subjects)
+        QCOMPARE(jpgFiles(m_root + path), QStringList { picture });
+    QVERIFY(!QFileInfo::exists(m_root + parent + "/file"));
 }
 
 void TestViewImageDownloader::missingFilesFailNoWalk_data()
