@@ -12,6 +12,10 @@
 // process (VmHWM) during the fill, set back to the current use before each fill (the heap freed
 // by the previous round handed back first), and the peak of the round with its bare plot. Last,
 // one hover search of the canvas picker over the filled plot (a mouse move in the canvas).
+//
+// With VISTRELLA_BENCH_GRAB set to a folder, the window of each number of objects is saved there
+// as graph_year_by_hour_<objects>_<language>.png, in the language VISTRELLA_BENCH_LANGUAGE names
+// (0 English, the default; 1 Russian).
 
 #include <QApplication>
 #include <QFile>
@@ -30,6 +34,7 @@
 
 #include "chartbench.h"
 #include "graph.h"
+#include "language.h"
 #include "plotvisitors.h"
 #include "tabwidget.h"
 
@@ -129,6 +134,10 @@ int main(int argc, char **argv)
     const int days = 365;
     const QString path = home.filePath(QStringLiteral("bench.vsdb"));
     useBenchSettings(path);
+    const QString grabDir = qEnvironmentVariable("VISTRELLA_BENCH_GRAB");
+    const int language = qEnvironmentVariableIntValue("VISTRELLA_BENCH_LANGUAGE");
+    Language::createInstance();
+    Language::instance()->setLanguage(language);
     QStringList objectIds, sensorIds;
     if (!buildChain(path, 20, &objectIds, &sensorIds) || !prefillFile(path, sensorIds, days)) {
         out << "could not build the database\n";
@@ -173,6 +182,10 @@ int main(int argc, char **argv)
             hovers.push_back(timed([&] { QApplication::sendEvent(plot->canvas(), &move); }));
             bares.push_back(bareLineGraph(plot));
             barePeak = std::max(barePeak, statusMb("VmHWM"));
+        }
+        if (!grabDir.isEmpty()) {
+            QCoreApplication::processEvents();
+            window->grab().save(QStringLiteral("%1/graph_year_by_hour_%2_%3.png").arg(grabDir).arg(count).arg(language));
         }
         const double fill = median(fills), bareMs = median(bares);
         out << count << " | " << curves << " | " << values << " | " << QString::number(fill, 'f', 0) << " | "

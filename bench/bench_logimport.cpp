@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "databaseconnector.h"
+#include "rollups.h"
 #include "settings.h"
 
 namespace {
@@ -65,25 +66,8 @@ bool prefill(QSqlDatabase &db, int sensors, int days, bool totals)
     q.addBindValue(sensors);
     q.addBindValue(days);
     bool ok = q.exec();
-    if (totals) {
-        // Hour hh holds hh:10 .. (hh+1):00, as the import sums it.
-        ok = ok && q.exec(QStringLiteral(
-            "INSERT INTO allHour (id_device, dateAndTime, inCounter, outCounter) "
-            "SELECT id_device, strftime('%Y-%m-%dT%H', dateAndTime, '-10 minutes') AS h, SUM(inCounter), "
-            "SUM(outCounter) FROM logs WHERE dateAndTime >= '2016-01-01T00:10:00' GROUP BY id_device, h"))
-            && q.exec(QStringLiteral(
-                "INSERT INTO allDay (id_device, dateAndTime, inCounter, outCounter) "
-                "SELECT id_device, substr(dateAndTime, 1, 10), SUM(inCounter), SUM(outCounter) FROM allHour "
-                "GROUP BY id_device, substr(dateAndTime, 1, 10)"))
-            && q.exec(QStringLiteral(
-                "INSERT INTO allMonth (id_device, dateAndTime, inCounter, outCounter) "
-                "SELECT id_device, substr(dateAndTime, 1, 7), SUM(inCounter), SUM(outCounter) FROM allDay "
-                "GROUP BY id_device, substr(dateAndTime, 1, 7)"))
-            && q.exec(QStringLiteral(
-                "INSERT INTO allYear (id_device, dateAndTime, inCounter, outCounter) "
-                "SELECT id_device, substr(dateAndTime, 1, 4), SUM(inCounter), SUM(outCounter) FROM allMonth "
-                "GROUP BY id_device, substr(dateAndTime, 1, 4)"));
-    }
+    if (totals)
+        ok = ok && BenchRollups::sumTotals(q);
     q.clear();
     return db.commit() && ok;
 }

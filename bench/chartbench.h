@@ -22,6 +22,7 @@
 #include "databaseconnector.h"
 #include "entityinfo.h"
 #include "mainwindow.h"
+#include "rollups.h"
 #include "settings.h"
 
 namespace ChartBench {
@@ -124,22 +125,7 @@ inline bool prefill(QSqlDatabase &db, const QStringList &ids, int days)
         "(id * 7 + i) % 97, (id * 5 + i) % 89 FROM s, n"));
     q.addBindValue(days);
     ok = ok && q.exec();
-    ok = ok && q.exec(QStringLiteral(
-        "INSERT INTO allHour (id_device, dateAndTime, inCounter, outCounter) "
-        "SELECT id_device, strftime('%Y-%m-%dT%H', dateAndTime, '-10 minutes') AS h, SUM(inCounter), "
-        "SUM(outCounter) FROM logs WHERE dateAndTime >= '2016-01-01T00:10:00' GROUP BY id_device, h"))
-        && q.exec(QStringLiteral(
-            "INSERT INTO allDay (id_device, dateAndTime, inCounter, outCounter) "
-            "SELECT id_device, substr(dateAndTime, 1, 10), SUM(inCounter), SUM(outCounter) FROM allHour "
-            "GROUP BY id_device, substr(dateAndTime, 1, 10)"))
-        && q.exec(QStringLiteral(
-            "INSERT INTO allMonth (id_device, dateAndTime, inCounter, outCounter) "
-            "SELECT id_device, substr(dateAndTime, 1, 7), SUM(inCounter), SUM(outCounter) FROM allDay "
-            "GROUP BY id_device, substr(dateAndTime, 1, 7)"))
-        && q.exec(QStringLiteral(
-            "INSERT INTO allYear (id_device, dateAndTime, inCounter, outCounter) "
-            "SELECT id_device, substr(dateAndTime, 1, 4), SUM(inCounter), SUM(outCounter) FROM allMonth "
-            "GROUP BY id_device, substr(dateAndTime, 1, 4)"))
+    ok = ok && BenchRollups::sumTotals(q)
         && q.exec(QStringLiteral("DROP TABLE bench_ids"));
     q.clear();
     return db.commit() && ok;
