@@ -90,6 +90,10 @@ public:
     static constexpr int MaxReplyLength = 64 * 1024;
     static constexpr int MaxListLineLength = 8 * 1024;
     static constexpr int MaxListEntries = 1000000;
+    // A real server never reaches a ceiling; one that has sent past them this many times in a
+    // session floods whatever it is asked for, and its users give the session up rather than
+    // let every further file or listing cost them its ceiling.
+    static constexpr int MaxOversizedReplies = 2;
     // How long the final reply of a transfer that the client ended may take before the session
     // is given up (ms). A server answers it as soon as it sees the data connection closed.
     static constexpr int CutReplyWait = 5000;

@@ -71,6 +71,8 @@ bool FtpConnector::connectToHost()
         return false;
     }
 
+    m_sessionOversized = 0;
+    m_givenUp = false;
     m_ftp = new FtpClient();
     connect(m_ftp, &FtpClient::done, this, &FtpConnector::done);
     connect(m_ftp, &FtpClient::listInfo, this, &FtpConnector::listInfo);
@@ -98,9 +100,10 @@ void FtpConnector::close()
 
 bool FtpConnector::beginCommand()
 {
-    if (!m_ftp) {
+    if (!m_ftp || m_givenUp) {
         // Nothing to send the command on: fail at once, without waiting or signals.
-        m_status = QStringLiteral("Not connected");
+        m_status = m_ftp ? QStringLiteral("Session given up: the server sent past its ceilings")
+                         : QStringLiteral("Not connected");
         m_error = true;
         m_done = false; // no answer came
         return false;
@@ -213,7 +216,7 @@ qint64 FtpConnector::peakHeld() const
 
 bool FtpConnector::sessionLost() const
 {
-    return m_ftp && m_ftp->state() == FtpClient::Unconnected;
+    return m_ftp && (m_givenUp || m_ftp->state() == FtpClient::Unconnected);
 }
 
 void FtpConnector::cancel()
@@ -281,8 +284,11 @@ void FtpConnector::done(bool error)
     } else {
         m_status = m_ftp ? m_ftp->errorString() : QStringLiteral("Unknown error");
         m_error = true;
-        if (m_ftp && m_ftp->error() == FtpClient::ReplyTooLarge)
+        if (m_ftp && m_ftp->error() == FtpClient::ReplyTooLarge) {
             ++m_oversizedReplies;
+            if (++m_sessionOversized >= FtpClient::MaxOversizedReplies)
+                m_givenUp = true;
+        }
     }
 }
 

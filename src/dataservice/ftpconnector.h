@@ -37,7 +37,9 @@ class FtpClient;
 //
 // A download brings at most its ceiling (MaxFileSize unless the caller names one); a listing and
 // the server's replies are bounded by the connection (FtpClient). A reply past its ceiling fails
-// its command with nothing of it kept, and is counted (oversizedReplies).
+// its command with nothing of it kept, and is counted (oversizedReplies). A server that sends
+// past a ceiling FtpClient::MaxOversizedReplies times in one session floods whatever it is asked
+// for: the session is given up then, as if the server had dropped it (sessionLost()).
 //
 // stateFTP(0) is emitted when a wait starts, stateFTP(1) when it ends because the connection
 // reported done. Used only by the thread that connected; cancel() may be called from any thread.
@@ -129,7 +131,8 @@ public:
     // True while a connection object exists (made by connectToHost, gone after close).
     bool hasConnection() const { return m_ftp != nullptr; }
     // True when the connection exists but its server is gone (it dropped the line, or the
-    // login never came about): every further command fails at once.
+    // login never came about) or the session was given up for what the server sent past its
+    // ceilings: every further command fails at once.
     bool sessionLost() const;
 
     // Commands that failed since construction because the server sent more than their ceiling.
@@ -163,5 +166,7 @@ private:
     int m_pollInterval = 50;
     QString m_status;
     int m_oversizedReplies = 0;
+    int m_sessionOversized = 0; // replies refused for their size on this session
+    bool m_givenUp = false;     // the session reached FtpClient::MaxOversizedReplies
     qint64 m_peakHeld = 0; // of the connections closed so far
 };

@@ -349,8 +349,12 @@ void ViewImageDownloader::ftpDone(bool error)
         m_isError = false;
         return;
     }
-    if (m_ftp && m_ftp->error() == FtpClient::ReplyTooLarge)
-        ++m_oversizedReplies;
+    if (m_ftp && m_ftp->error() == FtpClient::ReplyTooLarge
+        && ++m_oversizedReplies >= FtpClient::MaxOversizedReplies) {
+        // A server that floods what it is asked for would cost every further file its ceiling.
+        m_isAborted = true;
+        m_isError = true;
+    }
     QString text = m_ftp ? m_ftp->errorString() : QStringLiteral("Unknown error");
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     // A data connection that cannot be opened fails every later transfer alike, whether the

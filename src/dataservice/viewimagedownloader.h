@@ -40,7 +40,8 @@ class Settings;
 // limit (10 minutes, so that a server that trickles is ended too) or the walk is aborted. After
 // a time-out the connection is rebuilt; the fourth time-out of a walk aborts
 // it, however many logins came in between, so a server whose data connections stay silent
-// holds a run for four waits at most. A data connection that cannot be opened for a listing
+// holds a run for four waits at most. The second reply of a walk refused for its size aborts it
+// too (FtpClient::MaxOversizedReplies): a server that floods every file costs two, not one a file. A data connection that cannot be opened for a listing
 // aborts the walk at once. A session that the server drops is rebuilt once for the command
 // that found it gone; a second loss, or a failed login then, aborts the walk. A session that
 // the connection gave up because the server sent past a ceiling, or did not answer a transfer

@@ -123,6 +123,8 @@ private slots:
     void failedDownloadsFailTheRun();
     void oversizedReplyFailsTheRun_data();
     void oversizedReplyFailsTheRun();
+    void floodingServerIsGivenUp_data();
+    void floodingServerIsGivenUp();
     void namesInAnyCodePageAreWalked_data();
     void namesInAnyCodePageAreWalked();
     void linkedFolderKeepsTheWalksPlace_data();
@@ -1023,6 +1025,52 @@ void TestSyncWalk::oversizedReplyFailsTheRun()
     QVERIFY(!door.isEmpty());
     QCOMPARE(db->deviceInfo(door).status(), QStringLiteral("OK"));
     QCOMPARE(dayTotals(db, door), QVector<double>({ 4 }));
+}
+
+void TestSyncWalk::floodingServerIsGivenUp_data()
+{
+    QTest::addColumn<QByteArray>("name"); // below each entrance; empty for the entrance itself
+    QTest::addColumn<int>("kind");
+    QTest::newRow("an endless devices file in every entrance") << QByteArray("devices")
+                                                               << int(FloodingFtpServer::EndlessFile);
+    QTest::newRow("an endless listing of every entrance") << QByteArray() << int(FloodingFtpServer::EndlessListing);
+}
+
+// A server that floods the same file or listing in each of six entrances: the second refusal
+// gives the session up, so the run ends failed after two floods whatever the size of the tree,
+// and the next run against the mended server stores every entrance.
+void TestSyncWalk::floodingServerIsGivenUp()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(int, kind);
+    FloodingFtpServer server;
+    QByteArray mall;
+    const QStringList names { "Org", "Country", "Region", "City", "Mall" };
+    for (int level = 0; level < names.size(); ++level) {
+        mall += (level ? "/" : "") + QByteArray("l") + QByteArray::number(level);
+        server.addFile(mall + '/' + kLevelFiles[level], signedFile(names.at(level).toLatin1()));
+    }
+    for (int i = 1; i <= 6; ++i) {
+        const QByteArray entrance = mall + "/e" + QByteArray::number(i);
+        server.addFile(entrance + "/subject", signedFile("Entrance " + QByteArray::number(i)));
+        server.addFile(entrance + "/devices", signedFile(QByteArray::number(100 + i) + " Door\n"));
+        server.addFile(entrance + '/' + QByteArray::number(100 + i) + "_2016-09-22", signedFile(dayLog({ 1, 3 })));
+    }
+    server.setFlood(mall + "/e*" + (name.isEmpty() ? QByteArray() : '/' + name), FloodingFtpServer::FloodKind(kind));
+    QVERIFY(server.start());
+    SyncTest::useServer(server.portText(), QStringLiteral("user"), QStringLiteral("pw"));
+
+    {
+        auto manager = newManager();
+        QVERIFY(!manager->downloadFiles());
+        QCOMPARE(manager->ftpConnector()->oversizedReplies(), 2);
+        QTRY_COMPARE(server.floodsEnded(), 2);
+    }
+
+    server.clearFlood();
+    auto next = newManager();
+    QVERIFY(next->downloadFiles());
+    QCOMPARE(logRecords(next->dataBaseConnector()), 6 * 2);
 }
 
 void TestSyncWalk::namesInAnyCodePageAreWalked_data()

@@ -110,6 +110,7 @@ private slots:
     void cutPictureIsFetchedAgain();
     void oversizedPictureFailsTheWalk_data();
     void oversizedPictureFailsTheWalk();
+    void floodingServerEndsTheWalk();
     void missingFilesFailNoWalk_data();
     void missingFilesFailNoWalk();
     void pictureThatKeepsArrivingIsWhole();
@@ -1144,6 +1145,43 @@ void TestViewImageDownloader::oversizedPictureFailsTheWalk()
     auto again = downloader(1);
     QVERIFY(again->downloadStructures());
     QCOMPARE(readRaw(m_root + subject + "/" + name), picture);
+}
+
+// A server that floods a picture in each of six subjects: the second refusal ends the walk,
+// failed, so the floods cost two pictures' ceilings whatever the size of the tree.
+void TestViewImageDownloader::floodingServerEndsTheWalk()
+{
+    FloodingFtpServer server;
+    QByteArray parent;
+    for (int i = 0; i + 1 < kDirs.size(); ++i) {
+        parent += (i ? "/" : "") + kDirs.at(i).toLatin1() + (i == 0 ? "1" : "");
+        const QByteArray level = ViewImageTree::structureLevels().at(i).toLatin1();
+        server.addFile(parent + "/" + level, signedFile(level.toUpper() + "1"));
+    }
+    const QByteArray subjectLevel = ViewImageTree::structureLevels().at(kDirs.size() - 1).toLatin1();
+    const QByteArray name = listingName("DN", kToday, 10, 0).toLatin1();
+    for (int s = 1; s <= 6; ++s) {
+        const QByteArray subject = parent + "/" + kDirs.last().toLatin1() + QByteArray::number(s);
+        server.addFile(subject + "/" + subjectLevel, signedFile(subjectLevel.toUpper() + QByteArray::number(s)));
+        server.addFile(subject + "/devices", signedFile("0103 cam\n"));
+        server.addFile(subject + "/" + name, QByteArray(5000, 'p'));
+    }
+    server.setFlood(parent + "/" + kDirs.last().toLatin1() + "*/" + name, FloodingFtpServer::EndlessFile);
+    QVERIFY(server.start());
+    Settings *settings = Settings::instance();
+    settings->setFtpHost(QStringLiteral("127.0.0.1"));
+    settings->setFtpPort(server.portText());
+    settings->setFtpLogin(QStringLiteral("user"));
+    settings->setFtpPassword(QStringLiteral("pw"));
+
+    auto d = downloader(1);
+    QVERIFY(!d->downloadStructures());
+    QCOMPARE(d->oversizedReplies(), 2);
+    QTRY_COMPARE(server.floodsEnded(), 2);
+    int asked = 0;
+    for (const QByteArray &command : server.commands())
+        asked += command.startsWith("RETR ") && command.endsWith(name);
+    QCOMPARE(asked, 2);
 }
 
 void TestViewImageDownloader::oddNamesAreMirroredWhole_data()

@@ -3,6 +3,7 @@
 #include "ftpcontrollines.h"
 #include "httptestserver.h"
 
+#include <QRegularExpression>
 #include <QTcpSocket>
 
 #include <memory>
@@ -124,7 +125,13 @@ qint64 FloodingFtpServer::floodBytes() const
 
 bool FloodingFtpServer::floods(const QByteArray& path, FloodKind kind) const
 {
-    return !m_floodPath.isEmpty() && m_floodPath == path && m_floodKind == kind;
+    if (m_floodPath.isEmpty() || m_floodKind != kind)
+        return false;
+    if (!m_floodPath.contains('*'))
+        return m_floodPath == path;
+    const QRegularExpression pattern(
+        QRegularExpression::wildcardToRegularExpression(QString::fromLatin1(m_floodPath)));
+    return pattern.match(QString::fromLatin1(path)).hasMatch();
 }
 
 bool FloodingFtpServer::isDir(const QByteArray& path) const

@@ -52,7 +52,8 @@ private:
 // 331, PASS 230, TYPE 200, CWD 250 or 550, PWD 257, QUIT 221, RETR/LIST 150 then 226 once the
 // data connection has closed; a missing file or directory 550.
 //
-// setFlood(path, kind) makes the server misbehave at `path` until clearFlood():
+// setFlood(path, kind) makes the server misbehave at `path` (a "*" in it stands for any part of
+// a name) until clearFlood():
 //   EndlessFile         RETR of the file sends day-log lines without end;
 //   HugeFile            the file is listed with HugeFileSize bytes, and RETR sends without end;
 //   EndlessListing      LIST of the directory sends valid file entries without end;
