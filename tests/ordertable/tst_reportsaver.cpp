@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QListView>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -163,27 +162,6 @@ void setAllChecks(bool on)
 QDateTime day(int d)
 {
     return QDateTime(QDate(2024, 3, d), QTime(0, 0));
-}
-
-// Runs one case of this test (a "function:data tag" argument) in a copy of it started with LANG
-// and LC_ALL set to `locale`; the copy's log goes into this one's when the case fails there.
-bool passesUnderLocale(const QByteArray &locale, const QString &testCase)
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LANG"), QString::fromLatin1(locale));
-    environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale));
-    QProcess copy;
-    copy.setProcessEnvironment(environment);
-    copy.setProcessChannelMode(QProcess::MergedChannels);
-    copy.start(QCoreApplication::applicationFilePath(), {testCase});
-    if (!copy.waitForFinished(120000)) {
-        copy.kill();
-        copy.waitForFinished();
-    }
-    const bool passed = copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0;
-    if (!passed)
-        qWarning().noquote() << QString::fromUtf8(copy.readAll());
-    return passed;
 }
 
 } // namespace
@@ -773,7 +751,7 @@ private slots:
         QFETCH(QString, to);
         QFETCH(int, dateColumn);
         if (qgetenv("LC_ALL") != locale) {
-            QVERIFY(passesUnderLocale(locale, QStringLiteral("monthsInTheLocale:")
+            QVERIFY(TestEnv::passesUnderLocale(locale, QStringLiteral("monthsInTheLocale:")
                                                   + QString::fromUtf8(QTest::currentDataTag())));
             return;
         }

@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
+#include <QCoreApplication>
+#include <QDebug>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTcpServer>
 
 #include <time.h>
@@ -39,6 +42,25 @@ TestEnv::ZoneGuard::~ZoneGuard()
     else
         qunsetenv("TZ");
     tzset();
+}
+
+bool TestEnv::passesUnderLocale(const QByteArray& locale, const QString& testCase)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LANG"), QString::fromLatin1(locale));
+    environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale));
+    QProcess copy;
+    copy.setProcessEnvironment(environment);
+    copy.setProcessChannelMode(QProcess::MergedChannels);
+    copy.start(QCoreApplication::applicationFilePath(), {testCase});
+    if (!copy.waitForFinished(120000)) {
+        copy.kill();
+        copy.waitForFinished();
+    }
+    const bool passed = copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0;
+    if (!passed)
+        qWarning().noquote() << QString::fromUtf8(copy.readAll());
+    return passed;
 }
 
 bool TestEnv::runProgram(const QString& program, const QStringList& arguments)

@@ -32,6 +32,11 @@ private:
     bool m_hadZone;
 };
 
+// Runs one case of the running test (a "function:data tag" argument) in a copy of it started
+// with LANG and LC_ALL set to `locale`: Qt reads the system locale once, when a process starts.
+// The copy's log goes into this one's when the case fails there.
+bool passesUnderLocale(const QByteArray& locale, const QString& testCase);
+
 // Runs a program to its end; true when it exited normally with status 0.
 bool runProgram(const QString& program, const QStringList& arguments);
 
