@@ -5,7 +5,8 @@
 
 class QTranslator;
 
-// Installs the interface language of the run from the program's resources.
+// Installs the interface language of the run from the program's resources, and Qt's own
+// translation of that language from Qt's translations folder where there is one.
 //
 // One object per process. The language is chosen once at start-up; a language change takes
 // effect through a restart, so nothing retranslates itself here.
