@@ -1,8 +1,9 @@
 #include "timescaledraw.h"
 
+#include "monthlabel.h"
+
 #include <QCoreApplication>
 #include <QFont>
-#include <QLocale>
 #include <QTimeZone>
 
 #include <cmath>
@@ -21,9 +22,11 @@ int truncated(double v)
     return int(t);
 }
 
+// A month that stands alone or before a year is named in its stand-alone form ("май.2016",
+// "май 2016г."); after a day number in the locale's own ("01 мая").
 QString formatted(const QDateTime &d, const QString &format)
 {
-    return QLocale::system().toString(d, format);
+    return MonthLabel::format(d, format);
 }
 
 // The date and time of day as read, in a UTC time zone setting, so that period steps are

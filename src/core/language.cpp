@@ -3,9 +3,18 @@
 #include "resourceinit.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 Language *Language::s_instance = nullptr;
+
+namespace {
+
+// Names the translator of Qt's own texts among the object's children, so that a later language
+// can take it off.
+const char *const qtTranslatorName = "qtbase";
+
+} // namespace
 
 Language::Language(QObject *parent)
     : QObject(parent)
@@ -42,14 +51,38 @@ QString Language::translationFile(int language)
     }
 }
 
-void Language::setLanguage(int language)
+QString Language::qtTranslationFile(int language)
 {
+    if (language != 1)
+        return QString();
+    return QLibraryInfo::location(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ru.qm");
+}
+
+QTranslator *Language::loadedTranslator(const QString &file)
+{
+    if (file.isEmpty())
+        return nullptr;
     // Owned by this object: deleting a translator also uninstalls it.
     auto *translator = new QTranslator(this);
     // That exact file only: no directory, no trimming at "_" or "." and no added suffix.
-    if (translator->load(translationFile(language), QString(), QStringLiteral(""),
-                         QStringLiteral("")))
-        QCoreApplication::installTranslator(translator);
-    else
-        delete translator;
+    if (translator->load(file, QString(), QStringLiteral(""), QStringLiteral("")))
+        return translator;
+    delete translator;
+    return nullptr;
+}
+
+void Language::setLanguage(int language)
+{
+    QTranslator *own = loadedTranslator(translationFile(language));
+    if (!own)
+        return;
+    // Qt's own texts (standard buttons, file dialogs) follow the program's language. Without
+    // Qt's file they stay English; the program's texts still change.
+    delete findChild<QTranslator *>(QLatin1String(qtTranslatorName), Qt::FindDirectChildrenOnly);
+    if (QTranslator *qt = loadedTranslator(qtTranslationFile(language))) {
+        qt->setObjectName(QLatin1String(qtTranslatorName));
+        QCoreApplication::installTranslator(qt);
+    }
+    // Installed last, so consulted first.
+    QCoreApplication::installTranslator(own);
 }

@@ -1,6 +1,7 @@
 // Entity colours and the display palettes of the analytics views.
 
 #include "databaseconnector.h"
+#include "monthlabel.h"
 
 #include <QDate>
 #include <QLocale>
@@ -162,7 +163,7 @@ QList<EntityInfo> DataBaseConnector::displayOptions(DateFormat format, QDateTime
         if (format == Day)
             displayName = locale.toString(reference.addDays(name), QStringLiteral("dddd"));
         else if (format == Week)
-            displayName = locale.toString(reference.addMonths(name), QStringLiteral("MMMM"));
+            displayName = MonthLabel::format(reference.addMonths(name), QStringLiteral("MMMM"), locale);
         else
             displayName = QString::number(name);
 

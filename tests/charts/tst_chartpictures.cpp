@@ -4,22 +4,30 @@
 #include <qwt_plot_canvas.h>
 
 #include "histogram.h"
+#include "language.h"
 #include "piemarker.h"
 #include "plottipwidget.h"
 #include "testenv.h"
 #include "timescaledraw.h"
 
 // Pictures of the chart parts for a person to look at: a two-week day axis with three bar
-// series and a pinned tip, and a pie of three sectors. Written under the build tree.
+// series and a pinned tip, a year's month axis the same way in Russian and in English, and a
+// pie of three sectors. Written under the build tree.
 class TestChartPictures : public QObject
 {
     Q_OBJECT
 
 private slots:
     void barsOnDayAxis();
+    void barsOnMonthAxis_data();
+    void barsOnMonthAxis();
     void pie();
 
 private:
+    // Draws three bar series over `periods` periods of `format` from `base`, with a pinned tip
+    // on the second series' bar of period 3, and saves the plot as the picture `name`.
+    static void saveBars(DataBaseConnector::DateFormat format, const QDate &base, int periods,
+                         const QString &name);
     static QString picture(const QString &name)
     {
         QDir().mkpath(TestEnv::binaryDir() + QStringLiteral("/pictures"));
@@ -27,18 +35,19 @@ private:
     }
 };
 
-void TestChartPictures::barsOnDayAxis()
+void TestChartPictures::saveBars(DataBaseConnector::DateFormat format, const QDate &base, int periods,
+                                 const QString &name)
 {
     QwtPlot plot;
     plot.resize(900, 500);
     plot.setCanvasBackground(QColor(QStringLiteral("#6389AE")));
-    auto *timeDraw = new TimeScaleDraw(QDateTime(QDate(2016, 9, 1), QTime(0, 0)));
-    timeDraw->setDateFormat(DataBaseConnector::Day);
+    auto *timeDraw = new TimeScaleDraw(QDateTime(base, QTime(0, 0)));
+    timeDraw->setDateFormat(format);
     timeDraw->setLabelRotation(-60);
     timeDraw->setLabelAlignment(Qt::AlignLeft | Qt::AlignBottom);
     plot.setAxisScaleDraw(QwtPlot::xBottom, timeDraw);
     plot.setAxisScaleDraw(QwtPlot::yLeft, new YLeftScaleDraw);
-    plot.setAxisScale(QwtPlot::xBottom, 0, 14, 1);
+    plot.setAxisScale(QwtPlot::xBottom, 0, periods, 1);
     plot.setAxisScale(QwtPlot::yLeft, 0, 120);
 
     histogramCount = 4;
@@ -53,7 +62,7 @@ void TestChartPictures::barsOnDayAxis()
         h->setColor(colours[k]);
         h->setPenStyle(Qt::SolidLine);
         QVector<double> values;
-        for (int i = 0; i < 14; ++i)
+        for (int i = 0; i < periods; ++i)
             values.append(20 + (i * (k + 3) * 7) % 80);
         h->setValues(values);
         series.append(h);
@@ -64,7 +73,6 @@ void TestChartPictures::barsOnDayAxis()
     timeDraw->clearCache();
     plot.replot();
 
-    // A pinned tip on the second series' bar of day 3.
     auto *tip = new PlotTipWidget(plot.canvas());
     const QwtScaleMap xMap = plot.canvasMap(QwtPlot::xBottom);
     const QwtScaleMap yMap = plot.canvasMap(QwtPlot::yLeft);
@@ -74,12 +82,43 @@ void TestChartPictures::barsOnDayAxis()
     tip->setFixTip(true, series[1], 3);
     QTest::qWait(50);
 
-    const QImage image = plot.grab().toImage();
-    QVERIFY(image.save(picture(QStringLiteral("bars-day-axis.png"))));
+    QVERIFY(plot.grab().toImage().save(picture(name)));
+    histogramCount = 1;
+}
+
+void TestChartPictures::barsOnDayAxis()
+{
+    saveBars(DataBaseConnector::Day, QDate(2016, 9, 1), 14, QStringLiteral("bars-day-axis.png"));
     // Saturdays and Sundays are red on the axis; the bins are 40 pixels or more wide.
     QVERIFY(histogramColumnWidth > 40);
-    QCOMPARE(timeDraw->label(2).color(), QColor(QStringLiteral("#FF0033")));
-    histogramCount = 1;
+    TimeScaleDraw timeDraw(QDateTime(QDate(2016, 9, 1), QTime(0, 0)));
+    timeDraw.setDateFormat(DataBaseConnector::Day);
+    QCOMPARE(timeDraw.label(2).color(), QColor(QStringLiteral("#FF0033")));
+}
+
+// Month names on the axis and in the tip read as a person of the language reads them.
+void TestChartPictures::barsOnMonthAxis_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<int>("language");
+    QTest::newRow("ru") << QByteArray("ru_RU.UTF-8") << 1;
+    QTest::newRow("en") << QByteArray("C.UTF-8") << 0;
+}
+
+void TestChartPictures::barsOnMonthAxis()
+{
+    QFETCH(QByteArray, locale);
+    QFETCH(int, language);
+    if (qgetenv("LC_ALL") != locale) {
+        QVERIFY(TestEnv::passesUnderLocale(locale, QStringLiteral("barsOnMonthAxis:")
+                                              + QString::fromUtf8(QTest::currentDataTag())));
+        return;
+    }
+    Language::createInstance();
+    const auto uninstall = qScopeGuard([] { Language::destroyInstance(); });
+    Language::instance()->setLanguage(language);
+    saveBars(DataBaseConnector::Month, QDate(2016, 1, 1), 12,
+             QStringLiteral("bars-month-axis-%1.png").arg(QString::fromUtf8(QTest::currentDataTag())));
 }
 
 void TestChartPictures::pie()

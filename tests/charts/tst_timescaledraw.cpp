@@ -2,6 +2,8 @@
 
 #include <time.h>
 
+#include "language.h"
+#include "testenv.h"
 #include "timescaledraw.h"
 
 using DC = DataBaseConnector;
@@ -50,6 +52,8 @@ private slots:
     void clockChangeDays();
     void valueLabels_data();
     void valueLabels();
+    void monthsInTheLocale_data();
+    void monthsInTheLocale();
 };
 
 void TestTimeScaleDraw::initTestCase_data()
@@ -293,6 +297,64 @@ void TestTimeScaleDraw::valueLabels()
     const QwtText label = draw.label(value);
     QCOMPARE(label.text(), expected);
     QCOMPARE(label.font().family(), QStringLiteral("Verdana"));
+}
+
+// Month labels and value tips under the Russian and the English locale, with the program's
+// language of the same name. A month that stands alone or before a year is the stand-alone name
+// (Qt gives "мая" and "апр." there), one after a day number keeps the locale's form. Qt reads
+// the locale once, when a process starts: a case under another locale than this run's runs in
+// a copy of this test started with that locale.
+void TestTimeScaleDraw::monthsInTheLocale_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("range");   // months from January 2016, "MMM.yyyy"
+    QTest::addColumn<QStringList>("profile"); // January, May and December of a year, "MMMM"
+    QTest::addColumn<QString>("monthTip");    // May 2016
+    QTest::addColumn<QString>("dayTip");      // 1 May 2016
+
+    QTest::newRow("Russian") << QByteArray("ru_RU.UTF-8") << 1
+                             << QStringList{"янв.2016", "февр.2016", "март.2016", "апр.2016", "май.2016",
+                                            "июнь.2016", "сент.2016", "дек.2016"}
+                             << QStringList{"январь", "май", "декабрь"} << QString("май 2016г.")
+                             << QString("воскресенье 1 мая 2016г.");
+    QTest::newRow("English") << QByteArray("C.UTF-8") << 0
+                             << QStringList{"Jan.2016", "Feb.2016", "Mar.2016", "Apr.2016", "May.2016",
+                                            "Jun.2016", "Sep.2016", "Dec.2016"}
+                             << QStringList{"January", "May", "December"} << QString("May 2016")
+                             << QString("Sunday 1 May 2016");
+}
+
+void TestTimeScaleDraw::monthsInTheLocale()
+{
+    QFETCH(QByteArray, locale);
+    QFETCH(int, language);
+    QFETCH(QStringList, range);
+    QFETCH(QStringList, profile);
+    QFETCH(QString, monthTip);
+    QFETCH(QString, dayTip);
+    if (qgetenv("LC_ALL") != locale) {
+        QVERIFY(TestEnv::passesUnderLocale(locale, QStringLiteral("monthsInTheLocale:")
+                                              + QString::fromUtf8(QTest::currentDataTag())));
+        return;
+    }
+    Language::createInstance();
+    const auto uninstall = qScopeGuard([] { Language::destroyInstance(); });
+    Language::instance()->setLanguage(language);
+
+    TimeScaleDraw draw(local(2016, 1, 1));
+    draw.setDateFormat(DC::Month);
+    const QList<double> months{0, 1, 2, 3, 4, 5, 8, 11};
+    for (int i = 0; i < months.size(); ++i)
+        QCOMPARE(text(draw, months.at(i)), range.at(i));
+    QCOMPARE(draw.dateText(4), monthTip);
+
+    draw.clearCache();
+    draw.setShowYear(true);
+    QCOMPARE(QStringList({text(draw, 0), text(draw, 4), text(draw, 11)}), profile);
+
+    draw.setDateFormat(DC::Day);
+    QCOMPARE(draw.dateText(121), dayTip);
 }
 
 QTEST_MAIN(TestTimeScaleDraw)

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
@@ -18,6 +19,21 @@ protected:
         return false;
     }
 };
+
+namespace {
+
+// Texts of Qt's own: a standard button and a label of Qt's file dialog.
+QString cancelButton()
+{
+    return QCoreApplication::translate("QPlatformTheme", "Cancel");
+}
+
+QString fileDialogLookIn()
+{
+    return QCoreApplication::translate("QFileDialog", "Look in:");
+}
+
+} // namespace
 
 class tst_Language : public QObject
 {
@@ -41,43 +57,48 @@ void tst_Language::cleanup()
     // Takes the translators of the case with it.
     Language::destroyInstance();
     QCOMPARE(QCoreApplication::translate("QObject", "MMMM yyyyг."), QStringLiteral("MMMM yyyyг."));
+    QCOMPARE(cancelButton(), QStringLiteral("Cancel"));
 }
 
 void tst_Language::setLanguage_data()
 {
     QTest::addColumn<int>("language");
-    QTest::addColumn<QString>("file");        // empty: nothing installed
+    QTest::addColumn<QStringList>("files");   // the files installed: the program's, then Qt's
     QTest::addColumn<QString>("monthFormat"); // "MMMM yyyyг." as the language has it
+    QTest::addColumn<QString>("cancel");      // Qt's standard button
+    QTest::addColumn<QString>("lookIn");      // Qt's file dialog
 
-    const QString en = QStringLiteral(":/qt_en.qm");
-    QTest::newRow("0 English") << 0 << en << QStringLiteral("MMMM yyyy");
-    QTest::newRow("1 Russian") << 1 << QStringLiteral(":/qt_ru.qm") << QStringLiteral("MMMM yyyyг.");
-    QTest::newRow("2 absent file") << 2 << QString() << QStringLiteral("MMMM yyyyг.");
-    QTest::newRow("3 English") << 3 << en << QStringLiteral("MMMM yyyy");
-    QTest::newRow("-1 English") << -1 << en << QStringLiteral("MMMM yyyy");
-    QTest::newRow("max English") << std::numeric_limits<int>::max() << en << QStringLiteral("MMMM yyyy");
+    // Russian brings Qt's own Russian texts from Qt's translations folder; English has none.
+    const QStringList en{QStringLiteral(":/qt_en.qm")};
+    const QStringList ru{QStringLiteral(":/qt_ru.qm"),
+                         QLibraryInfo::location(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ru.qm")};
+    const QString english = QStringLiteral("MMMM yyyy");
+    QTest::newRow("0 English") << 0 << en << english << "Cancel" << "Look in:";
+    QTest::newRow("1 Russian") << 1 << ru << QStringLiteral("MMMM yyyyг.") << "Отмена" << "Перейти к:";
+    QTest::newRow("2 absent file") << 2 << QStringList() << QStringLiteral("MMMM yyyyг.") << "Cancel" << "Look in:";
+    QTest::newRow("3 English") << 3 << en << english << "Cancel" << "Look in:";
+    QTest::newRow("-1 English") << -1 << en << english << "Cancel" << "Look in:";
+    QTest::newRow("max English") << std::numeric_limits<int>::max() << en << english << "Cancel" << "Look in:";
 }
 
 void tst_Language::setLanguage()
 {
     QFETCH(int, language);
-    QFETCH(QString, file);
+    QFETCH(QStringList, files);
     QFETCH(QString, monthFormat);
+    QFETCH(QString, cancel);
+    QFETCH(QString, lookIn);
 
     LanguageChangeCounter counter;
     qApp->installEventFilter(&counter);
     Language::instance()->setLanguage(language);
     qApp->removeEventFilter(&counter);
 
-    const auto translators = Language::instance()->findChildren<QTranslator *>();
-    if (file.isEmpty()) {
-        QCOMPARE(counter.count, 0);
-        QVERIFY(translators.isEmpty());
-    } else {
-        QCOMPARE(counter.count, 1);
-        QCOMPARE(translators.size(), 1);
-        QCOMPARE(translators.first()->filePath(), file);
-    }
+    QStringList installed;
+    for (const QTranslator *translator : Language::instance()->findChildren<QTranslator *>())
+        installed << translator->filePath();
+    QCOMPARE(installed, files);
+    QCOMPARE(counter.count, files.size());
 
     const QString format = QCoreApplication::translate("QObject", "MMMM yyyyг.");
     QCOMPARE(format, monthFormat);
@@ -87,6 +108,8 @@ void tst_Language::setLanguage()
                  QStringLiteral("March 2024"));
         QCOMPARE(QCoreApplication::translate("QObject", "yyyyг."), QStringLiteral("yyyy"));
     }
+    QCOMPARE(cancelButton(), cancel);
+    QCOMPARE(fileDialogLookIn(), lookIn);
 }
 
 void tst_Language::laterCallStacksOnTop()
@@ -95,10 +118,17 @@ void tst_Language::laterCallStacksOnTop()
     QCOMPARE(QCoreApplication::translate("QObject", "yyyyг."), QStringLiteral("yyyy"));
     Language::instance()->setLanguage(1);
     QCOMPARE(QCoreApplication::translate("QObject", "yyyyг."), QStringLiteral("yyyyг."));
+    QCOMPARE(cancelButton(), QStringLiteral("Отмена"));
     // A file that does not load changes nothing.
     Language::instance()->setLanguage(2);
     QCOMPARE(QCoreApplication::translate("QObject", "yyyyг."), QStringLiteral("yyyyг."));
-    QCOMPARE(Language::instance()->findChildren<QTranslator *>().size(), 2);
+    QCOMPARE(cancelButton(), QStringLiteral("Отмена"));
+    QCOMPARE(Language::instance()->findChildren<QTranslator *>().size(), 3);
+    // English again takes Qt's Russian texts off with it.
+    Language::instance()->setLanguage(0);
+    QCOMPARE(QCoreApplication::translate("QObject", "yyyyг."), QStringLiteral("yyyy"));
+    QCOMPARE(cancelButton(), QStringLiteral("Cancel"));
+    QCOMPARE(Language::instance()->findChildren<QTranslator *>().size(), 3);
 }
 
 QTEST_GUILESS_MAIN(tst_Language)

@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "retailtestdb.h"
+#include "testenv.h"
 
 using DB = DataBaseConnector;
 
@@ -58,13 +59,46 @@ private slots:
         const QList<EntityInfo> months = t.db()->displayOptions(DB::Week, {}, {});
         QCOMPARE(months.size(), 12);
         for (int i = 0; i < 12; ++i)
-            QCOMPARE(months.at(i).name(), locale.monthName(i + 1));
+            QCOMPARE(months.at(i).name(), locale.standaloneMonthName(i + 1));
         QCOMPARE(months.first().color(), QStringLiteral("#005CC2"));
         QCOMPARE(months.last().color(), QStringLiteral("#BAA1EA"));
         if (locale.language() == QLocale::C || locale.language() == QLocale::English) {
             QCOMPARE(days.first().name(), QStringLiteral("Monday"));
             QCOMPARE(months.first().name(), QStringLiteral("January"));
         }
+    }
+
+    // The month rows of the palette under the Russian and the English locale: a month named
+    // alone is the stand-alone name ("январь", where Qt's "MMMM" gives "января"). Qt reads the
+    // locale once, when a process starts: a case under another locale than this run's runs in a
+    // copy of this test started with that locale.
+    void monthPaletteInTheLocale_data()
+    {
+        QTest::addColumn<QByteArray>("locale");
+        QTest::addColumn<QStringList>("months");
+        QTest::newRow("Russian") << QByteArray("ru_RU.UTF-8")
+                                 << QStringList{"январь", "февраль", "март", "апрель", "май", "июнь",
+                                                "июль", "август", "сентябрь", "октябрь", "ноябрь", "декабрь"};
+        QTest::newRow("English") << QByteArray("C.UTF-8")
+                                 << QStringList{"January", "February", "March", "April", "May", "June",
+                                                "July", "August", "September", "October", "November", "December"};
+    }
+
+    void monthPaletteInTheLocale()
+    {
+        QFETCH(QByteArray, locale);
+        QFETCH(QStringList, months);
+        if (qgetenv("LC_ALL") != locale) {
+            QVERIFY(TestEnv::passesUnderLocale(locale, QStringLiteral("monthPaletteInTheLocale:")
+                                                  + QString::fromUtf8(QTest::currentDataTag())));
+            return;
+        }
+        RetailTestDb t;
+        t.db()->insertDefaultDisplayOptions();
+        QStringList names;
+        for (const EntityInfo &month : t.db()->displayOptions(DB::Week, {}, {}))
+            names << month.name();
+        QCOMPARE(names, months);
     }
 
     void otherFormatsHaveNoPalette_data()
