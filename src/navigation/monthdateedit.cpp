@@ -89,9 +89,12 @@ QString MonthDateEdit::withNames(const QString &text, bool standAlone, int *pos)
     QString out = text;
     const QLocale here = locale();
     for (const QLocale::FormatType type : standAloneNameTypes()) {
-        for (int month = 1; month <= 12; ++month)
-            replaceWholeWord(out, monthName(here, month, type, !standAlone),
-                             monthName(here, month, type, standAlone), pos);
+        for (int month = 1; month <= 12; ++month) {
+            const QString from = monthName(here, month, type, !standAlone);
+            const QString to = monthName(here, month, type, standAlone);
+            if (from != to)
+                replaceWholeWord(out, from, to, pos);
+        }
     }
     return out;
 }
