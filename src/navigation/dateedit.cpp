@@ -5,21 +5,21 @@
 #include <QKeyEvent>
 
 DateEdit::DateEdit(QWidget *parent)
-    : QDateTimeEdit(parent)
+    : MonthDateEdit(parent)
 {
     setTimeSpec(Qt::UTC);
     // The default range converted to the new time zone setting would be shifted by the local
     // offset; the whole range of dates the field can show, read on the wall clock.
     setDateTimeRange(QDateTime(QDate(100, 1, 1), QTime(0, 0), Qt::UTC),
                      QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC));
-    QDateTimeEdit::setDateTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC));
+    MonthDateEdit::setDateTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC));
 }
 
 void DateEdit::setDateTime(const QDateTime &dateTime)
 {
     if (!dateTime.date().isValid() || !dateTime.time().isValid())
         return;
-    QDateTimeEdit::setDateTime(DataBaseConnector::wallClockReading(dateTime));
+    MonthDateEdit::setDateTime(DataBaseConnector::wallClockReading(dateTime));
 }
 
 void DateEdit::keyPressEvent(QKeyEvent *event)
@@ -30,5 +30,5 @@ void DateEdit::keyPressEvent(QKeyEvent *event)
         emit keyEnterPressed();
         return;
     }
-    QDateTimeEdit::keyPressEvent(event);
+    MonthDateEdit::keyPressEvent(event);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDateTimeEdit>
+#include "monthdateedit.h"
 
 // A date-time field of a query panel. It holds a wall-clock value: the date and time of day as
 // the user reads them, kept with a UTC time zone setting, so that every day has its 00:00 and
@@ -10,7 +10,7 @@
 //
 // Return and Enter are reported instead of handled, so that the key issues the panel's request
 // and reaches neither the field nor a default button.
-class DateEdit : public QDateTimeEdit
+class DateEdit : public MonthDateEdit
 {
     Q_OBJECT
 public:

@@ -1,12 +1,12 @@
 #include "csvmanagerwidget.h"
 
+#include "monthdateedit.h"
 #include "settings.h"
 #include "userdialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
-#include <QDateTimeEdit>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -110,14 +110,14 @@ CSVManagerWidget::CSVManagerWidget(QWidget *parent)
     manualExportGroup = new QGroupBox(tr("Выгрузка вручную:"), exportEnableGroup);
     auto *manualLayout = new QGridLayout(manualExportGroup);
     const QDateTime now = QDateTime::currentDateTime();
-    csvDateFromEdit = new QDateTimeEdit(now.addMonths(-1), manualExportGroup);
+    csvDateFromEdit = new MonthDateEdit(now.addMonths(-1), manualExportGroup);
     csvDateFromEdit->setObjectName(QStringLiteral("csvDateFromEdit"));
     csvDateFromEdit->setCalendarPopup(true);
-    csvDateToEdit = new QDateTimeEdit(now, manualExportGroup);
+    csvDateToEdit = new MonthDateEdit(now, manualExportGroup);
     csvDateToEdit->setObjectName(QStringLiteral("csvDateToEdit"));
     csvDateToEdit->setCalendarPopup(true);
     // No limits of their own beyond what the type can hold.
-    for (QDateTimeEdit *edit : {csvDateFromEdit, csvDateToEdit}) {
+    for (MonthDateEdit *edit : {csvDateFromEdit, csvDateToEdit}) {
         edit->clearMinimumDateTime();
         edit->clearMaximumDateTime();
     }

@@ -4,7 +4,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateTimeEdit;
+class MonthDateEdit;
 class QGroupBox;
 class QLineEdit;
 class QProgressBar;
@@ -61,8 +61,8 @@ private:
     QLineEdit *exportPathEdit = nullptr;
     QComboBox *exportDateFormatCombo = nullptr;
     QComboBox *exportUploadIntervalCombo = nullptr;
-    QDateTimeEdit *csvDateFromEdit = nullptr;
-    QDateTimeEdit *csvDateToEdit = nullptr;
+    MonthDateEdit *csvDateFromEdit = nullptr;
+    MonthDateEdit *csvDateToEdit = nullptr;
     QProgressBar *exportProgressBar = nullptr;
     QCheckBox *exportOrganizationEnableCheck = nullptr;
     QCheckBox *exportCountryEnableCheck = nullptr;

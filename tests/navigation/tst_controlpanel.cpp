@@ -4,8 +4,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QCalendarWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTranslator>
 #include <QVBoxLayout>
 #include <functional>
@@ -14,6 +17,7 @@
 #include "controlpanel.h"
 #include "dateedit.h"
 #include "hierarchytestdb.h"
+#include "language.h"
 #include "objecttablemodel.h"
 #include "resourceinit.h"
 #include "testenv.h"
@@ -35,6 +39,34 @@ QList<QList<int>> rowsOf(int count, const QList<int> &row)
     for (int i = 0; i < count; ++i)
         out << row;
     return out;
+}
+
+// Runs the current case again in a copy of the test started in `locale`, unless this process
+// already runs in it; true when this process should go on with the case.
+bool runsHere(const QByteArray &locale, const char *function)
+{
+    if (qgetenv("LC_ALL") == locale)
+        return true;
+    const QString testCase = QLatin1String(function) + QLatin1Char(':') + QString::fromUtf8(QTest::currentDataTag());
+    if (!TestEnv::passesUnderLocale(locale, testCase))
+        QTest::qFail(qPrintable(QStringLiteral("failed under ") + QString::fromLatin1(locale)), __FILE__, __LINE__);
+    return false;
+}
+
+// Turns the wheel of the mouse over a widget by one notch, up or down.
+void turnWheel(QWidget *widget, int notches)
+{
+    const QPoint at = widget->rect().center();
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+}
+
+// Types text into a widget key by key, also letters beyond ASCII.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 QStringList boxTexts(const QComboBox *box)
@@ -70,6 +102,10 @@ private slots:
     void enterInADateFieldIssuesARequestOnly_data();
     void enterInADateFieldIssuesARequestOnly();
     void englishTexts();
+    void dateFieldsNameTheMonth_data();
+    void dateFieldsNameTheMonth();
+    void monthFieldIsEditedAsBefore_data();
+    void monthFieldIsEditedAsBefore();
     void screenshotWithTheSensorPage();
 
 private:
@@ -437,6 +473,147 @@ void TestControlPanel::englishTexts()
     QCOMPARE(panel.findChild<DateEdit *>("dateFromEdit")->text(), QStringLiteral("2023 year"));
     QCOMPARE(panel.dateFrom(), QDateTime(QDate(2023, 12, 1), QTime(0, 0)));
     QCoreApplication::removeTranslator(&translator);
+}
+
+void TestControlPanel::dateFieldsNameTheMonth_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("screenshot");
+
+    const QByteArray russian("ru_RU.UTF-8");
+    const QByteArray english("C.UTF-8");
+    const QDate may(2026, 5, 1);
+    const QDate december(2026, 12, 1);
+    const int month = DataBaseConnector::Month;
+    const int week = DataBaseConnector::Week;
+    const int day = DataBaseConnector::Day;
+    QTest::newRow("Russian, month") << russian << month << may << december << "май 2026" << "декабрь 2026"
+                                    << "controlpanel_month_ru.png";
+    QTest::newRow("Russian, week") << russian << week << may << december << "май 2026" << "декабрь 2026" << QString();
+    // Names that are shorter than the locale's own form.
+    QTest::newRow("Russian, March to August") << russian << month << QDate(2026, 3, 1) << QDate(2026, 8, 1)
+                                              << "март 2026" << "август 2026" << QString();
+    QTest::newRow("Russian, day") << russian << day << may << december << "01 мая 2026" << "01 декабря 2026"
+                                  << "controlpanel_day_ru.png";
+    QTest::newRow("English, month") << english << month << may << december << "May 2026" << "December 2026"
+                                    << "controlpanel_month_en.png";
+    QTest::newRow("English, week") << english << week << may << december << "May 2026" << "December 2026" << QString();
+    QTest::newRow("English, day") << english << day << may << december << "01 May 2026" << "01 December 2026"
+                                  << QString();
+}
+
+void TestControlPanel::dateFieldsNameTheMonth()
+{
+    QFETCH(QByteArray, locale);
+    QFETCH(int, period);
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, screenshot);
+    if (!runsHere(locale, "dateFieldsNameTheMonth"))
+        return;
+    Language::createInstance();
+    const auto uninstall = qScopeGuard([] { Language::destroyInstance(); });
+    Language::instance()->setLanguage(locale.startsWith("ru") ? 1 : 0);
+
+    ControlPanel panel;
+    panel.setDateFormats({3, 5, 6, 7}, 3);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    panel.slotDataQuery(DataBaseConnector::DateFormat(period), QDateTime(first, QTime(0, 0)),
+                        QDateTime(last, QTime(0, 0)));
+    DateEdit *fromEdit = panel.findChild<DateEdit *>(QStringLiteral("dateFromEdit"));
+    DateEdit *toEdit = panel.findChild<DateEdit *>(QStringLiteral("dateToEdit"));
+    QCOMPARE(fromEdit->text(), from);
+    QCOMPARE(toEdit->text(), to);
+    // The shown texts read back as the dates they name.
+    QCOMPARE(panel.dateFrom(), QDateTime(first, QTime(0, 0)));
+    QCOMPARE(panel.dateTo(), QDateTime(last, QTime(0, 0)));
+    fromEdit->setFocus();
+    QTest::keyClick(fromEdit, Qt::Key_Tab);
+    QCOMPARE(fromEdit->date(), first);
+    QCOMPARE(fromEdit->text(), from);
+
+    if (!screenshot.isEmpty()) {
+        const QString dir = TestEnv::binaryDir() + QStringLiteral("/screenshots");
+        QVERIFY(QDir().mkpath(dir));
+        QVERIFY(panel.grab().save(dir + QLatin1Char('/') + screenshot));
+    }
+}
+
+void TestControlPanel::monthFieldIsEditedAsBefore_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("texts");
+
+    QTest::newRow("Russian") << QByteArray("ru_RU.UTF-8") << "август"
+                             << QStringList{"июнь 2026", "июнь 2027", "май 2027", "май 2028", "март 2024",
+                                            "март 2023", "февраль 2023", "август 2023", "июль 2023"};
+    QTest::newRow("English") << QByteArray("C.UTF-8") << "August"
+                             << QStringList{"June 2026", "June 2027", "May 2027", "May 2028", "March 2024",
+                                            "March 2023", "February 2023", "August 2023", "July 2023"};
+}
+
+void TestControlPanel::monthFieldIsEditedAsBefore()
+{
+    QFETCH(QByteArray, locale);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, texts);
+    if (!runsHere(locale, "monthFieldIsEditedAsBefore"))
+        return;
+
+    m_panel->setDateFormats({3, 6, 7}, 6);
+    m_panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_panel.get()));
+    m_panel->slotDataQuery(DataBaseConnector::Month, QDateTime(QDate(2026, 5, 1), QTime(0, 0)),
+                           QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
+    DateEdit *edit = child<DateEdit>("dateFromEdit");
+    QLineEdit *line = edit->findChild<QLineEdit *>();
+    edit->setFocus();
+
+    // Each step, the date it leaves and the section it leaves selected.
+    const QList<QDate> dates{{2026, 6, 1}, {2027, 6, 1}, {2027, 5, 1}, {2028, 5, 1}, {2024, 3, 15},
+                             {2023, 3, 15}, {2023, 2, 15}, {2023, 8, 15}, {2023, 7, 15}};
+    const QList<std::function<void()>> steps{
+        [&] { edit->setSelectedSection(QDateTimeEdit::MonthSection); QTest::keyClick(edit, Qt::Key_Up); },
+        [&] { edit->setSelectedSection(QDateTimeEdit::YearSection); QTest::keyClick(edit, Qt::Key_Up); },
+        [&] { edit->setSelectedSection(QDateTimeEdit::MonthSection); turnWheel(edit, -1); },
+        [&] { edit->setSelectedSection(QDateTimeEdit::YearSection); turnWheel(edit, 1); },
+        [&] {
+            // A day picked in the calendar and taken with Return.
+            QCalendarWidget *calendar = edit->calendarWidget();
+            calendar->setSelectedDate(QDate(2024, 3, 15));
+            QTest::keyClick(calendar->findChild<QTableView *>(), Qt::Key_Return);
+        },
+        [&] { edit->setSelectedSection(QDateTimeEdit::YearSection); QTest::keyClick(edit, Qt::Key_Down); },
+        [&] { edit->setSelectedSection(QDateTimeEdit::MonthSection); QTest::keyClick(edit, Qt::Key_Down); },
+        [&] {
+            edit->setSelectedSection(QDateTimeEdit::MonthSection);
+            typeText(edit, typed);
+            QTest::keyClick(edit, Qt::Key_Tab);
+        },
+        [&] { QTest::keyClick(edit, Qt::Key_Tab, Qt::ShiftModifier); QTest::keyClick(edit, Qt::Key_Down); },
+    };
+    const QStringList selected{"month", "year", "month", "year", "", "year", "month", "", "month"};
+    for (int i = 0; i < steps.size(); ++i) {
+        steps.at(i)();
+        QCOMPARE(edit->date(), dates.at(i));
+        QCOMPARE(edit->text(), texts.at(i));
+        // The keys go on working on whole sections, also after a name of another length.
+        const QString section = selected.at(i);
+        if (section == QLatin1String("month"))
+            QCOMPARE(line->selectedText(), texts.at(i).section(QLatin1Char(' '), 0, 0));
+        else if (section == QLatin1String("year"))
+            QCOMPARE(line->selectedText(), texts.at(i).section(QLatin1Char(' '), 1, 1));
+    }
+    QCOMPARE(m_panel->dateFrom(), QDateTime(QDate(2023, 7, 15), QTime(0, 0)));
 }
 
 void TestControlPanel::screenshotWithTheSensorPage()

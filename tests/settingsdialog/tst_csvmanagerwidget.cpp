@@ -12,8 +12,10 @@
 #include "csvmanager.h"
 #include "csvmanagerwidget.h"
 #include "exporttestdb.h"
+#include "language.h"
 #include "scripteddialogs.h"
 #include "settings.h"
+#include "testenv.h"
 
 namespace {
 
@@ -50,6 +52,8 @@ private slots:
     void showsRecord();
     void unknownCodesSaveTheShownEntry();
     void periodChangesDisplayFormat();
+    void rangeFieldsNameTheMonth_data();
+    void rangeFieldsNameTheMonth();
     void saveWritesEveryField();
     void pathChooser();
     void disabledGroupDisablesEverything();
@@ -123,6 +127,67 @@ void tst_CsvManagerWidget::periodChangesDisplayFormat()
     QCOMPARE(child<QDateTimeEdit>(page, "csvDateFromEdit")->displayFormat(), QStringLiteral("MMMM yyyy"));
     QCOMPARE(child<QDateTimeEdit>(page, "csvDateToEdit")->displayFormat(), QStringLiteral("MMMM yyyy"));
     QCOMPARE(Settings::instance()->exportDateFormat(), 3);   // nothing saved yet
+}
+
+void tst_CsvManagerWidget::rangeFieldsNameTheMonth_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("stepped"); // the start after Up on its month
+    QTest::addColumn<QString>("screenshot");
+
+    const QByteArray russian("ru_RU.UTF-8");
+    const QByteArray english("C.UTF-8");
+    QTest::newRow("Russian, month") << russian << 6 << "май 2026" << "ноябрь 2026" << "июнь 2026"
+                                    << "csvmanagerwidget_month_ru.png";
+    QTest::newRow("Russian, day") << russian << 3 << "01 мая 2026" << "01 ноября 2026" << "01 июня 2026" << QString();
+    QTest::newRow("English, month") << english << 6 << "May 2026" << "November 2026" << "June 2026"
+                                    << "csvmanagerwidget_month_en.png";
+    QTest::newRow("English, day") << english << 3 << "01 May 2026" << "01 November 2026" << "01 June 2026"
+                                  << QString();
+}
+
+void tst_CsvManagerWidget::rangeFieldsNameTheMonth()
+{
+    QFETCH(QByteArray, locale);
+    QFETCH(int, code);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, stepped);
+    QFETCH(QString, screenshot);
+    if (qgetenv("LC_ALL") != locale) {
+        QVERIFY(TestEnv::passesUnderLocale(locale, QStringLiteral("rangeFieldsNameTheMonth:")
+                                              + QString::fromUtf8(QTest::currentDataTag())));
+        return;
+    }
+    Language::createInstance();
+    const auto uninstall = qScopeGuard([] { Language::destroyInstance(); });
+    Language::instance()->setLanguage(locale.startsWith("ru") ? 1 : 0);
+
+    storeExportFields(code, 60, true, QStringLiteral("/x/"));
+    CSVManagerWidget page;
+    auto *fromEdit = child<QDateTimeEdit>(page, "csvDateFromEdit");
+    auto *toEdit = child<QDateTimeEdit>(page, "csvDateToEdit");
+    fromEdit->setDateTime(QDateTime(QDate(2026, 5, 1), QTime(8, 0)));
+    toEdit->setDateTime(QDateTime(QDate(2026, 11, 1), QTime(8, 0)));
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QCOMPARE(fromEdit->text(), from);
+    QCOMPARE(toEdit->text(), to);
+
+    fromEdit->setFocus();
+    fromEdit->setSelectedSection(QDateTimeEdit::MonthSection);
+    QTest::keyClick(fromEdit, Qt::Key_Up);
+    QCOMPARE(fromEdit->text(), stepped);
+    QCOMPARE(fromEdit->dateTime(), QDateTime(QDate(2026, 6, 1), QTime(8, 0)));
+
+    if (!screenshot.isEmpty()) {
+        const QString dir = TestEnv::binaryDir() + QStringLiteral("/screenshots");
+        QVERIFY(QDir().mkpath(dir));
+        QVERIFY(page.grab().save(dir + QLatin1Char('/') + screenshot));
+    }
 }
 
 void tst_CsvManagerWidget::saveWritesEveryField()
