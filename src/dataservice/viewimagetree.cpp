@@ -58,6 +58,70 @@ bool isSafeName(const QString &name)
     return true;
 }
 
+namespace {
+
+bool isLatin1(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() > 0xFF)
+            return false;
+    }
+    return true;
+}
+
+// Bytes that decode as UTF-8 and encode back to themselves: no stray, overlong or surrogate
+// sequence.
+bool isUtf8(const QByteArray &bytes)
+{
+    return QString::fromUtf8(bytes).toUtf8() == bytes;
+}
+
+// A listed name that reads as UTF-8, ASCII among them: its reading is never given up.
+bool readsAsUtf8(const QString &serverName)
+{
+    return !isLatin1(serverName) || isUtf8(serverName.toLatin1());
+}
+
+} // namespace
+
+QString readableName(const QString &serverName)
+{
+    if (!isLatin1(serverName))
+        return serverName;
+    const QByteArray bytes = serverName.toLatin1();
+    return isUtf8(bytes) ? QString::fromUtf8(bytes) : TextCodec::fromCp1251(bytes);
+}
+
+QStringList localNames(const QStringList &serverNames, Qt::CaseSensitivity cs)
+{
+    const int count = serverNames.size();
+    QStringList names;
+    names.reserve(count);
+    for (const QString &name : serverNames)
+        names << readableName(name);
+    // Whether another name of the listing has the same text in `texts` as name i.
+    const auto metElsewhere = [&](const QStringList &texts, int i) {
+        for (int j = 0; j < count; ++j) {
+            if (j != i && texts.at(j).compare(texts.at(i), cs) == 0)
+                return true;
+        }
+        return false;
+    };
+    // Decided on the whole listing at each step, so that the order of the names changes nothing.
+    QStringList kept = names;
+    for (int i = 0; i < count; ++i) {
+        if (!readsAsUtf8(serverNames.at(i)) && metElsewhere(names, i))
+            kept[i] = serverNames.at(i);
+    }
+    QStringList locals = kept;
+    for (int i = 0; i < count; ++i) {
+        const bool unsafe = !isSafeName(serverNames.at(i)) || !isSafeName(kept.at(i));
+        if (unsafe || (!readsAsUtf8(serverNames.at(i)) && metElsewhere(kept, i)))
+            locals[i].clear();
+    }
+    return locals;
+}
+
 bool isImageName(const QString &name)
 {
     return (name.size() == 21 || name.size() == 27)

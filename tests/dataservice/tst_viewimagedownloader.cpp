@@ -7,7 +7,9 @@
 #include "settings.h"
 #include "testenv.h"
 #include "tmpfsmount.h"
+#include "textcodec.h"
 #include "viewimagedownloader.h"
+#include "viewimagerestore.h"
 
 #include <QDirIterator>
 #include <QSignalSpy>
@@ -135,6 +137,8 @@ private slots:
     void oddNamesAreMirroredWhole();
     void listingCutShortFailsTheWalk();
     void linkedSubjectIsMirrored();
+    void foldersBearTheServersNames_data();
+    void foldersBearTheServersNames();
 
 private:
     // `prepare` adds the server's faults before it starts.
@@ -1195,7 +1199,7 @@ void TestViewImageDownloader::oddNamesAreMirroredWhole_data()
 
 // An organization directory `name` beside a plain one, on a server that reads a LIST argument
 // as shell patterns and options, as pure-ftpd and vsftpd do: both are mirrored whole, the odd
-// name under the bytes the server gave (read as Latin-1 here).
+// name under the name its bytes spell in UTF-8.
 void TestViewImageDownloader::oddNamesAreMirroredWhole()
 {
     QFETCH(QByteArray, name);
@@ -1212,7 +1216,7 @@ void TestViewImageDownloader::oddNamesAreMirroredWhole()
         QVERIFY(server->writeFile(path + "/devices", signedFile("0103 cam\n")));
         for (const QString &picture : pictures)
             QVERIFY(server->writeFile(path + '/' + picture.toLatin1(), "jpeg"));
-        subjects << QString::fromLatin1(path);
+        subjects << QString::fromUtf8(path);
     }
 
     auto d = downloader(1);
@@ -1263,6 +1267,89 @@ void TestViewImageDownloader::linkedSubjectIsMirrored()
     for (const QString &path : subjects)
         QCOMPARE(jpgFiles(m_root + path), QStringList { picture });
     QVERIFY(!QFileInfo::exists(m_root + parent + "/file"));
+}
+
+void TestViewImageDownloader::foldersBearTheServersNames_data()
+{
+    QTest::addColumn<QByteArrayList>("organizations");   // as the server names them
+    QTest::addColumn<QStringList>("folders");            // as the mirror names them
+    const QByteArray gallery1251 = TextCodec::toCp1251(QString::fromUtf8("Галерея"));
+    QTest::newRow("UTF-8 and windows-1251")
+        << QByteArrayList { QByteArray("Организация"), gallery1251 }
+        << QStringList { QString::fromUtf8("Организация"), QString::fromUtf8("Галерея") };
+    // The same text in both code pages: the name in windows-1251 keeps the folder it has always
+    // had, its bytes read as Latin-1.
+    QTest::newRow("one text in both code pages")
+        << QByteArrayList { gallery1251, QByteArray("Галерея") }
+        << QStringList { QString::fromLatin1(gallery1251), QString::fromUtf8("Галерея") };
+}
+
+// Organizations and subjects named in UTF-8 and in windows-1251 on a server that passes the
+// names' bytes through: the local folders read as the names do, each holds its own pictures
+// only, a second walk fetches nothing again, and the register and its rebuild point at them.
+void TestViewImageDownloader::foldersBearTheServersNames()
+{
+    QFETCH(QByteArrayList, organizations);
+    QFETCH(QStringList, folders);
+    auto server = startServer();
+    QStringList subjects;   // local, below the image root
+    QByteArrayList serverPictures;
+    for (int i = 0; i < organizations.size(); ++i) {
+        const QByteArray org = organizations.at(i);
+        // The subject is named in its organization's code page.
+        const bool inUtf8 = QString::fromUtf8(org).toUtf8() == org;
+        const QByteArray subject = inUtf8 ? QByteArray("Вход") : TextCodec::toCp1251(QString::fromUtf8("Вход"));
+        QByteArray path = org;
+        for (int level = 0; level < kDirs.size(); ++level) {
+            if (level > 0)
+                path += '/' + (level == kDirs.size() - 1 ? subject : kDirs.at(level).toLatin1());
+            const QString levelName = ViewImageTree::structureLevels().at(level);
+            QVERIFY(server->writeFile(path + '/' + levelName.toLatin1(),
+                                      signedFile(TextCodec::toCp1251(QString::fromUtf8("Имя %1").arg(i)))));
+        }
+        QVERIFY(server->writeFile(path + "/devices", signedFile("0103 cam\n")));
+        serverPictures << path + '/' + listingName("DN", kToday, 10, i).toLatin1();
+        QVERIFY(server->writeFile(serverPictures.last(), "jpeg"));
+        subjects << folders.at(i) + "/cty/reg/town/obj/" + QString::fromUtf8("Вход");
+    }
+
+    auto d = downloader(1);
+    QVERIFY(d->downloadStructures());
+    QCOMPARE(d->transferFailures(), 0);
+    QStringList expectedFolders = folders;
+    expectedFolders.sort();
+    const auto localFolders = [this] {
+        QStringList found = QDir(m_root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        found.sort();
+        return found;
+    };
+    QCOMPARE(localFolders(), expectedFolders);
+    QStringList registered;
+    for (int i = 0; i < subjects.size(); ++i) {
+        QCOMPARE(jpgFiles(m_root + subjects.at(i)), QStringList { listingName("DN", kToday, 10, i) });
+        registered << QDir::toNativeSeparators(m_root + subjects.at(i));
+    }
+    registered.sort();
+    const auto registerNow = [] {
+        QStringList dirs = Settings::instance()->dirList();
+        dirs.sort();
+        return dirs;
+    };
+    QCOMPARE(registerNow(), registered);
+
+    // The server's pictures change, their names and sizes stay: the mirror keeps its copies.
+    for (const QByteArray &picture : qAsConst(serverPictures))
+        QVERIFY(server->writeFile(picture, "JPEG"));
+    auto again = downloader(1);
+    QVERIFY(again->downloadStructures());
+    QCOMPARE(localFolders(), expectedFolders);
+    for (int i = 0; i < subjects.size(); ++i)
+        QCOMPARE(readRaw(m_root + subjects.at(i) + "/" + listingName("DN", kToday, 10, i)), QByteArray("jpeg"));
+    QCOMPARE(registerNow(), registered);
+
+    // The rebuild of the register from the disk finds the same folders.
+    ViewImageRestore().restore(m_root);
+    QCOMPARE(registerNow(), registered);
 }
 
 void TestViewImageDownloader::missingFilesFailNoWalk_data()
