@@ -97,6 +97,7 @@ private slots:
     void logFilesInOrder();
     void camerasWithAndWithoutSchedule();
 
+    void exceptionSubjectUntouched_data();
     void exceptionSubjectUntouched();
     void missingLevelNameFileDropsDirectory();
     void presentPicturesAreSkipped();
@@ -529,20 +530,42 @@ void TestViewImageDownloader::camerasWithAndWithoutSchedule()
     QCOMPARE(Settings::instance()->dirList().size(), 2);
 }
 
+void TestViewImageDownloader::exceptionSubjectUntouched_data()
+{
+    QTest::addColumn<QByteArray>("tag");   // in the organizations' names as the server has them
+    QTest::addColumn<QString>("readTag");  // the same as the local folders read
+    QTest::newRow("ASCII") << QByteArray("x") << QString("x");
+    QTest::newRow("UTF-8") << QByteArray("Вход") << QString::fromUtf8("Вход");
+    QTest::newRow("windows-1251") << TextCodec::toCp1251(QString::fromUtf8("Вход")) << QString::fromUtf8("Вход");
+}
+
+// The exception list holds local folders: a subject is skipped by its folder as its name reads.
 void TestViewImageDownloader::exceptionSubjectUntouched()
 {
+    QFETCH(QByteArray, tag);
+    QFETCH(QString, readTag);
     auto server = startServer();
-    const QString skipped = serverSubject(*server, "1");
-    const QString walked = serverSubject(*server, "2");
+    const auto write = [&server](const QString &path, const QByteArray &bytes) {
+        return server->writeFile(path.toLatin1(), bytes);
+    };
+    const QString skipped = serverSubject(write, QString::fromLatin1(tag + "1"), "0103 cam\n");
+    const QString walked = serverSubject(write, QString::fromLatin1(tag + "2"), "0103 cam\n");
     for (const QString &subject : { skipped, walked })
-        QVERIFY(server->writeFile(subject + "/" + listingName("DN", kToday, 9, 0), "jpeg"));
-    Settings::instance()->setExceptionDirList({ QDir::toNativeSeparators(m_root + skipped) });
+        QVERIFY(write(subject + "/" + listingName("DN", kToday, 9, 0), "jpeg"));
+    const QString localSkipped = QString(skipped).replace(QString::fromLatin1(tag), readTag);
+    const QString localWalked = QString(walked).replace(QString::fromLatin1(tag), readTag);
+    Settings::instance()->setExceptionDirList({ QDir::toNativeSeparators(m_root + localSkipped) });
     auto d = downloader(1);
     QVERIFY(d->downloadStructures());
     Settings::instance()->setExceptionDirList(QStringList(QString()));
-    QVERIFY(!QFileInfo::exists(m_root + skipped));
-    QVERIFY(QFileInfo(m_root + skipped.section(QLatin1Char('/'), 0, -2)).isDir());   // its object is mirrored
-    QCOMPARE(jpgFiles(m_root + walked).size(), 1);
+    QVERIFY(!QFileInfo::exists(m_root + localSkipped));
+    QVERIFY(QFileInfo(m_root + localSkipped.section(QLatin1Char('/'), 0, -2)).isDir());   // its object is mirrored
+    QCOMPARE(jpgFiles(m_root + localWalked).size(), 1);
+    QDirIterator pictures(m_root, { "*.jpg" }, QDir::Files, QDirIterator::Subdirectories);
+    int count = 0;
+    for (; pictures.hasNext(); pictures.next())
+        ++count;
+    QCOMPARE(count, 1);
 }
 
 void TestViewImageDownloader::missingLevelNameFileDropsDirectory()
@@ -1272,8 +1295,9 @@ void TestViewImageDownloader::linkedSubjectIsMirrored()
 void TestViewImageDownloader::foldersBearTheServersNames_data()
 {
     QTest::addColumn<QByteArrayList>("organizations");   // as the server names them
-    QTest::addColumn<QStringList>("folders");            // as the mirror names them
+    QTest::addColumn<QStringList>("folders");            // as the mirror names them; empty: none
     const QByteArray gallery1251 = TextCodec::toCp1251(QString::fromUtf8("Галерея"));
+    const QString galleryLatin1 = QString::fromLatin1(gallery1251);
     QTest::newRow("UTF-8 and windows-1251")
         << QByteArrayList { QByteArray("Организация"), gallery1251 }
         << QStringList { QString::fromUtf8("Организация"), QString::fromUtf8("Галерея") };
@@ -1281,7 +1305,12 @@ void TestViewImageDownloader::foldersBearTheServersNames_data()
     // had, its bytes read as Latin-1.
     QTest::newRow("one text in both code pages")
         << QByteArrayList { gallery1251, QByteArray("Галерея") }
-        << QStringList { QString::fromLatin1(gallery1251), QString::fromUtf8("Галерея") };
+        << QStringList { galleryLatin1, QString::fromUtf8("Галерея") };
+    // A third name reads as those bytes: the name in windows-1251 has no folder of its own and
+    // is left out, and the walk fails.
+    QTest::newRow("one text in both code pages and the kept bytes in UTF-8")
+        << QByteArrayList { gallery1251, QByteArray("Галерея"), galleryLatin1.toUtf8() }
+        << QStringList { QString(), QString::fromUtf8("Галерея"), galleryLatin1 };
 }
 
 // Organizations and subjects named in UTF-8 and in windows-1251 on a server that passes the
@@ -1310,13 +1339,15 @@ void TestViewImageDownloader::foldersBearTheServersNames()
         QVERIFY(server->writeFile(path + "/devices", signedFile("0103 cam\n")));
         serverPictures << path + '/' + listingName("DN", kToday, 10, i).toLatin1();
         QVERIFY(server->writeFile(serverPictures.last(), "jpeg"));
-        subjects << folders.at(i) + "/cty/reg/town/obj/" + QString::fromUtf8("Вход");
+        subjects << (folders.at(i).isEmpty() ? QString() : folders.at(i) + "/cty/reg/town/obj/" + QString::fromUtf8("Вход"));
     }
+    const int leftOut = folders.count(QString());
 
     auto d = downloader(1);
-    QVERIFY(d->downloadStructures());
-    QCOMPARE(d->transferFailures(), 0);
+    QCOMPARE(d->downloadStructures(), leftOut == 0);
+    QCOMPARE(d->transferFailures(), leftOut);
     QStringList expectedFolders = folders;
+    expectedFolders.removeAll(QString());
     expectedFolders.sort();
     const auto localFolders = [this] {
         QStringList found = QDir(m_root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -1326,6 +1357,8 @@ void TestViewImageDownloader::foldersBearTheServersNames()
     QCOMPARE(localFolders(), expectedFolders);
     QStringList registered;
     for (int i = 0; i < subjects.size(); ++i) {
+        if (subjects.at(i).isEmpty())
+            continue;
         QCOMPARE(jpgFiles(m_root + subjects.at(i)), QStringList { listingName("DN", kToday, 10, i) });
         registered << QDir::toNativeSeparators(m_root + subjects.at(i));
     }
@@ -1341,10 +1374,12 @@ void TestViewImageDownloader::foldersBearTheServersNames()
     for (const QByteArray &picture : qAsConst(serverPictures))
         QVERIFY(server->writeFile(picture, "JPEG"));
     auto again = downloader(1);
-    QVERIFY(again->downloadStructures());
+    QCOMPARE(again->downloadStructures(), leftOut == 0);
     QCOMPARE(localFolders(), expectedFolders);
-    for (int i = 0; i < subjects.size(); ++i)
-        QCOMPARE(readRaw(m_root + subjects.at(i) + "/" + listingName("DN", kToday, 10, i)), QByteArray("jpeg"));
+    for (int i = 0; i < subjects.size(); ++i) {
+        if (!subjects.at(i).isEmpty())
+            QCOMPARE(readRaw(m_root + subjects.at(i) + "/" + listingName("DN", kToday, 10, i)), QByteArray("jpeg"));
+    }
     QCOMPARE(registerNow(), registered);
 
     // The rebuild of the register from the disk finds the same folders.
