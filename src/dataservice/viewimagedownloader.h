@@ -24,7 +24,9 @@ class Settings;
 // camera, the pictures its schedule promises or, without a usable schedule, the pictures the
 // server lists, all within the download range; pictures already in the mirror cost no
 // command. Every subject directory that holds pictures is registered for the viewer
-// (sendPath). Names from the server never leave the image root, and a failed transfer never
+// (sendPath). Local folders and files bear the server's names as a person reads them
+// (ViewImageTree::localNames), while the commands send each name's bytes as the server listed
+// them. Names from the server never leave the image root, and a failed transfer never
 // changes a file of the mirror. A file or directory that cannot be written locally (a full or
 // read-only disk) leaves nothing half written and makes the walk fail; the walk still goes on
 // with the rest of the tree. A listing or a download that failed or timed out makes the walk

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QVector>
 
 namespace ViewImageTree {
 
@@ -76,47 +78,72 @@ bool isUtf8(const QByteArray &bytes)
     return QString::fromUtf8(bytes).toUtf8() == bytes;
 }
 
-// A listed name that reads as UTF-8, ASCII among them: its reading is never given up.
-bool readsAsUtf8(const QString &serverName)
+struct Reading
 {
-    return !isLatin1(serverName) || isUtf8(serverName.toLatin1());
+    QString text;
+    bool utf8 = true; // read as UTF-8 (ASCII among it) or text already: never given up
+};
+
+Reading read(const QString &serverName)
+{
+    if (!isLatin1(serverName))
+        return { serverName, true };
+    const QByteArray bytes = serverName.toLatin1();
+    if (isUtf8(bytes))
+        return { QString::fromUtf8(bytes), true };
+    return { TextCodec::fromCp1251(bytes), false };
 }
+
+// How often each text occurs, compared with `cs`.
+class TextCounts
+{
+public:
+    explicit TextCounts(Qt::CaseSensitivity cs) : m_cs(cs) {}
+    void add(const QString &text) { ++m_counts[key(text)]; }
+    bool isShared(const QString &text) const { return m_counts.value(key(text)) > 1; }
+
+private:
+    QString key(const QString &text) const { return m_cs == Qt::CaseSensitive ? text : text.toCaseFolded(); }
+    Qt::CaseSensitivity m_cs;
+    QHash<QString, int> m_counts;
+};
 
 } // namespace
 
 QString readableName(const QString &serverName)
 {
-    if (!isLatin1(serverName))
-        return serverName;
-    const QByteArray bytes = serverName.toLatin1();
-    return isUtf8(bytes) ? QString::fromUtf8(bytes) : TextCodec::fromCp1251(bytes);
+    return read(serverName).text;
 }
 
 QStringList localNames(const QStringList &serverNames, Qt::CaseSensitivity cs)
 {
-    const int count = serverNames.size();
-    QStringList names;
-    names.reserve(count);
-    for (const QString &name : serverNames)
-        names << readableName(name);
-    // Whether another name of the listing has the same text in `texts` as name i.
-    const auto metElsewhere = [&](const QStringList &texts, int i) {
-        for (int j = 0; j < count; ++j) {
-            if (j != i && texts.at(j).compare(texts.at(i), cs) == 0)
-                return true;
+    QVector<Reading> readings;
+    readings.reserve(serverNames.size());
+    bool allUtf8 = true;
+    for (const QString &name : serverNames) {
+        readings << read(name);
+        allUtf8 = allUtf8 && readings.last().utf8;
+    }
+    // Each step is decided on the whole listing, so the order of the names changes nothing.
+    QStringList kept;
+    kept.reserve(serverNames.size());
+    for (const Reading &reading : qAsConst(readings))
+        kept << reading.text;
+    TextCounts keptCounts(cs);
+    if (!allUtf8) {
+        TextCounts readCounts(cs);
+        for (const QString &text : qAsConst(kept))
+            readCounts.add(text);
+        for (int i = 0; i < kept.size(); ++i) {
+            if (!readings.at(i).utf8 && readCounts.isShared(kept.at(i)))
+                kept[i] = serverNames.at(i);
+            keptCounts.add(kept.at(i));
         }
-        return false;
-    };
-    // Decided on the whole listing at each step, so that the order of the names changes nothing.
-    QStringList kept = names;
-    for (int i = 0; i < count; ++i) {
-        if (!readsAsUtf8(serverNames.at(i)) && metElsewhere(names, i))
-            kept[i] = serverNames.at(i);
     }
     QStringList locals = kept;
-    for (int i = 0; i < count; ++i) {
-        const bool unsafe = !isSafeName(serverNames.at(i)) || !isSafeName(kept.at(i));
-        if (unsafe || (!readsAsUtf8(serverNames.at(i)) && metElsewhere(kept, i)))
+    for (int i = 0; i < locals.size(); ++i) {
+        const bool shared = !readings.at(i).utf8 && keptCounts.isShared(kept.at(i));
+        if (shared || !isSafeName(serverNames.at(i)) || !isSafeName(kept.at(i)))
             locals[i].clear();
     }
     return locals;
