@@ -78,22 +78,6 @@ bool isUtf8(const QByteArray &bytes)
     return QString::fromUtf8(bytes).toUtf8() == bytes;
 }
 
-struct Reading
-{
-    QString text;
-    bool utf8 = true; // read as UTF-8 (ASCII among it) or text already: never given up
-};
-
-Reading read(const QString &serverName)
-{
-    if (!isLatin1(serverName))
-        return { serverName, true };
-    const QByteArray bytes = serverName.toLatin1();
-    if (isUtf8(bytes))
-        return { QString::fromUtf8(bytes), true };
-    return { TextCodec::fromCp1251(bytes), false };
-}
-
 // How often each text occurs, compared with `cs`.
 class TextCounts
 {
@@ -112,38 +96,36 @@ private:
 
 QString readableName(const QString &serverName)
 {
-    return read(serverName).text;
+    if (!isLatin1(serverName))
+        return serverName;
+    const QByteArray bytes = serverName.toLatin1();
+    return isUtf8(bytes) ? QString::fromUtf8(bytes) : TextCodec::fromCp1251(bytes);
 }
 
 QStringList localNames(const QStringList &serverNames, Qt::CaseSensitivity cs)
 {
-    QVector<Reading> readings;
-    readings.reserve(serverNames.size());
-    bool allUtf8 = true;
-    for (const QString &name : serverNames) {
-        readings << read(name);
-        allUtf8 = allUtf8 && readings.last().utf8;
-    }
     // Each step is decided on the whole listing, so the order of the names changes nothing.
-    QStringList kept;
-    kept.reserve(serverNames.size());
-    for (const Reading &reading : qAsConst(readings))
-        kept << reading.text;
-    TextCounts keptCounts(cs);
-    if (!allUtf8) {
-        TextCounts readCounts(cs);
-        for (const QString &text : qAsConst(kept))
-            readCounts.add(text);
-        for (int i = 0; i < kept.size(); ++i) {
-            if (!readings.at(i).utf8 && readCounts.isShared(kept.at(i)))
-                kept[i] = serverNames.at(i);
-            keptCounts.add(kept.at(i));
-        }
+    QStringList locals;
+    locals.reserve(serverNames.size());
+    TextCounts readings(cs);
+    for (const QString &name : serverNames) {
+        locals << readableName(name);
+        readings.add(locals.last());
     }
-    QStringList locals = kept;
+    // Names that meet in their reading all keep their bytes: none takes over a folder that
+    // another one had before the two came to be listed together.
+    QVector<bool> keepsBytes(serverNames.size(), false);
+    TextCounts chosen(cs);
     for (int i = 0; i < locals.size(); ++i) {
-        const bool shared = !readings.at(i).utf8 && keptCounts.isShared(kept.at(i));
-        if (shared || !isSafeName(serverNames.at(i)) || !isSafeName(kept.at(i)))
+        if (readings.isShared(locals.at(i)) && locals.at(i) != serverNames.at(i)) {
+            keepsBytes[i] = true;
+            locals[i] = serverNames.at(i);
+        }
+        chosen.add(locals.at(i));
+    }
+    for (int i = 0; i < locals.size(); ++i) {
+        const bool stillShared = keepsBytes.at(i) && chosen.isShared(locals.at(i));
+        if (stillShared || !isSafeName(serverNames.at(i)) || !isSafeName(locals.at(i)))
             locals[i].clear();
     }
     return locals;

@@ -47,11 +47,11 @@ bool isSafeName(const QString &name);
 QString readableName(const QString &serverName);
 
 // The local names of the names of one listing, in their order, compared with `cs` as the disk
-// compares them. Each is its readable name, so that no two names share a folder: a name in
-// UTF-8 always reads so; another name whose reading another name of the listing has too keeps
-// its bytes as listed (read as Latin-1, the name the mirror has always given it); one that then
-// still meets another's name, and one that is no safe name either way, gets an empty text: it
-// has no place in the mirror.
+// compares them. Each is its readable name, unless other names of the listing read the same:
+// then each of them keeps its bytes as listed (read as Latin-1, the name the mirror gave all
+// names before), so that none takes over the folder of another. A name whose kept bytes still
+// meet another's name, and one that is no safe name, gets an empty text: it has no place in
+// the mirror.
 QStringList localNames(const QStringList &serverNames, Qt::CaseSensitivity cs);
 
 // A picture name the mirror counts: "DN_" or "TD_" at the start, ".jpg" at the end (case

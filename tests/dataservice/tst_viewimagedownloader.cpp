@@ -1298,19 +1298,20 @@ void TestViewImageDownloader::foldersBearTheServersNames_data()
     QTest::addColumn<QStringList>("folders");            // as the mirror names them; empty: none
     const QByteArray gallery1251 = TextCodec::toCp1251(QString::fromUtf8("Галерея"));
     const QString galleryLatin1 = QString::fromLatin1(gallery1251);
+    const QString galleryUtf8Latin1 = QString::fromLatin1(QByteArray("Галерея"));
     QTest::newRow("UTF-8 and windows-1251")
         << QByteArrayList { QByteArray("Организация"), gallery1251 }
         << QStringList { QString::fromUtf8("Организация"), QString::fromUtf8("Галерея") };
-    // The same text in both code pages: the name in windows-1251 keeps the folder it has always
-    // had, its bytes read as Latin-1.
+    // The same text in both code pages: both keep the folders they have always had, their bytes
+    // read as Latin-1.
     QTest::newRow("one text in both code pages")
         << QByteArrayList { gallery1251, QByteArray("Галерея") }
-        << QStringList { galleryLatin1, QString::fromUtf8("Галерея") };
-    // A third name reads as those bytes: the name in windows-1251 has no folder of its own and
-    // is left out, and the walk fails.
+        << QStringList { galleryLatin1, galleryUtf8Latin1 };
+    // A third name reads as the bytes of the name in windows-1251: that one has no folder of
+    // its own and is left out, and the walk fails.
     QTest::newRow("one text in both code pages and the kept bytes in UTF-8")
         << QByteArrayList { gallery1251, QByteArray("Галерея"), galleryLatin1.toUtf8() }
-        << QStringList { QString(), QString::fromUtf8("Галерея"), galleryLatin1 };
+        << QStringList { QString(), galleryUtf8Latin1, galleryLatin1 };
 }
 
 // Organizations and subjects named in UTF-8 and in windows-1251 on a server that passes the

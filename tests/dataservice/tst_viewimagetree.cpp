@@ -224,15 +224,19 @@ void TestViewImageTree::localNames_data()
     // Read as UTF-8 by the rule, though a counter may have meant "Рѕ".
     QTest::newRow("windows-1251 bytes that are valid UTF-8")
         << QByteArrayList { cp1251("Рѕ") } << false << QStringList { QString::fromUtf8("о") };
+    // Both keep their bytes, whichever was there first.
     QTest::newRow("one text in both code pages")
-        << QByteArrayList { utf8("Галерея"), cp1251("Галерея") } << false
-        << QStringList { gallery, listed(cp1251("Галерея")) };
+        << QByteArrayList { utf8("Галерея"), cp1251("Галерея"), "org" } << false
+        << QStringList { listed(utf8("Галерея")), listed(cp1251("Галерея")), "org" };
     QTest::newRow("one text in both code pages, the other order")
         << QByteArrayList { cp1251("Галерея"), utf8("Галерея") } << false
-        << QStringList { listed(cp1251("Галерея")), gallery };
+        << QStringList { listed(cp1251("Галерея")), listed(utf8("Галерея")) };
     QTest::newRow("texts that differ in case only, disk ignoring case")
         << QByteArrayList { utf8("Галерея"), cp1251("ГАЛЕРЕЯ") } << true
-        << QStringList { gallery, listed(cp1251("ГАЛЕРЕЯ")) };
+        << QStringList { listed(utf8("Галерея")), listed(cp1251("ГАЛЕРЕЯ")) };
+    // As before: ASCII names have no other reading to keep.
+    QTest::newRow("ASCII names that differ in case only, disk ignoring case")
+        << QByteArrayList { "Shop", "shop" } << true << QStringList { "Shop", "shop" };
     QTest::newRow("texts that differ in case only, disk minding case")
         << QByteArrayList { utf8("Галерея"), cp1251("ГАЛЕРЕЯ") } << false
         << QStringList { gallery, QString::fromUtf8("ГАЛЕРЕЯ") };
@@ -240,7 +244,7 @@ void TestViewImageTree::localNames_data()
     // place, and neither other name gives its folder up.
     QTest::newRow("kept bytes that meet another reading")
         << QByteArrayList { utf8("Галерея"), cp1251("Галерея"), listed(cp1251("Галерея")).toUtf8() } << false
-        << QStringList { gallery, QString(), listed(cp1251("Галерея")) };
+        << QStringList { listed(utf8("Галерея")), QString(), listed(cp1251("Галерея")) };
     // Overlong forms of "/" and "." are no UTF-8: read in windows-1251 they are letters.
     QTest::newRow("overlong slash") << QByteArrayList { "a\xc0\xaf" "b" } << false
                                     << QStringList { QString::fromUtf8("aАЇb") };
