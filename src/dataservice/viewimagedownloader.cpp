@@ -304,7 +304,28 @@ QStringList ViewImageDownloader::listDirectory(QString path)
             m_isError = true;
         }
     }
-    return m_listing;
+    return placeListing(path, m_listing);
+}
+
+QStringList ViewImageDownloader::placeListing(const QString &path, const QStringList &names)
+{
+    const QStringList locals = ViewImageTree::localNames(names, kPathCase);
+    QStringList placed;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString &name = names.at(i);
+        if (locals.at(i).isEmpty()) {
+            // It would meet another name's folder and mix their pictures.
+            transferFailed();
+            continue;
+        }
+        const QString remote = path.isEmpty() ? name : path + QLatin1Char('/') + name;
+        if (locals.at(i) == ViewImageTree::readableName(name))
+            m_localNames.remove(remote);
+        else
+            m_localNames.insert(remote, locals.at(i));
+        placed << name;
+    }
+    return placed;
 }
 
 void ViewImageDownloader::abortAll()
@@ -399,14 +420,28 @@ bool ViewImageDownloader::localPathFor(const QString &relative, QString *local) 
 {
     if (m_viewImageDir.isEmpty())
         return false;
+    QStringList names;
+    QString remote;
+    for (const QString &name : relative.split(QLatin1Char('/'))) {
+        remote = remote.isEmpty() ? name : remote + QLatin1Char('/') + name;
+        names << m_localNames.value(remote, ViewImageTree::readableName(name));
+        if (!ViewImageTree::isSafeName(name) || !ViewImageTree::isSafeName(names.last()))
+            return false;
+    }
     QString root = QDir::cleanPath(QDir::fromNativeSeparators(m_viewImageDir));
     if (!root.endsWith(QLatin1Char('/')))
         root += QLatin1Char('/');
-    const QString path = QDir::cleanPath(QDir::fromNativeSeparators(m_viewImageDir) + relative);
+    const QString path = QDir::cleanPath(QDir::fromNativeSeparators(m_viewImageDir) + names.join(QLatin1Char('/')));
     if (!path.startsWith(root, kPathCase) || path.size() <= root.size())
         return false;
     *local = path;
     return true;
+}
+
+QString ViewImageDownloader::localPath(const QString &relative) const
+{
+    QString local;
+    return localPathFor(relative, &local) ? local : QString();
 }
 
 bool ViewImageDownloader::makeLocalDir(QString path)
@@ -662,7 +697,7 @@ bool ViewImageDownloader::downloadDevices(QString path)
                 continue;
             const QString name = QStringLiteral("vdevice_") + ViewImageTree::cameraNumber(line);
             const bool accepted = downloadFile(path, name)
-                && readDeviceInfoFile(m_viewImageDir + path + QLatin1Char('/') + name);
+                && readDeviceInfoFile(localPath(path + QLatin1Char('/') + name));
             if (accepted) {
                 scheduled = true;
                 if (!downloadScheduledImages(path))
@@ -671,7 +706,7 @@ bool ViewImageDownloader::downloadDevices(QString path)
                 result = false;
             }
             if (m_imagesPresent)
-                registerImageDir(m_viewImageDir + path);
+                registerImageDir(localPath(path));
             // Without any schedule the listing has fetched every camera's pictures.
             if (!scheduled)
                 break;
@@ -687,11 +722,13 @@ bool ViewImageDownloader::downloadStructure(QString path, QString level)
     if (m_isAborted)
         return false;
 
-    // Directories whose download the user switched off in the viewer.
+    // Directories whose download the user switched off in the viewer, by their local names.
     const QString root = QDir::fromNativeSeparators(m_viewImageDir);
+    const QString local = localPath(path);
     for (const QString &entry : m_settings->exceptionDirList()) {
         const QString dir = QDir::fromNativeSeparators(entry);
-        if (!entry.isEmpty() && dir.startsWith(root, kPathCase) && dir.mid(root.size()) == path)
+        if (!entry.isEmpty() && dir.startsWith(root, kPathCase)
+            && QDir::cleanPath(root + dir.mid(root.size())) == local)
             return true;
     }
 
@@ -717,7 +754,7 @@ bool ViewImageDownloader::downloadStructure(QString path, QString level)
         if (m_isAborted)
             return false;
         if (downloadFile(path, QStringLiteral("devices"))
-            && readDevicesFile(m_viewImageDir + path + QStringLiteral("/devices")))
+            && readDevicesFile(localPath(path + QStringLiteral("/devices"))))
             downloadDevices(path);
         return stored();
     }

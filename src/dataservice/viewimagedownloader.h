@@ -24,7 +24,9 @@ class Settings;
 // camera, the pictures its schedule promises or, without a usable schedule, the pictures the
 // server lists, all within the download range; pictures already in the mirror cost no
 // command. Every subject directory that holds pictures is registered for the viewer
-// (sendPath). Names from the server never leave the image root, and a failed transfer never
+// (sendPath). Local folders and files bear the server's names as a person reads them
+// (ViewImageTree::localNames), while the commands send each name's bytes as the server listed
+// them. Names from the server never leave the image root, and a failed transfer never
 // changes a file of the mirror. A file or directory that cannot be written locally (a full or
 // read-only disk) leaves nothing half written and makes the walk fail; the walk still goes on
 // with the rest of the tree. A listing or a download that failed or timed out makes the walk
@@ -174,8 +176,14 @@ private:
     void storeFailed();
     // Notes a listing or download that failed or timed out: the walk fails.
     void transferFailed();
-    // The local path of a relative path; false when it would not lie below the image root.
+    // The local path of a relative path of the server: the image root and each name as the
+    // mirror names it (see ViewImageTree::localNames); false when a name is no safe name or the
+    // path would not lie below the image root. localPath gives an empty text then.
     bool localPathFor(const QString &relative, QString *local) const;
+    QString localPath(const QString &relative) const;
+    // The names of one listing of `path` that have a place in the mirror; those that would
+    // share one with another name are left out, and the walk fails.
+    QStringList placeListing(const QString &path, const QStringList &names);
     static bool isKeptName(const QString &name);
 
     Settings *m_settings = nullptr;
@@ -204,6 +212,9 @@ private:
     // Sizes of the pictures of the last image listing, by their remote path.
     QHash<QString, qint64> m_listedSizes;
     QString m_listingPath;
+    // Local names of listed names, by their relative path on the server, where they are not
+    // their readable names (ViewImageTree::localNames).
+    QHash<QString, QString> m_localNames;
     QString m_homeDir = QStringLiteral("/"); // the login folder, as the server named it
     QStringList m_deviceList;
     QDateTime m_beginDateTime;

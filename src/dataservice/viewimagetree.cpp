@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QVector>
 
 namespace ViewImageTree {
 
@@ -56,6 +58,77 @@ bool isSafeName(const QString &name)
 #endif
     }
     return true;
+}
+
+namespace {
+
+bool isLatin1(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() > 0xFF)
+            return false;
+    }
+    return true;
+}
+
+// Bytes that decode as UTF-8 and encode back to themselves: no stray, overlong or surrogate
+// sequence.
+bool isUtf8(const QByteArray &bytes)
+{
+    return QString::fromUtf8(bytes).toUtf8() == bytes;
+}
+
+// How often each text occurs, compared with `cs`.
+class TextCounts
+{
+public:
+    explicit TextCounts(Qt::CaseSensitivity cs) : m_cs(cs) {}
+    void add(const QString &text) { ++m_counts[key(text)]; }
+    bool isShared(const QString &text) const { return m_counts.value(key(text)) > 1; }
+
+private:
+    QString key(const QString &text) const { return m_cs == Qt::CaseSensitive ? text : text.toCaseFolded(); }
+    Qt::CaseSensitivity m_cs;
+    QHash<QString, int> m_counts;
+};
+
+} // namespace
+
+QString readableName(const QString &serverName)
+{
+    if (!isLatin1(serverName))
+        return serverName;
+    const QByteArray bytes = serverName.toLatin1();
+    return isUtf8(bytes) ? QString::fromUtf8(bytes) : TextCodec::fromCp1251(bytes);
+}
+
+QStringList localNames(const QStringList &serverNames, Qt::CaseSensitivity cs)
+{
+    // Each step is decided on the whole listing, so the order of the names changes nothing.
+    QStringList locals;
+    locals.reserve(serverNames.size());
+    TextCounts readings(cs);
+    for (const QString &name : serverNames) {
+        locals << readableName(name);
+        readings.add(locals.last());
+    }
+    // Names that meet in their reading all keep their bytes: none takes over a folder that
+    // another one had before the two came to be listed together.
+    QVector<bool> keepsBytes(serverNames.size(), false);
+    TextCounts chosen(cs);
+    for (int i = 0; i < locals.size(); ++i) {
+        if (readings.isShared(locals.at(i)) && locals.at(i) != serverNames.at(i)) {
+            keepsBytes[i] = true;
+            locals[i] = serverNames.at(i);
+        }
+        chosen.add(locals.at(i));
+    }
+    for (int i = 0; i < locals.size(); ++i) {
+        const bool stillShared = keepsBytes.at(i) && chosen.isShared(locals.at(i));
+        if (stillShared || !isSafeName(serverNames.at(i)) || !isSafeName(locals.at(i)))
+            locals[i].clear();
+    }
+    return locals;
 }
 
 bool isImageName(const QString &name)

@@ -35,8 +35,24 @@ bool readTextFile(const QString &path, QString *text);
 // part of a local path and of a command line: not empty, not "." or "..", without "/", "\"
 // and the control characters below 0x20 (zero, line ends, tab ...; on Windows also without
 // ":"). Every other character is allowed: names from a listing carry their bytes as Latin-1
-// characters, so a name in UTF-8 holds characters from 0x80 to 0x9F.
+// characters, so a name in UTF-8 holds characters from 0x80 to 0x9F, and a readable name (see
+// readableName) may hold any character.
 bool isSafeName(const QString &name);
+
+// A name from the server as a person reads it: a name carries the bytes the server listed as
+// Latin-1 characters (the commands send them back byte for byte); bytes that are valid UTF-8
+// read as UTF-8, any others as code page 1251, the counters' own. A name with characters
+// beyond Latin-1 is text already and stays as it is. Neither reading makes a "/", "\", "." or
+// control character of other bytes than that character's own.
+QString readableName(const QString &serverName);
+
+// The local names of the names of one listing, in their order, compared with `cs` as the disk
+// compares them. Each is its readable name, unless other names of the listing read the same:
+// then each of them keeps its bytes as listed (read as Latin-1, the name the mirror gave all
+// names before), so that none takes over the folder of another. A name whose kept bytes still
+// meet another's name, and one that is no safe name, gets an empty text: it has no place in
+// the mirror.
+QStringList localNames(const QStringList &serverNames, Qt::CaseSensitivity cs);
 
 // A picture name the mirror counts: "DN_" or "TD_" at the start, ".jpg" at the end (case
 // matters), 21 (scheduled name) or 27 (listing name) characters long.

@@ -7,7 +7,9 @@
 #include "settings.h"
 #include "testenv.h"
 #include "tmpfsmount.h"
+#include "textcodec.h"
 #include "viewimagedownloader.h"
+#include "viewimagerestore.h"
 
 #include <QDirIterator>
 #include <QSignalSpy>
@@ -95,6 +97,7 @@ private slots:
     void logFilesInOrder();
     void camerasWithAndWithoutSchedule();
 
+    void exceptionSubjectUntouched_data();
     void exceptionSubjectUntouched();
     void missingLevelNameFileDropsDirectory();
     void presentPicturesAreSkipped();
@@ -135,6 +138,8 @@ private slots:
     void oddNamesAreMirroredWhole();
     void listingCutShortFailsTheWalk();
     void linkedSubjectIsMirrored();
+    void foldersBearTheServersNames_data();
+    void foldersBearTheServersNames();
 
 private:
     // `prepare` adds the server's faults before it starts.
@@ -525,20 +530,42 @@ void TestViewImageDownloader::camerasWithAndWithoutSchedule()
     QCOMPARE(Settings::instance()->dirList().size(), 2);
 }
 
+void TestViewImageDownloader::exceptionSubjectUntouched_data()
+{
+    QTest::addColumn<QByteArray>("tag");   // in the organizations' names as the server has them
+    QTest::addColumn<QString>("readTag");  // the same as the local folders read
+    QTest::newRow("ASCII") << QByteArray("x") << QString("x");
+    QTest::newRow("UTF-8") << QByteArray("Вход") << QString::fromUtf8("Вход");
+    QTest::newRow("windows-1251") << TextCodec::toCp1251(QString::fromUtf8("Вход")) << QString::fromUtf8("Вход");
+}
+
+// The exception list holds local folders: a subject is skipped by its folder as its name reads.
 void TestViewImageDownloader::exceptionSubjectUntouched()
 {
+    QFETCH(QByteArray, tag);
+    QFETCH(QString, readTag);
     auto server = startServer();
-    const QString skipped = serverSubject(*server, "1");
-    const QString walked = serverSubject(*server, "2");
+    const auto write = [&server](const QString &path, const QByteArray &bytes) {
+        return server->writeFile(path.toLatin1(), bytes);
+    };
+    const QString skipped = serverSubject(write, QString::fromLatin1(tag + "1"), "0103 cam\n");
+    const QString walked = serverSubject(write, QString::fromLatin1(tag + "2"), "0103 cam\n");
     for (const QString &subject : { skipped, walked })
-        QVERIFY(server->writeFile(subject + "/" + listingName("DN", kToday, 9, 0), "jpeg"));
-    Settings::instance()->setExceptionDirList({ QDir::toNativeSeparators(m_root + skipped) });
+        QVERIFY(write(subject + "/" + listingName("DN", kToday, 9, 0), "jpeg"));
+    const QString localSkipped = QString(skipped).replace(QString::fromLatin1(tag), readTag);
+    const QString localWalked = QString(walked).replace(QString::fromLatin1(tag), readTag);
+    Settings::instance()->setExceptionDirList({ QDir::toNativeSeparators(m_root + localSkipped) });
     auto d = downloader(1);
     QVERIFY(d->downloadStructures());
     Settings::instance()->setExceptionDirList(QStringList(QString()));
-    QVERIFY(!QFileInfo::exists(m_root + skipped));
-    QVERIFY(QFileInfo(m_root + skipped.section(QLatin1Char('/'), 0, -2)).isDir());   // its object is mirrored
-    QCOMPARE(jpgFiles(m_root + walked).size(), 1);
+    QVERIFY(!QFileInfo::exists(m_root + localSkipped));
+    QVERIFY(QFileInfo(m_root + localSkipped.section(QLatin1Char('/'), 0, -2)).isDir());   // its object is mirrored
+    QCOMPARE(jpgFiles(m_root + localWalked).size(), 1);
+    QDirIterator pictures(m_root, { "*.jpg" }, QDir::Files, QDirIterator::Subdirectories);
+    int count = 0;
+    for (; pictures.hasNext(); pictures.next())
+        ++count;
+    QCOMPARE(count, 1);
 }
 
 void TestViewImageDownloader::missingLevelNameFileDropsDirectory()
@@ -1195,7 +1222,7 @@ void TestViewImageDownloader::oddNamesAreMirroredWhole_data()
 
 // An organization directory `name` beside a plain one, on a server that reads a LIST argument
 // as shell patterns and options, as pure-ftpd and vsftpd do: both are mirrored whole, the odd
-// name under the bytes the server gave (read as Latin-1 here).
+// name under the name its bytes spell in UTF-8.
 void TestViewImageDownloader::oddNamesAreMirroredWhole()
 {
     QFETCH(QByteArray, name);
@@ -1212,7 +1239,7 @@ void TestViewImageDownloader::oddNamesAreMirroredWhole()
         QVERIFY(server->writeFile(path + "/devices", signedFile("0103 cam\n")));
         for (const QString &picture : pictures)
             QVERIFY(server->writeFile(path + '/' + picture.toLatin1(), "jpeg"));
-        subjects << QString::fromLatin1(path);
+        subjects << QString::fromUtf8(path);
     }
 
     auto d = downloader(1);
@@ -1263,6 +1290,102 @@ void TestViewImageDownloader::linkedSubjectIsMirrored()
     for (const QString &path : subjects)
         QCOMPARE(jpgFiles(m_root + path), QStringList { picture });
     QVERIFY(!QFileInfo::exists(m_root + parent + "/file"));
+}
+
+void TestViewImageDownloader::foldersBearTheServersNames_data()
+{
+    QTest::addColumn<QByteArrayList>("organizations");   // as the server names them
+    QTest::addColumn<QStringList>("folders");            // as the mirror names them; empty: none
+    const QByteArray gallery1251 = TextCodec::toCp1251(QString::fromUtf8("Галерея"));
+    const QString galleryLatin1 = QString::fromLatin1(gallery1251);
+    const QString galleryUtf8Latin1 = QString::fromLatin1(QByteArray("Галерея"));
+    QTest::newRow("UTF-8 and windows-1251")
+        << QByteArrayList { QByteArray("Организация"), gallery1251 }
+        << QStringList { QString::fromUtf8("Организация"), QString::fromUtf8("Галерея") };
+    // The same text in both code pages: both keep the folders they have always had, their bytes
+    // read as Latin-1.
+    QTest::newRow("one text in both code pages")
+        << QByteArrayList { gallery1251, QByteArray("Галерея") }
+        << QStringList { galleryLatin1, galleryUtf8Latin1 };
+    // A third name reads as the bytes of the name in windows-1251: that one has no folder of
+    // its own and is left out, and the walk fails.
+    QTest::newRow("one text in both code pages and the kept bytes in UTF-8")
+        << QByteArrayList { gallery1251, QByteArray("Галерея"), galleryLatin1.toUtf8() }
+        << QStringList { QString(), galleryUtf8Latin1, galleryLatin1 };
+}
+
+// Organizations and subjects named in UTF-8 and in windows-1251 on a server that passes the
+// names' bytes through: the local folders read as the names do, each holds its own pictures
+// only, a second walk fetches nothing again, and the register and its rebuild point at them.
+void TestViewImageDownloader::foldersBearTheServersNames()
+{
+    QFETCH(QByteArrayList, organizations);
+    QFETCH(QStringList, folders);
+    auto server = startServer();
+    QStringList subjects;   // local, below the image root
+    QByteArrayList serverPictures;
+    for (int i = 0; i < organizations.size(); ++i) {
+        const QByteArray org = organizations.at(i);
+        // The subject is named in its organization's code page.
+        const bool inUtf8 = QString::fromUtf8(org).toUtf8() == org;
+        const QByteArray subject = inUtf8 ? QByteArray("Вход") : TextCodec::toCp1251(QString::fromUtf8("Вход"));
+        QByteArray path = org;
+        for (int level = 0; level < kDirs.size(); ++level) {
+            if (level > 0)
+                path += '/' + (level == kDirs.size() - 1 ? subject : kDirs.at(level).toLatin1());
+            const QString levelName = ViewImageTree::structureLevels().at(level);
+            QVERIFY(server->writeFile(path + '/' + levelName.toLatin1(),
+                                      signedFile(TextCodec::toCp1251(QString::fromUtf8("Имя %1").arg(i)))));
+        }
+        QVERIFY(server->writeFile(path + "/devices", signedFile("0103 cam\n")));
+        serverPictures << path + '/' + listingName("DN", kToday, 10, i).toLatin1();
+        QVERIFY(server->writeFile(serverPictures.last(), "jpeg"));
+        subjects << (folders.at(i).isEmpty() ? QString() : folders.at(i) + "/cty/reg/town/obj/" + QString::fromUtf8("Вход"));
+    }
+    const int leftOut = folders.count(QString());
+
+    auto d = downloader(1);
+    QCOMPARE(d->downloadStructures(), leftOut == 0);
+    QCOMPARE(d->transferFailures(), leftOut);
+    QStringList expectedFolders = folders;
+    expectedFolders.removeAll(QString());
+    expectedFolders.sort();
+    const auto localFolders = [this] {
+        QStringList found = QDir(m_root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        found.sort();
+        return found;
+    };
+    QCOMPARE(localFolders(), expectedFolders);
+    QStringList registered;
+    for (int i = 0; i < subjects.size(); ++i) {
+        if (subjects.at(i).isEmpty())
+            continue;
+        QCOMPARE(jpgFiles(m_root + subjects.at(i)), QStringList { listingName("DN", kToday, 10, i) });
+        registered << QDir::toNativeSeparators(m_root + subjects.at(i));
+    }
+    registered.sort();
+    const auto registerNow = [] {
+        QStringList dirs = Settings::instance()->dirList();
+        dirs.sort();
+        return dirs;
+    };
+    QCOMPARE(registerNow(), registered);
+
+    // The server's pictures change, their names and sizes stay: the mirror keeps its copies.
+    for (const QByteArray &picture : qAsConst(serverPictures))
+        QVERIFY(server->writeFile(picture, "JPEG"));
+    auto again = downloader(1);
+    QCOMPARE(again->downloadStructures(), leftOut == 0);
+    QCOMPARE(localFolders(), expectedFolders);
+    for (int i = 0; i < subjects.size(); ++i) {
+        if (!subjects.at(i).isEmpty())
+            QCOMPARE(readRaw(m_root + subjects.at(i) + "/" + listingName("DN", kToday, 10, i)), QByteArray("jpeg"));
+    }
+    QCOMPARE(registerNow(), registered);
+
+    // The rebuild of the register from the disk finds the same folders.
+    ViewImageRestore().restore(m_root);
+    QCOMPARE(registerNow(), registered);
 }
 
 void TestViewImageDownloader::missingFilesFailNoWalk_data()

@@ -25,6 +25,8 @@ private slots:
     void schedule();
     void safeNames_data();
     void safeNames();
+    void localNames_data();
+    void localNames();
 
     void displayPath();
     void suffixRule_data();
@@ -187,6 +189,89 @@ void TestViewImageTree::safeNames()
 {
     QFETCH(QString, name);
     QTEST(ViewImageTree::isSafeName(name), "safe");
+}
+
+namespace {
+
+QByteArray utf8(const char *text)
+{
+    return QByteArray(text);
+}
+
+QByteArray cp1251(const char *text)
+{
+    return TextCodec::toCp1251(QString::fromUtf8(text));
+}
+
+// A listed name carries the bytes of the server's name as Latin-1 characters.
+QString listed(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes);
+}
+
+} // namespace
+
+void TestViewImageTree::localNames_data()
+{
+    QTest::addColumn<QByteArrayList>("listing");
+    QTest::addColumn<bool>("caseInsensitive");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString gallery = QString::fromUtf8("Галерея");
+    QTest::newRow("UTF-8, windows-1251 and ASCII side by side")
+        << QByteArrayList { utf8("Организация"), cp1251("Галерея"), "org 1" } << false
+        << QStringList { QString::fromUtf8("Организация"), gallery, "org 1" };
+    // Read as UTF-8 by the rule, though a counter may have meant "Рѕ".
+    QTest::newRow("windows-1251 bytes that are valid UTF-8")
+        << QByteArrayList { cp1251("Рѕ") } << false << QStringList { QString::fromUtf8("о") };
+    // Both keep their bytes, whichever was there first.
+    QTest::newRow("one text in both code pages")
+        << QByteArrayList { utf8("Галерея"), cp1251("Галерея"), "org" } << false
+        << QStringList { listed(utf8("Галерея")), listed(cp1251("Галерея")), "org" };
+    QTest::newRow("one text in both code pages, the other order")
+        << QByteArrayList { cp1251("Галерея"), utf8("Галерея") } << false
+        << QStringList { listed(cp1251("Галерея")), listed(utf8("Галерея")) };
+    QTest::newRow("texts that differ in case only, disk ignoring case")
+        << QByteArrayList { utf8("Галерея"), cp1251("ГАЛЕРЕЯ") } << true
+        << QStringList { listed(utf8("Галерея")), listed(cp1251("ГАЛЕРЕЯ")) };
+    // As before: ASCII names have no other reading to keep.
+    QTest::newRow("ASCII names that differ in case only, disk ignoring case")
+        << QByteArrayList { "Shop", "shop" } << true << QStringList { "Shop", "shop" };
+    QTest::newRow("texts that differ in case only, disk minding case")
+        << QByteArrayList { utf8("Галерея"), cp1251("ГАЛЕРЕЯ") } << false
+        << QStringList { gallery, QString::fromUtf8("ГАЛЕРЕЯ") };
+    // The windows-1251 name's bytes read as Latin-1 are the third name's reading: it has no
+    // place, and neither other name gives its folder up.
+    QTest::newRow("kept bytes that meet another reading")
+        << QByteArrayList { utf8("Галерея"), cp1251("Галерея"), listed(cp1251("Галерея")).toUtf8() } << false
+        << QStringList { listed(utf8("Галерея")), QString(), listed(cp1251("Галерея")) };
+    // Overlong forms of "/" and "." are no UTF-8: read in windows-1251 they are letters.
+    QTest::newRow("overlong slash") << QByteArrayList { "a\xc0\xaf" "b" } << false
+                                    << QStringList { QString::fromUtf8("aАЇb") };
+    QTest::newRow("overlong dot dot") << QByteArrayList { "\xc0\xae\xc0\xae" } << false
+                                      << QStringList { QString::fromUtf8("А®А®") };
+    QTest::newRow("division slash") << QByteArrayList { utf8("a∕b") } << false
+                                    << QStringList { QString::fromUtf8("a∕b") };
+    QTest::newRow("unsafe names have no place")
+        << QByteArrayList { "..", "a/b", "a\\b", "a\x01", "ok" } << false
+        << QStringList { QString(), QString(), QString(), QString(), "ok" };
+}
+
+// How the mirror names the folders of one listing locally.
+void TestViewImageTree::localNames()
+{
+    QFETCH(QByteArrayList, listing);
+    QFETCH(bool, caseInsensitive);
+    QFETCH(QStringList, expected);
+    QStringList names;
+    for (const QByteArray &bytes : listing)
+        names << listed(bytes);
+    const QStringList locals = ViewImageTree::localNames(names, caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    QCOMPARE(locals, expected);
+    for (int i = 0; i < names.size(); ++i) {
+        if (!locals.at(i).isEmpty())
+            QVERIFY2(ViewImageTree::isSafeName(locals.at(i)), qPrintable(locals.at(i)));
+    }
 }
 
 void TestViewImageTree::displayPath()
