@@ -1271,8 +1271,8 @@ void TestSyncWalk::refusalsByListedSizeKeepNothingElseOut()
     auto manager = newManager();
     QVERIFY(!manager->downloadFiles());
     QVERIFY(manager->isTransferFailed());
-    QCOMPARE(manager->ftpConnector()->oversizedReplies(), 0);
     QCOMPARE(logRecords(manager->dataBaseConnector()), 3 * 2);
+    QCOMPARE(manager->ftpConnector()->oversizedReplies(), 0);
 }
 
 void TestSyncWalk::tricklingListingCostsOneWait_data()

@@ -1384,11 +1384,11 @@ void TestViewImageDownloader::refusalsByListedSizeKeepNothingElseOut()
 
     auto d = downloader(1);
     QVERIFY(!d->downloadStructures());
+    QCOMPARE(jpgFiles(m_root + first), expected);
+    QCOMPARE(jpgFiles(m_root + second).size(), 4);
     QCOMPARE(d->transferFailures(), 2);
     QCOMPARE(d->oversizedReplies(), 0);
     QCOMPARE(d->connectionCount(), 1);
-    QCOMPARE(jpgFiles(m_root + first), expected);
-    QCOMPARE(jpgFiles(m_root + second).size(), 4);
 }
 
 QTEST_GUILESS_MAIN(TestViewImageDownloader)
