@@ -346,6 +346,7 @@ void FtpClient::startNextCommand()
     m_transferReplyCode = 0;
     m_lastReplyCode = 0;
     m_lastFileNotFound = false;
+    m_commandReceived = 0;
     m_step = Idle;
 
     const int id = m_queue.first().id;
@@ -408,7 +409,7 @@ void FtpClient::startNextCommand()
     }
     if (c.type == Get && c.maxSize >= 0 && c.expectedSize > c.maxSize) {
         // Listed larger than its ceiling: not even asked for.
-        finishCommand(true, QStringLiteral("File larger than %1 bytes").arg(c.maxSize), ReplyTooLarge);
+        finishCommand(true, QStringLiteral("File larger than %1 bytes").arg(c.maxSize), ListedTooLarge);
         return;
     }
 
@@ -534,7 +535,7 @@ void FtpClient::controlReadyRead()
     QPointer<FtpClient> guard(this);
     while (guard && m_control && m_control->bytesAvailable() > 0) {
         const QByteArray bytes = m_control->read(kControlReadPiece);
-        m_received += bytes.size();
+        m_commandReceived += bytes.size();
         m_replyBuffer += bytes;
         noteHeld();
         handleReplies();
@@ -850,7 +851,7 @@ void FtpClient::readDataSocket()
         const QByteArray bytes = m_data->read(kReadPiece);
         if (bytes.isEmpty())
             return;
-        m_received += bytes.size();
+        m_commandReceived += bytes.size();
         const PendingCommand& c = m_queue.first();
         if (c.type == List) {
             m_transferred += bytes.size();
@@ -1018,4 +1019,19 @@ void FtpClient::closeDataSocket()
     disconnect(socket, nullptr, this, nullptr);
     socket->abort();
     socket->deleteLater();
+}
+
+// --- FtpCommandProgress ----------------------------------------------------------------------
+
+bool FtpCommandProgress::advanced(const FtpClient* client)
+{
+    const int id = client ? client->currentId() : 0;
+    if (id < m_firstId)
+        return false; // nothing runs, or a command before the wait's own
+    const qint64 bytes = client->commandBytesReceived();
+    if (id == m_seenId && bytes == m_seenBytes)
+        return false;
+    m_seenId = id;
+    m_seenBytes = bytes;
+    return true;
 }

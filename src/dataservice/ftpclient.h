@@ -49,7 +49,9 @@ class QTimer;
 // running command fails with the same error. A transfer that the client ended (past its
 // ceiling, or cut by its caller) whose final reply has not come CutReplyWait ms later gives the
 // session up as well: the connection is dropped, the command fails with its error and the
-// queue is dropped, so that nothing waits behind a reply that may never come.
+// queue is dropped, so that nothing waits behind a reply that may never come. A download that
+// its listing gives more bytes than its ceiling is not asked for at all: it fails at once with
+// ListedTooLarge, since nothing came past a ceiling and the server has shown no flood.
 //
 // What a failure means is told by the reply code, never by the reply's words: replyCode() is
 // the final reply that ended the last command, fileNotFound() the download that the server
@@ -62,7 +64,7 @@ public:
     Q_ENUM(State)
 
     enum Error { NoError = 0, UnknownError = 1, HostNotFound = 2, ConnectionRefused = 3, NotConnected = 4,
-                 ReplyTooLarge = 5 };
+                 ReplyTooLarge = 5, ListedTooLarge = 6 };
     Q_ENUM(Error)
 
     enum Command {
@@ -92,7 +94,9 @@ public:
     static constexpr int MaxListEntries = 1000000;
     // A real server never reaches a ceiling; one that has sent past them this many times in a
     // session floods whatever it is asked for, and its users give the session up rather than
-    // let every further file or listing cost them its ceiling.
+    // let every further file or listing cost them its ceiling. Only bytes that came past a
+    // ceiling count (ReplyTooLarge); a file refused for its listed size (ListedTooLarge) cost
+    // nothing.
     static constexpr int MaxOversizedReplies = 2;
     // How long the final reply of a transfer that the client ended may take before the session
     // is given up (ms). A server answers it as soon as it sees the data connection closed.
@@ -120,7 +124,8 @@ public:
     // they are dropped when the next command starts. With an expected size (from a listing),
     // a transfer that brings another number of bytes fails. A file of more than `maxSize`
     // bytes fails, at once when the expected size tells so, else as soon as the byte past the
-    // ceiling arrives.
+    // ceiling arrives. The former sends nothing and fails with ListedTooLarge, the latter
+    // with ReplyTooLarge.
     int get(const QString& file, QIODevice* device = nullptr, qint64 expectedSize = -1,
             qint64 maxSize = DefaultMaxFileSize);
     int put(const QByteArray& data, const QString& file);
@@ -149,9 +154,12 @@ public:
     // The most bytes held at once for the peer since construction: download, listing and
     // control reply bytes not yet handed on.
     qint64 peakHeld() const { return m_peakHeld; }
-    // Bytes received from the server since construction, on the control and data connections:
-    // a wait that looks at it tells a transfer that keeps arriving from a silent one.
-    qint64 bytesReceived() const { return m_received; }
+    // Bytes received from the server for the running command since it started, on the control
+    // and data connections (0 while none runs): a wait that looks at it tells a transfer that
+    // keeps arriving from a silent one.
+    qint64 commandBytesReceived() const { return m_running ? m_commandReceived : 0; }
+    // The id that the next queued command will get.
+    int nextId() const { return m_lastId + 1; }
 
     // The code of the final reply that ended the last finished command; 0 when it ended
     // without one (the client found the failure itself, or the command needed no reply).
@@ -279,7 +287,7 @@ private:
     int m_transferReplyCode = 0;     // final reply to its transfer line
     int m_lastReplyCode = 0;         // of the last finished command
     bool m_lastFileNotFound = false;
-    qint64 m_received = 0;
+    qint64 m_commandReceived = 0;    // by the running command
     QTimer* m_cutReplyTimer = nullptr;
 
     QByteArray m_replyBuffer;        // control bytes not yet forming a whole reply
@@ -291,4 +299,22 @@ private:
     State m_state = Unconnected;
     Error m_error = NoError;
     QString m_errorString;
+};
+
+// What a blocking wait has heard of the commands it waits for: the command `firstId` and those
+// queued after it. A command that runs before them (a transfer that an earlier wait gave up on
+// and whose end is still owed) is not theirs, and the bytes it still receives are no sign of
+// life of the wait's own commands. The start of one of them counts as news as well, so that a
+// command's silence is measured from its start, not from the end of what ran before it.
+class FtpCommandProgress
+{
+public:
+    explicit FtpCommandProgress(int firstId) : m_firstId(firstId) {}
+    // True when one of the commands started or received bytes since the last call.
+    bool advanced(const FtpClient* client);
+
+private:
+    int m_firstId;
+    int m_seenId = 0;
+    qint64 m_seenBytes = 0;
 };

@@ -71,12 +71,12 @@ bool FtpConnector::connectToHost()
         return false;
     }
 
-    m_sessionOversized = 0;
+    m_sessionPastCeiling = 0;
     m_givenUp = false;
     m_ftp = new FtpClient();
     connect(m_ftp, &FtpClient::done, this, &FtpConnector::done);
     connect(m_ftp, &FtpClient::listInfo, this, &FtpConnector::listInfo);
-    m_ftp->connectToHost(m_host, static_cast<quint16>(m_port));
+    m_waitFrom = m_ftp->connectToHost(m_host, static_cast<quint16>(m_port));
     m_ftp->login(m_login, m_password);
 
     waitForDone(m_timeout);
@@ -111,6 +111,8 @@ bool FtpConnector::beginCommand()
     m_done = false;
     m_error = true;
     m_fileNotFound = false;
+    // The command queued next is the first one the wait is for.
+    m_waitFrom = m_ftp->nextId();
     return true;
 }
 
@@ -170,15 +172,8 @@ QByteArray FtpConnector::get(const QString& file, bool* timedOut, qint64 expecte
     const bool ranOut = waitForDone(m_timeout * 4);
     if (timedOut)
         *timedOut = ranOut;
-    if (ranOut && m_ftp) {
-        // Left alone, the download would go on receiving while later commands wait behind it.
-        if (m_ftp->currentId() == id)
-            m_ftp->cutTransfer();
-        else
-            m_ftp->clearPendingCommands(); // still behind an earlier command: never sent
-        // A cut that ends the download at once reports it failed; the wait still ran out.
-        m_status = QLatin1String(TimeoutStatus);
-    }
+    if (ranOut)
+        endTimedOutTransfer(id);
     if (ranOut || !m_ftp)
         return QByteArray();
     // A failed transfer's bytes are a part at best: nothing of it reaches the caller.
@@ -194,10 +189,35 @@ QStringList FtpConnector::list(const QString& dir, bool* ok)
     if (!beginCommand())
         return QStringList();
     m_listId = m_ftp->list(dir);
-    waitForDone(m_timeout);
+    if (waitForDone(m_timeout))
+        endTimedOutTransfer(m_listId);
     if (ok)
         *ok = m_done && !m_error;
     return m_listing;
+}
+
+void FtpConnector::endTimedOutTransfer(int id)
+{
+    if (!m_ftp)
+        return;
+    // Left alone, the transfer would go on receiving while later commands wait behind it.
+    if (m_ftp->currentId() == id) {
+        // Still arriving when the longest wait ran out: past the ceiling of time, as a flood
+        // is past that of size.
+        if (m_waitedLongest)
+            notePastCeiling();
+        m_ftp->cutTransfer();
+    } else {
+        m_ftp->clearPendingCommands(); // still behind an earlier command: never sent
+    }
+    // A cut that ends the transfer at once reports it failed; the wait still ran out.
+    m_status = QLatin1String(TimeoutStatus);
+}
+
+void FtpConnector::notePastCeiling()
+{
+    if (++m_sessionPastCeiling >= FtpClient::MaxOversizedReplies)
+        m_givenUp = true;
 }
 
 bool FtpConnector::finishPending()
@@ -234,12 +254,10 @@ bool FtpConnector::waitForDone(int timeoutMs)
     QElapsedTimer whole;
     whole.start();
     const qint64 longest = qMax<qint64>(timeoutMs, qint64(m_timeout) * MaxWaitFactor);
-    qint64 received = m_ftp ? m_ftp->bytesReceived() : 0;
+    FtpCommandProgress progress(m_waitFrom);
     const auto ranOut = [&] {
-        if (m_ftp && m_ftp->bytesReceived() != received) {
-            received = m_ftp->bytesReceived();
+        if (progress.advanced(m_ftp))
             stopwatch.restart();
-        }
         return stopwatch.elapsed() >= timeoutMs || whole.elapsed() >= longest;
     };
     // Wakes the dispatcher while no event comes, so that the clock and the cancel flag
@@ -259,6 +277,7 @@ bool FtpConnector::waitForDone(int timeoutMs)
                 return false;
             }
             m_status = QLatin1String(TimeoutStatus);
+            m_waitedLongest = whole.elapsed() >= longest;
             return true;
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -284,10 +303,11 @@ void FtpConnector::done(bool error)
     } else {
         m_status = m_ftp ? m_ftp->errorString() : QStringLiteral("Unknown error");
         m_error = true;
+        // Only what came past a ceiling counts: a file refused for its listed size cost
+        // nothing and tells nothing of the server.
         if (m_ftp && m_ftp->error() == FtpClient::ReplyTooLarge) {
             ++m_oversizedReplies;
-            if (++m_sessionOversized >= FtpClient::MaxOversizedReplies)
-                m_givenUp = true;
+            notePastCeiling();
         }
     }
 }

@@ -15,31 +15,36 @@ class FtpClient;
 // Each call queues one command (connecting queues the connection and the login together)
 // and then waits in the calling thread, handling that thread's events, until the connection
 // reports its commands done, the wait runs out or cancel() is called. The wait measures
-// silence: every byte that arrives from the server starts it again, so a long listing or
-// download that keeps arriving is not ended by it. What keeps arriving is bounded by the
+// silence: every byte that arrives for its own command starts it again, so a long listing or
+// download that keeps arriving is not ended by it, while bytes that still come for an earlier
+// command (one whose wait ran out) do not count. What keeps arriving is bounded by the
 // ceilings below and by MaxWaitFactor: no wait lasts longer than that many time-outs (10
 // minutes with the default), so a server that trickles a byte now and then is ended as well.
-// Between events the wait
-// sleeps in the thread's event dispatcher; a short timer wakes it to look at the cancel flag
-// and the clock, so no processor time is burnt while the server is slow.
+// Between events the wait sleeps in the thread's event dispatcher; a short timer wakes it to
+// look at the cancel flag and the clock, so no processor time is burnt while the server is
+// slow.
 //
 // serverResponse() tells how the last wait ended: "all_right", the connection's error text
 // (such as "Login failed:\nLogin or password incorrect!"), or "timeout expired". A wait that
-// runs out or is cancelled does not stop the command: it stays queued, and the next command's
-// wait also covers what is left of it. Only a download that runs out of time is ended then: it
+// runs out or is cancelled does not stop the command: it stays queued, and the next command
+// runs once it has ended. Only a download or listing that runs out of time is ended then: it
 // receives nothing more and fails once the server has answered it, without taking the next
-// command with it.
+// command with it, so a transfer that trickles costs one wait, not one for every command
+// queued behind it.
 //
-// When the connection ended a download itself (past its ceiling, or when its wait ran out) and
+// When the connection ended a transfer itself (past its ceiling, or when its wait ran out) and
 // the server does not answer it within a short while, the connection gives the session up
 // (FtpClient::CutReplyWait): sessionLost() is then true and every further command fails at
 // once, rather than each waiting behind a reply that never comes.
 //
 // A download brings at most its ceiling (MaxFileSize unless the caller names one); a listing and
 // the server's replies are bounded by the connection (FtpClient). A reply past its ceiling fails
-// its command with nothing of it kept, and is counted (oversizedReplies). A server that sends
-// past a ceiling FtpClient::MaxOversizedReplies times in one session floods whatever it is asked
-// for: the session is given up then, as if the server had dropped it (sessionLost()).
+// its command with nothing of it kept, and is counted (oversizedReplies). A download or listing
+// that still keeps arriving when its longest wait runs out has gone past the ceiling of time in
+// the same way. A server that sends past a ceiling, of size or of time,
+// FtpClient::MaxOversizedReplies times in one session floods or trickles whatever it is asked
+// for: the session is given up then, as if the server had dropped it (sessionLost()). A download
+// refused for the size its listing gave is not asked for: it fails, but counts for neither.
 //
 // stateFTP(0) is emitted when a wait starts, stateFTP(1) when it ends because the connection
 // reported done. Used only by the thread that connected; cancel() may be called from any thread.
@@ -101,8 +106,8 @@ public:
     // One text per entry: the name, a backslash and the size in bytes, in the server's order.
     // A symbolic link's entry ends at the backslash: the size the server gives is the link's
     // own, not that of the file it points to.
-    // An empty dir lists the current directory. Entries of an earlier listing that timed out
-    // and is still under way are not mixed in.
+    // An empty dir lists the current directory. A listing whose wait runs out is ended as a
+    // download is; entries of an earlier listing still under way are not mixed in.
     // *ok tells a listing that the server completed (perhaps empty) from one that failed,
     // timed out or was cancelled; the latter gives what arrived before, usually nothing. A
     // listing that the server says it cut short is not complete either: it gives every entry
@@ -135,7 +140,8 @@ public:
     // ceilings: every further command fails at once.
     bool sessionLost() const;
 
-    // Commands that failed since construction because the server sent more than their ceiling.
+    // Commands that failed since construction because the server sent more than their ceiling
+    // (a download refused for its listed size is none of them).
     int oversizedReplies() const { return m_oversizedReplies; }
     // The most bytes that a connection of this client held at once for its server.
     qint64 peakHeld() const;
@@ -150,6 +156,12 @@ public slots:
 private:
     bool beginCommand();
     bool runPlainCommand();
+    // After the wait for the download or listing `id` ran out: ends it, or drops it when it is
+    // still queued behind an earlier command.
+    void endTimedOutTransfer(int id);
+    // Counts a transfer past a ceiling on this session; gives the session up at
+    // FtpClient::MaxOversizedReplies.
+    void notePastCeiling();
 
     FtpClient* m_ftp = nullptr;
     bool m_done = false;
@@ -162,11 +174,15 @@ private:
     quint32 m_port = 21;
     QStringList m_listing;
     int m_listId = 0; // the client's id of the listing whose entries are collected
+    int m_waitFrom = 0; // the client's id of the first command the wait is for
     int m_timeout = DefaultTimeout;
     int m_pollInterval = 50;
     QString m_status;
     int m_oversizedReplies = 0;
-    int m_sessionOversized = 0; // replies refused for their size on this session
+    // Transfers of this session that went past a ceiling: of size, or of time (still arriving
+    // when their longest wait ran out).
+    int m_sessionPastCeiling = 0;
     bool m_givenUp = false;     // the session reached FtpClient::MaxOversizedReplies
+    bool m_waitedLongest = false; // the last wait that ran out took the longest wait
     qint64 m_peakHeld = 0; // of the connections closed so far
 };

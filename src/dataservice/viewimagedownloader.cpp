@@ -152,7 +152,7 @@ bool ViewImageDownloader::connectToServer()
     ++m_connections;
     connect(m_ftp, &FtpClient::listInfo, this, &ViewImageDownloader::listInfo);
     connect(m_ftp, &FtpClient::done, this, &ViewImageDownloader::ftpDone);
-    m_ftp->connectToHost(m_host, static_cast<quint16>(m_port));
+    m_waitFrom = m_ftp->connectToHost(m_host, static_cast<quint16>(m_port));
     m_ftp->login(m_login, m_password);
     // Where the login put the walk: a listing enters its folder and comes back here.
     m_ftp->pwd();
@@ -196,19 +196,17 @@ bool ViewImageDownloader::waitForDone()
     if (m_isAborted)
         return false;
 
-    // The limit counts silence: every byte from the server starts it again, so a transfer that
-    // keeps arriving goes on, up to the longest wait.
+    // The limit counts silence: every byte from the server for the awaited commands starts it
+    // again, so a transfer that keeps arriving goes on, up to the longest wait.
     QElapsedTimer stopwatch;
     stopwatch.start();
     QElapsedTimer whole;
     whole.start();
     const qint64 longest = qint64(m_timeout) * MaxWaitFactor;
-    qint64 received = m_ftp ? m_ftp->bytesReceived() : 0;
+    FtpCommandProgress progress(m_waitFrom);
     const auto left = [&] {
-        if (m_ftp && m_ftp->bytesReceived() != received) {
-            received = m_ftp->bytesReceived();
+        if (progress.advanced(m_ftp))
             stopwatch.restart();
-        }
         return qMin(m_timeout - stopwatch.elapsed(), longest - whole.elapsed());
     };
     // Wakes the sleeping wait when the limit is reached; the connection's sockets, an abort
@@ -248,6 +246,7 @@ bool ViewImageDownloader::runCommand(const std::function<void()> &issue)
 {
     for (int attempt = 0;; ++attempt) {
         m_isDone = false;
+        m_waitFrom = m_ftp ? m_ftp->nextId() : 0;
         issue();
         const bool done = waitForDone();
         m_isDone = false;
@@ -370,6 +369,7 @@ void ViewImageDownloader::ftpDone(bool error)
         m_isError = false;
         return;
     }
+    // Only what came past a ceiling counts: a picture refused for its listed size cost nothing.
     if (m_ftp && m_ftp->error() == FtpClient::ReplyTooLarge
         && ++m_oversizedReplies >= FtpClient::MaxOversizedReplies) {
         // A server that floods what it is asked for would cost every further file its ceiling.

@@ -38,17 +38,20 @@ class Settings;
 //
 // Each FTP command is queued on the connection and followed by a wait that handles this
 // thread's events until the connection reports done, the wait limit (20 s of silence: every
-// byte received starts it again) passes, the wait as a whole has taken MaxWaitFactor times the
-// limit (10 minutes, so that a server that trickles is ended too) or the walk is aborted. After
-// a time-out the connection is rebuilt; the fourth time-out of a walk aborts
-// it, however many logins came in between, so a server whose data connections stay silent
-// holds a run for four waits at most. The second reply of a walk refused for its size aborts it
-// too (FtpClient::MaxOversizedReplies): a server that floods every file costs two, not one a file. A data connection that cannot be opened for a listing
-// aborts the walk at once. A session that the server drops is rebuilt once for the command
-// that found it gone; a second loss, or a failed login then, aborts the walk. A session that
-// the connection gave up because the server sent past a ceiling, or did not answer a transfer
-// ended for that (FtpClient::CutReplyWait), is rebuilt without running the command again. stateFTP(2) is emitted when a wait starts, stateFTP(3) when it
-// ends with the connection's done report and at every tenth file (with a short pause).
+// byte received for the awaited commands starts it again) passes, the wait as a whole has taken
+// MaxWaitFactor times the limit (10 minutes, so that a server that trickles is ended too) or the
+// walk is aborted. After a time-out the connection is rebuilt; the fourth time-out of a walk
+// aborts it, however many logins came in between, so a server whose data connections stay
+// silent holds a run for four waits at most. The second reply of a walk refused for its size
+// aborts it too (FtpClient::MaxOversizedReplies): a server that floods every file costs two, not
+// one a file. A picture refused for the size its listing gave was never sent and is not
+// counted. A data connection that cannot be opened for a listing aborts the walk at once. A
+// session that the server drops is rebuilt once for the command that found it gone; a second
+// loss, or a failed login then, aborts the walk. A session that the connection gave up because
+// the server sent past a ceiling, or did not answer a transfer ended for that
+// (FtpClient::CutReplyWait), is rebuilt without running the command again. stateFTP(2) is
+// emitted when a wait starts, stateFTP(3) when it ends with the connection's done report and at
+// every tenth file (with a short pause).
 //
 // Lives in the thread that created it. abortAll() and setParameters() may be called from any
 // thread: the abort flag is atomic, and the abort of the running command and the reload of
@@ -98,7 +101,7 @@ public:
     // Connections made so far (one per login attempt).
     int connectionCount() const { return m_connections; }
     // Files and listings refused since the walk started because the server sent more than
-    // their ceiling.
+    // their ceiling (a picture refused for its listed size is none of them).
     int oversizedReplies() const { return m_oversizedReplies; }
 
     // Start of the range for the current settings and clock.
@@ -223,4 +226,5 @@ private:
     std::function<QDateTime()> m_clock;
     int m_connections = 0;
     int m_oversizedReplies = 0;
+    int m_waitFrom = 0; // the connection's id of the first command the wait is for
 };

@@ -103,6 +103,7 @@ private slots:
     void unansweredCutGivesTheSessionUp();
     void missingFileIsToldByItsCode_data();
     void missingFileIsToldByItsCode();
+    void progressCountsOnlyTheWaitsOwnCommands();
 
 private:
     FtpTestServer m_server;
@@ -649,7 +650,8 @@ void TestFtpClient::replyPastItsCeilingFails()
     QVERIFY(waitDone(ftp));
     QCOMPARE(rec.events.last(), QStringLiteral("done error"));
     QCOMPARE(ftp.errorString(), errorText);
-    QCOMPARE(ftp.error(), FtpClient::ReplyTooLarge);
+    // Refused for its listed size, nothing came past the ceiling: the error tells the two apart.
+    QCOMPARE(ftp.error(), command == "get listed" ? FtpClient::ListedTooLarge : FtpClient::ReplyTooLarge);
     QCOMPARE(ftp.bytesAvailable(), qint64(0)); // nothing of it is kept
     QVERIFY2(ftp.peakHeld() <= held, qPrintable(QString::number(ftp.peakHeld())));
     QVERIFY(rec.entries.size() <= 1000);
@@ -883,6 +885,40 @@ void TestFtpClient::missingFileIsToldByItsCode()
     QCOMPARE(ftp.replyCode(), code);
     QCOMPARE(ftp.fileNotFound(), missing);
     QCOMPARE(ftp.error() == FtpClient::NoError, code < 300);
+}
+
+// A download trickles while a change of directory waits behind it: the bytes of the download
+// are no news of the change, which has heard something only once it has started.
+void TestFtpClient::progressCountsOnlyTheWaitsOwnCommands()
+{
+    FloodingFtpServer server;
+    server.addFile("log", "x");
+    server.addDir("sub");
+    server.setFlood("log", FloodingFtpServer::EndlessFile, 20);
+    QVERIFY(server.start());
+    FtpClient ftp;
+    queueLogin(ftp, server.port());
+    QVERIFY(waitDone(ftp));
+
+    QSignalSpy progress(&ftp, &FtpClient::dataTransferProgress);
+    const int getId = ftp.get(QStringLiteral("log"));
+    const int cdId = ftp.cd(QStringLiteral("sub"));
+    FtpCommandProgress ofDownload(getId);
+    FtpCommandProgress ofChange(cdId);
+    for (int piece = 0; piece < 3; ++piece) {
+        QVERIFY(progress.wait(5000));
+        QCOMPARE(ftp.currentId(), getId);
+        QVERIFY(ofDownload.advanced(&ftp));
+        QVERIFY(!ofChange.advanced(&ftp));
+    }
+
+    ftp.cutTransfer();
+    QSignalSpy started(&ftp, &FtpClient::commandStarted);
+    QVERIFY(started.wait(5000));
+    QCOMPARE(started.first().first().toInt(), cdId);
+    QVERIFY(ofChange.advanced(&ftp));
+    QVERIFY(waitDone(ftp));
+    QVERIFY(!ofChange.advanced(&ftp)); // nothing runs any more
 }
 
 QTEST_GUILESS_MAIN(TestFtpClient)

@@ -68,6 +68,9 @@ private slots:
     void unansweredCutLosesTheSession();
     void cancelBeforeCommand();
     void cancelFromAnotherThread();
+    void tricklingListingIsEndedAlone();
+    void secondTrickleGivesTheSessionUp();
+    void refusalByListedSizeIsNotCounted();
 
 private:
     void setUp(FtpConnector& connector, const QString& user);
@@ -706,6 +709,87 @@ void TestFtpConnector::cancelFromAnotherThread()
     QVERIFY(!result);
     QCOMPARE(status, QString());
     QCOMPARE(seen, QList<int>({0}));
+}
+
+// A listing that trickles without end is ended as a download is when its longest wait runs
+// out: the change of directory queued next is answered at once, on the same session, without a
+// second wait that runs out behind the listing's bytes.
+void TestFtpConnector::tricklingListingIsEndedAlone()
+{
+    FloodingFtpServer server;
+    server.addDir("sub");
+    server.addDir("next");
+    server.setFlood("sub", FloodingFtpServer::EndlessListing, 20);
+    QVERIFY(server.start());
+    FtpConnector ftp;
+    aimAt(ftp, server.portText(), 100);
+    QVERIFY(ftp.connectToHost());
+    QSignalSpy spy(&ftp, &FtpConnector::stateFTP);
+
+    bool ok = true;
+    ftp.list(QStringLiteral("sub"), &ok);
+    QVERIFY(!ok);
+    QCOMPARE(ftp.serverResponse(), QStringLiteral("timeout expired"));
+    QTRY_COMPARE(server.floodsEnded(), 1);
+
+    QVERIFY2(ftp.cd(QStringLiteral("next")), qPrintable(ftp.serverResponse()));
+    QCOMPARE(states(spy), QList<int>({0, 0, 1})); // the listing's wait ran out, the change's did not
+    QCOMPARE(server.commands().last(), QByteArray("CWD next"));
+    QCOMPARE(server.sessions(), 1);
+}
+
+// A server that trickles every file is past the ceiling of time with each: the second download
+// still arriving when its longest wait runs out gives the session up, as a second flood does,
+// so the third is not asked for. Neither counts as a reply past its size.
+void TestFtpConnector::secondTrickleGivesTheSessionUp()
+{
+    FloodingFtpServer server;
+    for (const char* name : {"log1", "log2", "log3"})
+        server.addFile(name, "x");
+    server.setFlood("log*", FloodingFtpServer::EndlessFile, 20);
+    QVERIFY(server.start());
+    FtpConnector ftp;
+    aimAt(ftp, server.portText(), 50);
+    QVERIFY(ftp.connectToHost());
+
+    bool timedOut = false;
+    QVERIFY(ftp.get(QStringLiteral("log1"), &timedOut).isEmpty());
+    QVERIFY(timedOut);
+    QVERIFY(!ftp.sessionLost());
+    QVERIFY(ftp.get(QStringLiteral("log2"), &timedOut).isEmpty());
+    QVERIFY(timedOut);
+    QVERIFY(ftp.sessionLost());
+    QVERIFY(ftp.get(QStringLiteral("log3"), &timedOut).isEmpty());
+    QVERIFY(!timedOut);
+    QTRY_COMPARE(server.floodsEnded(), 2);
+    QVERIFY(!server.commands().contains("RETR log3"));
+    QCOMPARE(ftp.oversizedReplies(), 0);
+}
+
+// A file that its listing gives as larger than the ceiling is not asked for: it fails, but no
+// byte came past a ceiling, so any number of them leave the session and the flood count alone;
+// the files beside them are fetched.
+void TestFtpConnector::refusalByListedSizeIsNotCounted()
+{
+    FloodingFtpServer server;
+    server.addFile("devices", "101 Door\n");
+    QVERIFY(server.start());
+    FtpConnector ftp;
+    aimAt(ftp, server.portText(), 5000);
+    QVERIFY(ftp.connectToHost());
+
+    for (int i = 0; i < FtpClient::MaxOversizedReplies + 1; ++i) {
+        bool timedOut = true;
+        QVERIFY(ftp.get(QStringLiteral("devices"), &timedOut, FtpConnector::MaxFileSize + 1).isEmpty());
+        QVERIFY(!timedOut);
+        QCOMPARE(ftp.serverResponse(), QStringLiteral("Downloading file failed:\nFile larger than %1 bytes")
+                                           .arg(FtpConnector::MaxFileSize));
+        QVERIFY(!ftp.fileNotFound());
+    }
+    QCOMPARE(ftp.oversizedReplies(), 0);
+    QVERIFY(!ftp.sessionLost());
+    QCOMPARE(ftp.get(QStringLiteral("devices")), QByteArray("101 Door\n"));
+    QCOMPARE(server.commands().count("RETR devices"), 1); // the refused ones were never asked for
 }
 
 QTEST_GUILESS_MAIN(TestFtpConnector)

@@ -134,6 +134,9 @@ private slots:
     void missingFilesFailNoRun_data();
     void missingFilesFailNoRun();
     void largeFolderIsWalked();
+    void refusalsByListedSizeKeepNothingElseOut();
+    void tricklingListingCostsOneWait_data();
+    void tricklingListingCostsOneWait();
 
 private:
     std::unique_ptr<DataManager> newManager();
@@ -1239,6 +1242,81 @@ void TestSyncWalk::largeFolderIsWalked()
 
     const qint64 peak = peakResidentKiB();
     QVERIFY2(peak > 0 && peak < kMemoryBoundKiB, qPrintable(QString::number(peak)));
+}
+
+// pyftpdlib in its own words lists two day logs of the first entrance at 5 MiB, past the ceiling:
+// they are not asked for, which fails the run but costs no transfer and gives nothing up, so
+// every other record of the tree is stored in the same run.
+void TestSyncWalk::refusalsByListedSizeKeepNothingElseOut()
+{
+    FtpTestServer server;
+    server.useOwnWording();
+    ServerTree tree { server };
+    const QString mall = tree.chain(QString(), { "Org", "Country", "Region", "City", "Mall" });
+    for (int i = 1; i <= 3; ++i) {
+        const QString entrance = mall + QStringLiteral("/e%1").arg(i);
+        tree.entity(entrance, 5, QStringLiteral("Entrance %1").arg(i));
+        tree.file(entrance + "/devices", "101 Door\n");
+        tree.file(entrance + "/101_2016-09-22", dayLog({ 1, 3 }));
+    }
+    for (const char *day : { "20", "21" }) {
+        const QString big = mall + "/e1/101_2016-09-" + day;
+        tree.file(big, dayLog({ 5 }));
+        QFile file(server.localPath(big));
+        QVERIFY(file.resize(5 * 1024 * 1024)); // sparse: listed at 5 MiB, holding next to nothing
+    }
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+
+    auto manager = newManager();
+    QVERIFY(!manager->downloadFiles());
+    QVERIFY(manager->isTransferFailed());
+    QCOMPARE(logRecords(manager->dataBaseConnector()), 3 * 2);
+    QCOMPARE(manager->ftpConnector()->oversizedReplies(), 0);
+}
+
+void TestSyncWalk::tricklingListingCostsOneWait_data()
+{
+    QTest::addColumn<QString>("trickling"); // pattern of the subjects whose listings trickle
+    QTest::addColumn<int>("timeouts");
+    QTest::addColumn<int>("records");
+    QTest::newRow("one subject") << "e1" << 1 << 3 * 2;
+    // The second listing that trickles past its longest wait gives the session up.
+    QTest::newRow("every subject") << "e*" << 2 << 0;
+}
+
+// Subjects whose listings trickle a byte every 40 ms, each time they are listed, beside ones
+// that list at once: such a listing is ended when its longest wait runs out, and the walk comes
+// back and stores the other subjects. One wait runs out for each, not one for every command
+// queued behind it; a server that trickles every listing costs two.
+void TestSyncWalk::tricklingListingCostsOneWait()
+{
+    QFETCH(QString, trickling);
+    QFETCH(int, timeouts);
+    QFETCH(int, records);
+    FtpTestServer server;
+    ServerTree tree { server };
+    const QString mall = tree.chain(QString(), { "Org", "Country", "Region", "City", "Mall" });
+    for (const char *name : { "e1", "e2", "e3", "e4" }) {
+        const QString entrance = mall + '/' + name;
+        tree.entity(entrance, 5, QLatin1String(name));
+        tree.file(entrance + "/devices", "101 Door\n");
+        tree.file(entrance + "/101_2016-09-22", dayLog({ 1, 3 }));
+        // Enough entries that the listing outlasts three longest waits.
+        for (int i = 0; i < 20; ++i)
+            tree.file(entrance + QStringLiteral("/notes-%1.txt").arg(i), "x");
+    }
+    server.trickleListing(trickling, 40);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+
+    auto manager = newManager();
+    manager->ftpConnector()->setTimeout(400);
+    SyncTest::FtpStates states(manager.get());
+    QVERIFY(!manager->downloadFiles());
+    QVERIFY(manager->isTransferFailed());
+    QCOMPARE(states.waits() - states.states.count(1), timeouts);
+    QCOMPARE(logRecords(manager->dataBaseConnector()), records);
 }
 
 QTEST_GUILESS_MAIN(TestSyncWalk)

@@ -140,6 +140,7 @@ private slots:
     void linkedSubjectIsMirrored();
     void foldersBearTheServersNames_data();
     void foldersBearTheServersNames();
+    void refusalsByListedSizeKeepNothingElseOut();
 
 private:
     // `prepare` adds the server's faults before it starts.
@@ -1157,7 +1158,8 @@ void TestViewImageDownloader::oversizedPictureFailsTheWalk()
 
     auto d = downloader(1);
     QVERIFY(!d->downloadStructures());
-    QCOMPARE(d->oversizedReplies(), 1);
+    // Refused for its listed size, the picture was never sent: nothing came past the ceiling.
+    QCOMPARE(d->oversizedReplies(), kind == FloodingFtpServer::HugeFile ? 0 : 1);
     QCOMPARE(d->transferFailures(), 1);
     QVERIFY(!QFileInfo::exists(m_root + subject + "/" + name));
     QCOMPARE(readRaw(m_root + subject + "/" + next), picture);
@@ -1480,6 +1482,36 @@ void TestViewImageDownloader::tricklingPictureIsEnded()
     QTRY_COMPARE(server.floodsEnded(), 1);
     QVERIFY(server.floodBytes() < ViewImageDownloader::MaxFileSize / 16);
     QVERIFY(!QFileInfo::exists(m_root + QString::fromLatin1(name)));
+}
+
+// pyftpdlib in its own words lists two pictures of the first subject at 130 MiB, past the
+// mirror's ceiling: they are not asked for, which fails the walk but costs no transfer and
+// ends nothing, so every other picture of both subjects is mirrored in the same walk.
+void TestViewImageDownloader::refusalsByListedSizeKeepNothingElseOut()
+{
+    auto server = startServer([](FtpTestServer &s) { s.useOwnWording(); });
+    const QString first = serverSubject(*server, "1");
+    const QString second = serverSubject(*server, "2");
+    QStringList expected;
+    for (int minute : { 0, 10, 20, 30 }) {
+        const QString name = listingName("DN", kToday, 10, minute);
+        QVERIFY(server->writeFile(first + "/" + name, "jpeg"));
+        QVERIFY(server->writeFile(second + "/" + name, "jpeg"));
+        if (minute == 0 || minute == 20) {
+            QFile big(server->localPath(first + "/" + name));
+            QVERIFY(big.resize(130 * 1024 * 1024)); // sparse: listed at 130 MiB, holding next to nothing
+        } else {
+            expected << name;
+        }
+    }
+
+    auto d = downloader(1);
+    QVERIFY(!d->downloadStructures());
+    QCOMPARE(jpgFiles(m_root + first), expected);
+    QCOMPARE(jpgFiles(m_root + second).size(), 4);
+    QCOMPARE(d->transferFailures(), 2);
+    QCOMPARE(d->oversizedReplies(), 0);
+    QCOMPARE(d->connectionCount(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestViewImageDownloader)

@@ -282,16 +282,16 @@ void FloodingFtpServer::startTransfer()
     m_data = nullptr;
     send("150 opening data connection\r\n");
 
+    const int size = m_floodInterval > 0 ? kPacedPieceSize : kPieceSize;
     if (verb == "RETR" && (floods(path, EndlessFile) || floods(path, HugeFile))) {
-        const int size = m_floodInterval > 0 ? kPacedPieceSize : kPieceSize;
         startFlood(data, [size] { return repeated("10.00 00001 00000\n", size); }, true);
         return;
     }
     if (verb == "LIST" && floods(path, EndlessListing)) {
         auto counter = std::make_shared<qint64>(0);
-        startFlood(data, [counter] {
+        startFlood(data, [counter, size] {
             QByteArray piece;
-            while (piece.size() < kPieceSize)
+            while (piece.size() < size)
                 piece += "-rw-r--r-- 1 ftp ftp 54 Jan 01 2024 101_" + QByteArray::number(++*counter) + "\r\n";
             return piece;
         }, true);

@@ -4,7 +4,7 @@
     ftpserver.py --root DIR --user NAME:PASSWORD:PERMS[:HOME] [--user ...]
                  [--late VERB:PATTERN:MS ...] [--cut PATTERN:BYTES:MODE ...]
                  [--drop VERB:PATTERN ...] [--real-cwd] [--list-patterns] [--list-limit N]
-                 [--own-words] [--throttle BYTES]
+                 [--own-words] [--throttle BYTES] [--trickle-list PATTERN:MS]
 
 PERMS are the server library's permission letters ("elradfmwMT" full, "elr" read-only,
 "elrm" read and make directories). HOME is a folder below DIR (DIR itself when left out).
@@ -41,6 +41,11 @@ directory is listed; nothing that matches gives an empty listing.
 
 --list-limit sends at most N entries of a listing and then, as pure-ftpd does, answers
 "226-Options: -l" / "226 Output truncated to N matches" instead of the usual final reply.
+
+--trickle-list makes listings crawl: a LIST of a folder whose last path component matches
+PATTERN (shell wildcards; a bare LIST names the current folder) sends its listing one byte
+every MS milliseconds, every time it is asked for. A client that closes the data connection
+meanwhile is answered as the server library answers any transfer cut off ("426 ...").
 """
 
 import argparse
@@ -100,6 +105,26 @@ class CutProducer(FileProducer):
         return chunk
 
 
+class TrickleMixin:
+    """Data channel that sends one byte at a time, `cmd_channel.trickle_ms` apart, while its
+    command channel asks for it; otherwise it sends as its base class does."""
+
+    def send(self, data):
+        pause = getattr(self.cmd_channel, "trickle_ms", 0)
+        if not pause:
+            return super().send(data)
+        sent = super().send(data[:1])
+        if sent and not self._closed:
+            self.del_channel()
+
+            def wake():
+                if not self._closed:
+                    self.add_channel(events=self.ioloop.WRITE)
+
+            self.ioloop.call_later(pause / 1000.0, wake, _errback=self.handle_error)
+        return sent
+
+
 class Handler(FTPHandler):
     auth_failed_timeout = 0
     unicode_errors = "surrogateescape"
@@ -116,6 +141,9 @@ class Handler(FTPHandler):
     # the argument of the running LIST as sent, and the entries cut off its listing
     list_argument = ""
     listing_cut = 0
+    # [pattern, ms] per --trickle-list option; the pause of the running transfer's bytes
+    trickle_rules = []
+    trickle_ms = 0
 
     def push(self, s):
         # A reply that names a path (the one to CWD does) carries the path's bytes, in whatever
@@ -140,6 +168,9 @@ class Handler(FTPHandler):
         return result
 
     def ftp_LIST(self, path):
+        name = os.path.basename(str(path).rstrip("/"))
+        self.trickle_ms = next((ms for pattern, ms in Handler.trickle_rules
+                                if fnmatch.fnmatchcase(name, pattern)), 0)
         if not Handler.list_patterns and not Handler.list_limit:
             return FTPHandler.ftp_LIST(self, path)
         patterns = [w for w in self.list_argument.split() if not w.startswith("-")]
@@ -187,6 +218,7 @@ class Handler(FTPHandler):
             FTPHandler.process_command(self, cmd, *args, **kwargs)
 
     def ftp_RETR(self, file):
+        self.trickle_ms = 0
         if not Handler.own_words and not self.fs.lexists(file):
             self.respond("550 File not found.")
             return None
@@ -212,6 +244,7 @@ def main():
     parser.add_argument("--list-limit", type=int, default=0)
     parser.add_argument("--own-words", action="store_true")
     parser.add_argument("--throttle", type=int, default=0)
+    parser.add_argument("--trickle-list", action="append", default=[])
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.ERROR)
@@ -230,6 +263,10 @@ def main():
         class Throttled(ThrottledDTPHandler):
             write_limit = args.throttle
         Handler.dtp_handler = Throttled
+    Handler.dtp_handler = type("Trickling", (TrickleMixin, Handler.dtp_handler), {})
+    for rule in args.trickle_list:
+        pattern, ms = rule.rsplit(":", 1)
+        Handler.trickle_rules.append([pattern, int(ms)])
     for rule in args.late:
         verb, pattern, ms = rule.split(":")
         Handler.late_rules.append([verb.upper(), pattern, int(ms) / 1000.0, False])

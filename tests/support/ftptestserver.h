@@ -67,6 +67,12 @@ public:
     // Before start(): listings and downloads go at `bytesPerSecond` on average, in bursts of
     // about twice that with pauses of about two seconds between them.
     void setThrottle(int bytesPerSecond);
+    // Before start(): every listing of a folder whose name matches `pattern` (shell wildcards)
+    // crawls, one byte every `ms` milliseconds.
+    void trickleListing(const QString& pattern, int ms)
+    {
+        m_faults << QStringLiteral("--trickle-list") << QStringLiteral("%1:%2").arg(pattern).arg(ms);
+    }
 
     bool start();
     void stop();
