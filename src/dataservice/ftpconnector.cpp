@@ -128,6 +128,14 @@ bool FtpConnector::cd(const QString& dir)
     return runPlainCommand();
 }
 
+QString FtpConnector::currentDirectory()
+{
+    if (!beginCommand())
+        return QString();
+    m_ftp->pwd();
+    return runPlainCommand() && m_ftp ? m_ftp->workingDirectory() : QString();
+}
+
 bool FtpConnector::mkdir(const QString& dir)
 {
     if (!beginCommand())
@@ -172,9 +180,10 @@ QByteArray FtpConnector::get(const QString& file, bool* timedOut, qint64 expecte
         *timedOut = ranOut;
     if (ranOut && m_ftp) {
         // Left alone, the download would go on receiving while later commands wait behind it.
-        if (m_ftp->currentId() == id)
+        if (m_ftp->currentId() == id) {
             m_ftp->cutTransfer();
-        else
+            awaitCutTransfer(id);
+        } else
             m_ftp->clearPendingCommands(); // still behind an earlier command: never sent
         // A cut that ends the download at once reports it failed; the wait still ran out.
         m_status = QLatin1String(TimeoutStatus);
@@ -184,6 +193,20 @@ QByteArray FtpConnector::get(const QString& file, bool* timedOut, qint64 expecte
     // A failed transfer's bytes are a part at best: nothing of it reaches the caller.
     const QByteArray bytes = m_ftp->readAll();
     return m_done && !m_error ? bytes : QByteArray();
+}
+
+void FtpConnector::awaitCutTransfer(int id)
+{
+    // The connection ends a cut transfer within FtpClient::CutReplyWait, answered or not; the
+    // tick only lets a cancel through meanwhile.
+    QTimer tick;
+    tick.setInterval(m_pollInterval);
+    tick.start();
+    while (m_ftp && m_ftp->currentId() == id) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        if (m_cancel.loadAcquire())
+            return;
+    }
 }
 
 QStringList FtpConnector::list(const QString& dir, bool* ok)

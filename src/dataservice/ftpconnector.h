@@ -88,12 +88,17 @@ public:
     void close();
 
     bool cd(const QString& dir);
+    // Asks the server where the session is ("PWD"): the path it names, byte for byte; empty
+    // when the command failed or the reply names no path.
+    QString currentDirectory();
     bool mkdir(const QString& dir);
     bool rmdir(const QString& dir);
     bool remove(const QString& file);
     bool put(const QByteArray& data, const QString& file);
     // The whole file. After a time-out the result is empty and *timedOut is true; after a
-    // failure it is empty too, never the part that arrived. With an expected size (the one
+    // failure it is empty too, never the part that arrived. A download whose wait ran out is
+    // cut and its end awaited (at most FtpClient::CutReplyWait): a session that the server
+    // loses over it is lost when get() returns, not in the middle of the next command. With an expected size (the one
     // the listing gave), a transfer of another size fails; a file larger than `maxSize` fails
     // (without a transfer when the expected size tells so).
     QByteArray get(const QString& file, bool* timedOut = nullptr, qint64 expectedSize = -1,
@@ -134,6 +139,10 @@ public:
     // login never came about) or the session was given up for what the server sent past its
     // ceilings: every further command fails at once.
     bool sessionLost() const;
+    // True when the session was given up for what the server sent past its ceilings
+    // (FtpClient::MaxOversizedReplies): a new login would meet the same flood. A session that
+    // the server dropped, or that ended over an answer it owed, is lost but not given up.
+    bool sessionGivenUp() const { return m_ftp && m_givenUp; }
 
     // Commands that failed since construction because the server sent more than their ceiling.
     int oversizedReplies() const { return m_oversizedReplies; }
@@ -150,6 +159,9 @@ public slots:
 private:
     bool beginCommand();
     bool runPlainCommand();
+    // Handles events until the connection has ended the cut transfer `id`, or a cancel comes
+    // (left raised for the wait that follows).
+    void awaitCutTransfer(int id);
 
     FtpClient* m_ftp = nullptr;
     bool m_done = false;
