@@ -280,8 +280,9 @@ private:
     LogImportQueue &logImportQueue();
     // Changes the directory of the connection and tells whether it changed. A change whose wait
     // runs out is still carried out by the server later, so its own answer is awaited once more;
-    // when that does not come either, the cursor is lost (isCursorLost()). A change that finds
-    // the session lost is made again on a resumed one (resumeLostSession()).
+    // when that does not come either, the cursor is lost (isCursorLost()). After a change that
+    // lost the session, a resumed one (resumeLostSession()) is back where the walk was: a change
+    // by absolute path is made again from there, one into an entry fails as if refused.
     bool changeDirectory(const QString &dir);
     // Lists the current directory; a listing that failed raises isTransferFailed().
     QStringList listCurrentDirectory();

@@ -182,9 +182,10 @@ bool DataManager::changeDirectory(const QString &dir)
         return true;
     }
     if (m_ftpConnector->sessionLost()) {
-        // The change itself never reached a server that is gone: it is made again where a new
-        // session has come back to.
-        return resumeLostSession() && changeDirectory(dir);
+        // A new session comes back to where the walk was. The way back to a folder of the walk
+        // is then taken again; an entry whose change cost the session is passed over, as if
+        // the server had refused it.
+        return resumeLostSession() && dir.startsWith(QLatin1Char('/')) && changeDirectory(dir);
     }
     if (m_ftpConnector->lastCommandAnswered())
         return false; // refused: the cursor stays where it was

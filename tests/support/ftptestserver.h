@@ -67,6 +67,17 @@ public:
     // Before start(): listings and downloads go at `bytesPerSecond` on average, in bursts of
     // about twice that with pauses of about two seconds between them.
     void setThrottle(int bytesPerSecond);
+    // Before start(): a download of a file whose mode grants no reading is refused with the
+    // library's own "550 Permission denied.", as by a server that does not run as root; the
+    // file is still listed. Its mode given back (QFile::setPermissions on localPath()), it is
+    // sent again.
+    void refuseUnreadableFiles() { m_faults << QStringLiteral("--refuse-unreadable"); }
+    // Before start(): the login `user` starts in `folder` (a path below its home as the server
+    // names it, such as "/srv/data"), which PWD then names.
+    void setLoginFolder(const QString& user, const QString& folder)
+    {
+        m_faults << QStringLiteral("--login-folder") << user + QLatin1Char(':') + folder;
+    }
 
     bool start();
     void stop();
