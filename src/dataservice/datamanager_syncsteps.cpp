@@ -210,8 +210,9 @@ bool DataManager::resumeLostSession()
     // Whatever the lost session was doing went unseen.
     if (!isCancelled())
         m_transferFailed = true;
-    const bool resumable = !isCancelled() && !m_cursorLost && !m_ftpConnector->sessionGivenUp() && !m_cursorPath.isEmpty()
-        && m_sessionResumes < MaxSessionResumes;
+    // A server given up for flooding would flood the new session alike.
+    const bool resumable = !isCancelled() && !m_cursorLost && !m_ftpConnector->sessionGivenUp()
+        && !m_cursorPath.isEmpty() && m_sessionResumes < MaxSessionResumes;
     if (resumable) {
         ++m_sessionResumes;
         // The new session starts in the login folder; the walk's place is named by its path.

@@ -183,8 +183,9 @@ QByteArray FtpConnector::get(const QString& file, bool* timedOut, qint64 expecte
         if (m_ftp->currentId() == id) {
             m_ftp->cutTransfer();
             awaitCutTransfer(id);
-        } else
+        } else {
             m_ftp->clearPendingCommands(); // still behind an earlier command: never sent
+        }
         // A cut that ends the download at once reports it failed; the wait still ran out.
         m_status = QLatin1String(TimeoutStatus);
     }

@@ -96,11 +96,11 @@ public:
     bool remove(const QString& file);
     bool put(const QByteArray& data, const QString& file);
     // The whole file. After a time-out the result is empty and *timedOut is true; after a
-    // failure it is empty too, never the part that arrived. A download whose wait ran out is
-    // cut and its end awaited (at most FtpClient::CutReplyWait): a session that the server
-    // loses over it is lost when get() returns, not in the middle of the next command. With an expected size (the one
+    // failure it is empty too, never the part that arrived. With an expected size (the one
     // the listing gave), a transfer of another size fails; a file larger than `maxSize` fails
-    // (without a transfer when the expected size tells so).
+    // (without a transfer when the expected size tells so). A download whose wait ran out is
+    // cut and its end awaited (at most FtpClient::CutReplyWait): a session that the server
+    // loses over it is lost when get() returns, not in the middle of the next command.
     QByteArray get(const QString& file, bool* timedOut = nullptr, qint64 expectedSize = -1,
                    qint64 maxSize = MaxFileSize);
     // One text per entry: the name, a backslash and the size in bytes, in the server's order.
