@@ -241,20 +241,31 @@ public:
     static bool statusRecord(const QByteArray &line, DeviceInfo *record);
 
     // True once a change of directory of a synchronisation step ended without the server's
-    // answer, or the server dropped the session, so that the current directory of the
-    // connection is no longer known; the walk then cannot go on. Lowered at the start of
-    // every run.
+    // answer, or a session was lost and could not be resumed (see MaxSessionResumes), so that
+    // the current directory of the connection is no longer known; the walk then cannot go on.
+    // Lowered at the start of every run.
     bool isCursorLost() const { return m_cursorLost; }
+    // New logins a run makes after losing its session (the server dropped it, or did not answer
+    // a transfer that was ended within FtpClient::CutReplyWait): each goes back to the folder
+    // the walk was in, by its absolute path, and the walk goes on without the command that cost
+    // the session. The next loss ends the run, so a server that loses every session holds a
+    // run for MaxSessionResumes + 1 of them whatever the size of the tree. A session given up
+    // for a flood (FtpConnector::sessionGivenUp()) is not resumed.
+    static constexpr int MaxSessionResumes = 3;
+    // New logins made by the current run so far.
+    int sessionResumes() const { return m_sessionResumes; }
     // True once a step could not store what it fetched: the database refused a new entity
     // or sensor, a sensor's state or colour, or a day log (the log import reports its
     // failures when the log step ends). The walk goes on, but the run is not a success.
     // Lowered at the start of every run.
     bool isStoreFailed() const { return m_storeFailed; }
     // True once a listing or a download of the walk failed (an error reply, a data connection
-    // that could not be opened or broke, a time-out): part of the tree or of its files went
-    // unseen, so the run is not a success, though the walk goes on where it can. An empty
-    // directory that listed fine, or a file the server does not have (a 550 to its download,
-    // whatever the words), does not raise it. Lowered at the start of every run.
+    // that could not be opened or broke, a time-out, a lost session): part of the tree or of
+    // its files went unseen, so the run is not a success, though the walk goes on where it
+    // can. An empty directory that listed fine does not raise it, nor does a file the server
+    // does not have (a 550 to its download, whatever the words) when the walk fetched it by
+    // its name; a 550 to a file that the walk has just seen in a listing is a refusal, and
+    // raises it. Lowered at the start of every run.
     bool isTransferFailed() const { return m_transferFailed; }
 
 private:
@@ -269,14 +280,30 @@ private:
     LogImportQueue &logImportQueue();
     // Changes the directory of the connection and tells whether it changed. A change whose wait
     // runs out is still carried out by the server later, so its own answer is awaited once more;
-    // when that does not come either, the cursor is lost (isCursorLost()).
+    // when that does not come either, the cursor is lost (isCursorLost()). After a change that
+    // lost the session, a resumed one (resumeLostSession()) is back where the walk was: a change
+    // by absolute path is made again from there, one into an entry fails as if refused.
     bool changeDirectory(const QString &dir);
     // Lists the current directory; a listing that failed raises isTransferFailed().
     QStringList listCurrentDirectory();
+    // How the walk knows of a file it fetches: by its name alone, or from the listing of its
+    // folder that it has just read.
+    enum class FileOrigin { Named, Listed };
     // Downloads a file as FtpConnector::get does; a download that failed or timed out raises
-    // isTransferFailed().
-    QByteArray fetchFile(const QString &name, bool *timedOut = nullptr, qint64 expectedSize = -1);
+    // isTransferFailed(), and so does a 550 to a file of `origin` Listed.
+    QByteArray fetchFile(const QString &name, FileOrigin origin, bool *timedOut = nullptr,
+                         qint64 expectedSize = -1);
+    // After a command that found the session lost: fails the run (isTransferFailed()) and, while
+    // MaxSessionResumes allows, logs in again and returns to the folder the walk was in. False,
+    // with the cursor lost, when the session cannot be resumed; true when it was not lost.
+    bool resumeLostSession();
+    // The absolute path of the entry `name` of the absolute directory `dir`.
+    static QString childPath(const QString &dir, const QString &name);
     int m_connectPauseStep = 10000;
+    // The absolute path of the connection's current directory; empty when not known (after
+    // "..", which a server takes from a link's real folder).
+    QString m_cursorPath;
+    int m_sessionResumes = 0;
     bool m_cursorLost = false;
     bool m_storeFailed = false;
     bool m_transferFailed = false;
@@ -403,8 +430,10 @@ public slots:
 
     // ---- Synchronisation walk ---------------------------------------------------------------
     // (datamanager_walk.cpp) One whole synchronisation run over the steps above: connect,
-    // change to "/", walk the entity directories depth first in listing order (organization
-    // down to subobject), and in each subobject store its sensors and fetch their logs. True
+    // ask for the folder the login put the session in ("/" when the server names none),
+    // change to it by that path, walk the entity directories below it depth first in listing
+    // order (organization down to subobject), and in each subobject store its sensors and
+    // fetch their logs. A lost session is resumed as resumeLostSession() tells. True
     // when the walk reached its end and everything fetched was stored, single entities or
     // files skipped on the way included; false when the database cannot be opened (then
     // nothing is asked of the server), the connection failed, a change of directory broke

@@ -136,7 +136,8 @@ QList<DeviceInfo> DataManager::loadDeviceStates(QStringList listing)
         return records;
 
     bool timedOut = false;
-    QByteArray list = fetchFile(kDeviceListFile, &timedOut);
+    // Fetched by its name, listed or not: a subobject without one has no sensor list yet.
+    QByteArray list = fetchFile(kDeviceListFile, FileOrigin::Named, &timedOut);
     if (!timedOut && checkFile(list)) {
         for (const QByteArray &line : linesOf(list)) {
             DeviceInfo record;
@@ -148,12 +149,13 @@ QList<DeviceInfo> DataManager::loadDeviceStates(QStringList listing)
     for (const QString &entry : qAsConst(listing)) {
         if (!entry.startsWith(kStatusFilePrefix))
             continue;
-        if (isCancelled())
+        // A session that is gone for good fetches nothing more.
+        if (isCancelled() || isCursorLost())
             return records;
         const QString name = entryName(entry);
         if (!ViewImageTree::isSafeName(name))
             continue;
-        QByteArray content = fetchFile(name, nullptr, entrySize(entry));
+        QByteArray content = fetchFile(name, FileOrigin::Listed, nullptr, entrySize(entry));
         if (content.isEmpty() || !checkFile(content)) {
             if (isCancelled())
                 return records;
@@ -295,8 +297,9 @@ void DataManager::downloadDeviceData(QString parentId, QStringList listing)
     } importsDone { imports, m_storeFailed };
     int timeouts = 0;
     for (const DayLog &dayLog : qAsConst(dayLogs)) {
-        // A stop ends the step between two files; the first was checked above already.
-        if (isCancelled())
+        // A stop ends the step between two files (the first was checked above already), and so
+        // does a session that is gone for good.
+        if (isCancelled() || isCursorLost())
             return;
         // A file whose records are all stored is as long as they are plus its end.
         if (dayLog.size - kLogEndSize == stored.value({ dayLog.deviceId, dayLog.day }, 0))
@@ -304,7 +307,7 @@ void DataManager::downloadDeviceData(QString parentId, QStringList listing)
 
         bool timedOut = false;
         // A transfer cut short fails here, before its digest is looked at.
-        QByteArray content = fetchFile(dayLog.fileName, &timedOut, dayLog.listedSize);
+        QByteArray content = fetchFile(dayLog.fileName, FileOrigin::Listed, &timedOut, dayLog.listedSize);
         if (timedOut) {
             if (++timeouts > kMaxLogTimeouts)
                 return;

@@ -165,24 +165,59 @@ QString DataManager::colorOf(DataBaseConnector::EntityType level, const QString 
     return QString();
 }
 
+QString DataManager::childPath(const QString &dir, const QString &name)
+{
+    return dir.endsWith(QLatin1Char('/')) ? dir + name : dir + QLatin1Char('/') + name;
+}
+
 bool DataManager::changeDirectory(const QString &dir)
 {
-    if (m_ftpConnector->cd(dir))
+    // Where the change leads: ".." from a link leads to its real folder's parent, which no
+    // path of the walk names.
+    const QString target = dir.startsWith(QLatin1Char('/')) ? dir
+        : m_cursorPath.isEmpty() || dir == QLatin1String("..") ? QString()
+                                                               : childPath(m_cursorPath, dir);
+    if (m_ftpConnector->cd(dir)) {
+        m_cursorPath = target;
         return true;
+    }
     if (m_ftpConnector->sessionLost()) {
-        // The server dropped the line: a new session would start elsewhere.
-        m_cursorLost = true;
-        return false;
+        // A new session comes back to where the walk was. The way back to a folder of the walk
+        // is then taken again; an entry whose change cost the session is passed over, as if
+        // the server had refused it.
+        return resumeLostSession() && dir.startsWith(QLatin1Char('/')) && changeDirectory(dir);
     }
     if (m_ftpConnector->lastCommandAnswered())
         return false; // refused: the cursor stays where it was
     // The wait ran out or was stopped while the change is still queued: the server carries it
     // out later, and every later command would land one level off. Wait for its own answer.
     if (!isCancelled() && m_ftpConnector->serverResponse() == QLatin1String(FtpConnector::TimeoutStatus)) {
-        if (m_ftpConnector->finishPending())
+        if (m_ftpConnector->finishPending()) {
+            m_cursorPath = target;
             return true;
+        }
         if (m_ftpConnector->lastCommandAnswered())
             return false;
+    }
+    m_cursorLost = true;
+    return false;
+}
+
+bool DataManager::resumeLostSession()
+{
+    if (!m_ftpConnector->sessionLost())
+        return true;
+    // Whatever the lost session was doing went unseen.
+    if (!isCancelled())
+        m_transferFailed = true;
+    // A server given up for flooding would flood the new session alike.
+    const bool resumable = !isCancelled() && !m_cursorLost && !m_ftpConnector->sessionGivenUp()
+        && !m_cursorPath.isEmpty() && m_sessionResumes < MaxSessionResumes;
+    if (resumable) {
+        ++m_sessionResumes;
+        // The new session starts in the login folder; the walk's place is named by its path.
+        if (connectFtp() && m_ftpConnector->cd(m_cursorPath))
+            return true;
     }
     m_cursorLost = true;
     return false;
@@ -195,16 +230,20 @@ QStringList DataManager::listCurrentDirectory()
     // A stop ends the listing without its answer; that is the stop's failure, not the server's.
     if (!listed && !isCancelled())
         m_transferFailed = true;
+    resumeLostSession();
     return listing;
 }
 
-QByteArray DataManager::fetchFile(const QString &name, bool *timedOut, qint64 expectedSize)
+QByteArray DataManager::fetchFile(const QString &name, FileOrigin origin, bool *timedOut, qint64 expectedSize)
 {
     QByteArray content = m_ftpConnector->get(name, timedOut, expectedSize);
     // A file the server does not have is no failed transfer: the step decides what it means.
-    if (m_ftpConnector->serverResponse() != QLatin1String("all_right") && !m_ftpConnector->fileNotFound()
-        && !isCancelled())
+    // One it has just listed is there, and the server refuses it (a 550 says both).
+    const bool missing = m_ftpConnector->fileNotFound() && origin == FileOrigin::Named;
+    if (m_ftpConnector->serverResponse() != QLatin1String("all_right") && !missing && !isCancelled())
         m_transferFailed = true;
+    // The file that cost the session is not fetched again in this run.
+    resumeLostSession();
     return content;
 }
 
@@ -249,7 +288,8 @@ bool DataManager::loadEntityFiles(int level, QString directoryName, QString &id,
     if (!changeDirectory(directoryName))
         return false;
     // A download that failed or timed out yields nothing, which the digest check refuses.
-    QByteArray content = fetchFile(QString::fromLatin1(kLevelFiles[level]));
+    // The probe found the level file in the directory's listing.
+    QByteArray content = fetchFile(QString::fromLatin1(kLevelFiles[level]), FileOrigin::Listed);
     if (!checkFile(content))
         return false;
     // The whole content is the name, blanks and line ends included.

@@ -4,11 +4,14 @@
 
 // The synchronisation run: the walk over the server's entity tree that drives the steps.
 //
-// The current directory of the FTP connection is the walk's cursor. While a level's names are
-// walked it is the parent entity's directory; after each entity the walk goes back to it by its
-// absolute path, the way the walk came down from "/", but only when the entity's directory was
-// entered. Going back with ".." would not do: a server takes ".." from the real folder, so from
-// a directory that is a link to a folder elsewhere it leads to that folder's parent.
+// The current directory of the FTP connection is the walk's cursor. The walk starts in the
+// folder the login puts it in, which the server names (PWD), and takes that folder's path as the
+// root of every path it uses. While a level's names are walked the cursor is the parent
+// entity's directory; after each entity the walk goes back to it by its absolute path, the way
+// the walk came down, but only when the entity's directory was entered. Going back with ".."
+// would not do: a server takes ".." from the real folder, so from a directory that is a link to
+// a folder elsewhere it leads to that folder's parent. The same path brings a new session back
+// to where a lost one was.
 
 namespace {
 
@@ -19,12 +22,6 @@ constexpr int kLastLevel = 5;
 // Prefix of the client's status after a refused change of directory.
 const char kRefusedCdStatus[] = "Changing directory failed:";
 
-// The absolute path of the entry `name` of the directory `dir` (itself absolute).
-QString childPath(const QString &dir, const QString &name)
-{
-    return dir.endsWith(QLatin1Char('/')) ? dir + name : dir + QLatin1Char('/') + name;
-}
-
 } // namespace
 
 bool DataManager::downloadFiles()
@@ -32,18 +29,24 @@ bool DataManager::downloadFiles()
     m_cursorLost = false;
     m_storeFailed = false;
     m_transferFailed = false;
+    m_sessionResumes = 0;
+    m_cursorPath.clear();
     // Nothing fetched could be stored: the server is not even asked.
     if (!databaseOpens())
         return false;
     if (!connectFtp())
         return false;
-    if (!m_ftpConnector->cd(QStringLiteral("/"))) {
+    // A server that names no folder is taken to have put the login at its root.
+    QString home = m_ftpConnector->currentDirectory();
+    if (home.isEmpty())
+        home = QStringLiteral("/");
+    if (!changeDirectory(home)) {
         m_ftpConnector->close();
         return false;
     }
     // A session that the server dropped on the way leaves part of the tree unwalked, even
     // where the walk itself went to its end.
-    const bool walked = walkLevel(0, QString(), QStringLiteral("/")) && !m_ftpConnector->sessionLost();
+    const bool walked = walkLevel(0, QString(), home) && !m_ftpConnector->sessionLost();
     // A broken-off walk leaves the connection to the destructor; a finished or stopped one
     // closes it here.
     if (walked || isCancelled())
@@ -89,8 +92,9 @@ bool DataManager::walkLevel(int level, const QString &parentId, const QString &h
                     return false;
             } else {
                 importSubobject(id);
-                // A stop during the sensor steps ends the run here, without the way back.
-                if (isCancelled())
+                // A stop during the sensor steps ends the run here, without the way back, and
+                // so does a session that could not be resumed.
+                if (isCancelled() || isCursorLost())
                     return false;
             }
         }

@@ -130,6 +130,14 @@ bool FtpConnector::cd(const QString& dir)
     return runPlainCommand();
 }
 
+QString FtpConnector::currentDirectory()
+{
+    if (!beginCommand())
+        return QString();
+    m_ftp->pwd();
+    return runPlainCommand() && m_ftp ? m_ftp->workingDirectory() : QString();
+}
+
 bool FtpConnector::mkdir(const QString& dir)
 {
     if (!beginCommand())
@@ -181,6 +189,20 @@ QByteArray FtpConnector::get(const QString& file, bool* timedOut, qint64 expecte
     return m_done && !m_error ? bytes : QByteArray();
 }
 
+void FtpConnector::awaitCutTransfer(int id)
+{
+    // The connection ends a cut transfer within FtpClient::CutReplyWait, answered or not; the
+    // tick only lets a cancel through meanwhile.
+    QTimer tick;
+    tick.setInterval(m_pollInterval);
+    tick.start();
+    while (m_ftp && m_ftp->currentId() == id) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        if (m_cancel.loadAcquire())
+            return;
+    }
+}
+
 QStringList FtpConnector::list(const QString& dir, bool* ok)
 {
     if (ok)
@@ -207,6 +229,8 @@ void FtpConnector::endTimedOutTransfer(int id)
         if (m_waitedLongest)
             notePastCeiling();
         m_ftp->cutTransfer();
+        // The session is kept or lost over this transfer, not over the next command's wait.
+        awaitCutTransfer(id);
     } else {
         m_ftp->clearPendingCommands(); // still behind an earlier command: never sent
     }

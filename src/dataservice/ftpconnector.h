@@ -93,6 +93,9 @@ public:
     void close();
 
     bool cd(const QString& dir);
+    // Asks the server where the session is ("PWD"): the path it names, byte for byte; empty
+    // when the command failed or the reply names no path.
+    QString currentDirectory();
     bool mkdir(const QString& dir);
     bool rmdir(const QString& dir);
     bool remove(const QString& file);
@@ -100,7 +103,9 @@ public:
     // The whole file. After a time-out the result is empty and *timedOut is true; after a
     // failure it is empty too, never the part that arrived. With an expected size (the one
     // the listing gave), a transfer of another size fails; a file larger than `maxSize` fails
-    // (without a transfer when the expected size tells so).
+    // (without a transfer when the expected size tells so). A download whose wait ran out is
+    // cut and its end awaited (at most FtpClient::CutReplyWait): a session that the server
+    // loses over it is lost when get() returns, not in the middle of the next command.
     QByteArray get(const QString& file, bool* timedOut = nullptr, qint64 expectedSize = -1,
                    qint64 maxSize = MaxFileSize);
     // One text per entry: the name, a backslash and the size in bytes, in the server's order.
@@ -139,6 +144,10 @@ public:
     // login never came about) or the session was given up for what the server sent past its
     // ceilings: every further command fails at once.
     bool sessionLost() const;
+    // True when the session was given up for what the server sent past its ceilings of size or
+    // time (FtpClient::MaxOversizedReplies): a new login would meet the same flood. A session that
+    // the server dropped, or that ended over an answer it owed, is lost but not given up.
+    bool sessionGivenUp() const { return m_ftp && m_givenUp; }
 
     // Commands that failed since construction because the server sent more than their ceiling
     // (a download refused for its listed size is none of them).
@@ -162,6 +171,9 @@ private:
     // Counts a transfer past a ceiling on this session; gives the session up at
     // FtpClient::MaxOversizedReplies.
     void notePastCeiling();
+    // Handles events until the connection has ended the cut transfer `id`, or a cancel comes
+    // (left raised for the wait that follows).
+    void awaitCutTransfer(int id);
 
     FtpClient* m_ftp = nullptr;
     bool m_done = false;

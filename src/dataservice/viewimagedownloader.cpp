@@ -537,19 +537,23 @@ bool ViewImageDownloader::downloadFile(QString dir, QString name)
         return false;
 
     // Where the listing gave the picture's size, a transfer of another size fails.
+    const bool listed = m_listedSizes.contains(remote);
     const qint64 expectedSize = m_listedSizes.value(remote, -1);
     const bool done = runCommand([this, &remote, expectedSize] {
         m_isError = true;
         m_ftp->get(remote, nullptr, expectedSize, MaxFileSize);
     });
 
-    if (m_fileNotFound) {
+    // A 550 to a file fetched by its name (a schedule, a level name file, a scheduled picture)
+    // says the server does not have it. One that the walk has just seen listed is there: the
+    // server refuses it, and the walk fails so that a later one fetches it.
+    if (m_fileNotFound && !listed) {
         progressPause();
         return !kept;
     }
     // A transfer that timed out brought nothing, whatever the new login after it cleared; one
     // that failed kept nothing of what came. Both leave the mirror's file as it was.
-    if (!done || m_isError) {
+    if (!done || m_isError || m_fileNotFound) {
         m_isError = true;
         transferFailed();
         return false;

@@ -31,7 +31,8 @@ class Settings;
 // read-only disk) leaves nothing half written and makes the walk fail; the walk still goes on
 // with the rest of the tree. A listing or a download that failed or timed out makes the walk
 // fail in the same way (a file the server does not have, a download it answers with 550
-// whatever its words, is no such failure), and so does a listing that the server says it cut
+// whatever its words, is no such failure, unless the walk has just listed it: a listed picture
+// the server refuses fails the walk), and so does a listing that the server says it cut
 // short. A folder is listed as the synchronisation run lists it: entered (by its path from the
 // login folder, which the server names after the login) and listed without an argument, so
 // that no name is read as a pattern or an option.
@@ -111,7 +112,7 @@ public:
     // read-only disk).
     int storeFailures() const { return m_storeFailures; }
     // Listings and downloads that failed or timed out since the walk started, up to its abort;
-    // a file the server does not have is not counted.
+    // a file the server does not have is not counted, a listed one that it refuses is.
     int transferFailures() const { return m_transferFailures; }
 
     // The walk's steps (downloadStructures runs them); paths are relative to the image root.

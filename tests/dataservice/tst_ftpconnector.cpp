@@ -68,6 +68,7 @@ private slots:
     void unansweredCutLosesTheSession();
     void cancelBeforeCommand();
     void cancelFromAnotherThread();
+    void timedOutDownloadOwingItsReplyLosesTheSessionAtOnce();
     void tricklingListingIsEndedAlone();
     void secondTrickleGivesTheSessionUp();
     void refusalByListedSizeIsNotCounted();
@@ -790,6 +791,32 @@ void TestFtpConnector::refusalByListedSizeIsNotCounted()
     QVERIFY(!ftp.sessionLost());
     QCOMPARE(ftp.get(QStringLiteral("devices")), QByteArray("101 Door\n"));
     QCOMPARE(server.commands().count("RETR devices"), 1); // the refused ones were never asked for
+}
+
+// A download that runs out of time and whose final reply never comes: the session is lost by
+// the time get() returns, so the loss is the download's own and the next command is never
+// queued behind the reply the server owes.
+void TestFtpConnector::timedOutDownloadOwingItsReplyLosesTheSessionAtOnce()
+{
+    FloodingFtpServer server;
+    server.addFile("log", "x");
+    server.addDir("sub");
+    server.setFlood("log", FloodingFtpServer::EndlessFile, 20); // slow, without end
+    server.setOwesFinalReply(true);
+    QVERIFY(server.start());
+    FtpConnector ftp;
+    aimAt(ftp, server.portText(), 50);
+    QVERIFY(ftp.connectToHost());
+
+    bool timedOut = false;
+    QVERIFY(ftp.get(QStringLiteral("log"), &timedOut).isEmpty());
+    QVERIFY(timedOut);
+    QCOMPARE(ftp.serverResponse(), QStringLiteral("timeout expired"));
+    QVERIFY(ftp.sessionLost());
+    QVERIFY(!ftp.sessionGivenUp());
+    QVERIFY(!ftp.cd(QStringLiteral("sub")));
+    QCOMPARE(server.commands().last(), QByteArray("RETR log"));
+    QCOMPARE(server.sessions(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestFtpConnector)

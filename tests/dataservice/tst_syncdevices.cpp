@@ -463,11 +463,13 @@ private slots:
     }
 
     // Downloads that time out skip their file; the fourth ends the directory, and the next
-    // directory starts counting afresh.
+    // directory starts counting afresh. The server answers each download only after its wait
+    // has run out, once it was ended, so the session goes on.
     void fourthTimeoutEndsTheDirectory()
     {
         ScriptedFtpServer stalling;
-        stalling.setReply("RETR", QByteArray()); // never answers
+        stalling.setReply("RETR", "426 Transfer aborted.\r\n");
+        stalling.setDelay("RETR", 500);
         QVERIFY(stalling.start());
         useServer(stalling.portText(), QStringLiteral("user"), QStringLiteral("pw"));
         QVERIFY(m_manager->connectFtp());

@@ -134,6 +134,11 @@ private slots:
     void missingFilesFailNoRun_data();
     void missingFilesFailNoRun();
     void largeFolderIsWalked();
+    void refusedListedFileFailsTheRun_data();
+    void refusedListedFileFailsTheRun();
+    void stalledFilesCostOnlyThemselves();
+    void serverThatLosesEverySessionEndsTheRun();
+    void walkStartsAtTheLoginFolder();
     void refusalsByListedSizeKeepNothingElseOut();
     void tricklingListingCostsOneWait_data();
     void tricklingListingCostsOneWait();
@@ -159,6 +164,10 @@ private:
     QString doorId(DataBaseConnector *db);
     // The 10-minute records stored.
     static int logRecords(DataBaseConnector *db);
+    // Two organizations "o1" and "o2" under `root`, each down to an entrance whose devices file
+    // and status file name one sensor (101 and 201) with day logs of 2016-09-22 (two records)
+    // and 2016-09-23 (one record): six records in all. Returns the two entrances' paths.
+    static QStringList twoOrganizations(ServerTree &tree, const QString &root = QString());
 
     SyncTest::ScratchDatabase m_database;
 };
@@ -916,11 +925,13 @@ void TestSyncWalk::failedDownloadsFailTheRun_data()
     QTest::addColumn<QString>("files");
     QTest::addColumn<int>("retrs");
     QTest::addColumn<int>("timeouts");
-    // The organization's level file waits out its time-out, and the change back after it, still
-    // queued behind it, loses the cursor: the run ends there.
-    QTest::newRow("level file silent") << DeadDataFtpServer::SilentData << "organization" << 1 << 3;
-    QTest::newRow("level file dropped") << DeadDataFtpServer::DroppedData << "organization" << 1 << 0;
-    QTest::newRow("day log dropped") << DeadDataFtpServer::DroppedData << "101_*" << 8 << 0;
+    QTest::addColumn<int>("logins");
+    // The organization's level file waits out its time-out; the server owes the answer to the
+    // transfer that was ended, so the session is lost: the run logs in again, goes back to the
+    // root and goes on without that organization.
+    QTest::newRow("level file silent") << DeadDataFtpServer::SilentData << "organization" << 1 << 1 << 2;
+    QTest::newRow("level file dropped") << DeadDataFtpServer::DroppedData << "organization" << 1 << 0 << 1;
+    QTest::newRow("day log dropped") << DeadDataFtpServer::DroppedData << "101_*" << 8 << 0 << 1;
 }
 
 // Listings work, downloads fail: the entity or log is skipped as before, but the run is
@@ -931,6 +942,7 @@ void TestSyncWalk::failedDownloadsFailTheRun()
     QFETCH(QString, files);
     QFETCH(int, retrs);
     QFETCH(int, timeouts);
+    QFETCH(int, logins);
     DeadDataFtpServer server(fault);
     server.setFaultScope({ "RETR" }, files);
     entranceWithDoor(server);
@@ -942,6 +954,7 @@ void TestSyncWalk::failedDownloadsFailTheRun()
     QVERIFY(manager->isTransferFailed());
     QCOMPARE(states.waits() - states.states.count(1), timeouts);
     QCOMPARE(server.commandCount("RETR"), retrs);
+    QCOMPARE(server.logins(), logins);
     QCOMPARE(server.spoiledTransfers(), 1);
     nextRunImportsTheDoor(server);
 }
@@ -965,8 +978,9 @@ void TestSyncWalk::oversizedReplyFailsTheRun_data()
                                              << false;
     QTest::newRow("an endless reply to entering") << QByteArray() << int(FloodingFtpServer::EndlessReplyLine) << false
                                                   << false;
-    // The session is given up after the devices file: nothing more of the subject is fetched.
-    QTest::newRow("an endless devices file, never answered") << QByteArray("devices") << endless << false << true;
+    // The session is lost after the devices file: the run logs in again, goes back to the
+    // subject and fetches the rest of it.
+    QTest::newRow("an endless devices file, never answered") << QByteArray("devices") << endless << true << true;
     QTest::newRow("an endless day log, never answered") << QByteArray("101_2016-09-22") << endless << false << true;
 }
 
@@ -1001,11 +1015,11 @@ void TestSyncWalk::oversizedReplyFailsTheRun()
         SyncTest::FtpStates states(manager.get());
         QVERIFY(!manager->downloadFiles());
         if (owed) {
-            // The reply that never comes costs no wait that runs out, and the run sends nothing
-            // more after the ended transfer.
+            // The reply that never comes costs no wait that runs out; the file is not asked
+            // for again on the second session.
             QCOMPARE(states.waits() - states.states.count(1), 0);
-            QCOMPARE(server.commands().last(), "RETR " + name);
-            QCOMPARE(server.sessions(), 1);
+            QCOMPARE(server.commands().count("RETR " + name), 1);
+            QCOMPARE(server.sessions(), 2);
         }
         QVERIFY2(manager->ftpConnector()->peakHeld() <= FtpConnector::MaxFileSize + FtpClient::MaxReplyLength,
                  qPrintable(QString::number(manager->ftpConnector()->peakHeld())));
@@ -1317,6 +1331,162 @@ void TestSyncWalk::tricklingListingCostsOneWait()
     QVERIFY(manager->isTransferFailed());
     QCOMPARE(states.waits() - states.states.count(1), timeouts);
     QCOMPARE(logRecords(manager->dataBaseConnector()), records);
+}
+
+QStringList TestSyncWalk::twoOrganizations(ServerTree &tree, const QString &root)
+{
+    QStringList entrances;
+    for (const char *org : { "o1", "o2" }) {
+        const QString dir = root.isEmpty() ? QLatin1String(org) : root + QLatin1Char('/') + QLatin1String(org);
+        tree.entity(dir, 0, QLatin1String(org));
+        const QString sub = tree.chain(dir, { "Country", "Region", "City", "Mall", "Entrance" }, 1);
+        const QByteArray sensor = org[1] == '1' ? "101" : "201";
+        tree.file(sub + "/devices", sensor + " Door\n");
+        tree.file(sub + "/rdevice_1", sensor + "\tDoor\t85%\t23C\t20dB\tOK\t3.1.5\n");
+        tree.file(sub + '/' + sensor + "_2016-09-22", dayLog({ 1, 3 }));
+        tree.file(sub + '/' + sensor + "_2016-09-23", dayLog({ 7 }));
+        entrances << sub;
+    }
+    return entrances;
+}
+
+void TestSyncWalk::refusedListedFileFailsTheRun_data()
+{
+    QTest::addColumn<QString>("file");   // below the organization "o2"
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<int>("records");    // of six, stored by the run that met the refusal
+    QTest::newRow("a listed day log") << "l1/l2/l3/l4/l5/201_2016-09-23" << false << 5;
+    QTest::newRow("a listed status file") << "l1/l2/l3/l4/l5/rdevice_1" << false << 6;
+    QTest::newRow("an organization's level file") << "organization" << false << 3;
+    // Fetched by its name: the walk cannot tell a refusal from a subobject that has none yet.
+    QTest::newRow("the devices file, fetched by its name") << "l1/l2/l3/l4/l5/devices" << true << 6;
+}
+
+// pyftpdlib refuses a file that it lists ("550 Permission denied.", its mode grants no
+// reading): the run fails and stores everything else; once the file is readable, the next run
+// fetches it and succeeds.
+void TestSyncWalk::refusedListedFileFailsTheRun()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, result);
+    QFETCH(int, records);
+    FtpTestServer server;
+    server.useOwnWording();
+    server.refuseUnreadableFiles();
+    ServerTree tree { server };
+    twoOrganizations(tree);
+    const QString refused = server.localPath(QStringLiteral("o2/") + file);
+    const QFileDevice::Permissions readable = QFile::permissions(refused);
+    QVERIFY(QFile::setPermissions(refused, QFileDevice::Permissions()));
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+
+    {
+        auto manager = newManager();
+        QCOMPARE(manager->downloadFiles(), result);
+        QCOMPARE(manager->isTransferFailed(), !result);
+        QCOMPARE(logRecords(manager->dataBaseConnector()), records);
+    }
+
+    QVERIFY(QFile::setPermissions(refused, readable));
+    auto next = newManager();
+    QVERIFY(next->downloadFiles());
+    DataBaseConnector *db = next->dataBaseConnector();
+    QCOMPARE(db->organizations().size(), 2);
+    QCOMPARE(logRecords(db), 6);
+    const QString o2 = child(db, DataBaseConnector::Organization, QString(), "o2");
+    QString entrance = o2;
+    const DataBaseConnector::EntityType levels[] = { DataBaseConnector::Country, DataBaseConnector::Region,
+                                                     DataBaseConnector::City, DataBaseConnector::MainObject,
+                                                     DataBaseConnector::Object };
+    const QStringList names { "Country", "Region", "City", "Mall", "Entrance" };
+    for (int level = 0; level < names.size(); ++level)
+        entrance = child(db, levels[level], entrance, names.at(level));
+    const QString door = child(db, DataBaseConnector::Device, entrance, "201");
+    QVERIFY(!door.isEmpty());
+    QCOMPARE(db->deviceInfo(door).status(), QStringLiteral("OK"));
+}
+
+// Two files in different organizations (the first devices file, the last day log) keep the
+// server silent past their wait and past the answer owed for the ended transfer, so that each
+// loses the session: the run logs in again after each, goes back to the folder it was in and
+// stores every other record; it fails, and the next run stores the rest.
+void TestSyncWalk::stalledFilesCostOnlyThemselves()
+{
+    constexpr int kTimeout = 1000;
+    constexpr int kStall = 4 * kTimeout + FtpClient::CutReplyWait + 2000;
+    FtpTestServer server;
+    ServerTree tree { server };
+    twoOrganizations(tree);
+    server.addLateCommand(QStringLiteral("RETR"), QStringLiteral("devices"), kStall);
+    server.addLateCommand(QStringLiteral("RETR"), QStringLiteral("201_2016-09-23"), kStall);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+
+    {
+        auto manager = newManager();
+        manager->ftpConnector()->setTimeout(kTimeout);
+        QVERIFY(!manager->downloadFiles());
+        QVERIFY(manager->isTransferFailed());
+        QCOMPARE(manager->sessionResumes(), 2);
+        DataBaseConnector *db = manager->dataBaseConnector();
+        QCOMPARE(db->organizations().size(), 2);
+        QCOMPARE(logRecords(db), 5);
+    }
+
+    auto next = newManager();
+    QVERIFY(next->downloadFiles());
+    QCOMPARE(logRecords(next->dataBaseConnector()), 6);
+}
+
+// A server that stalls every day log of a tree of six entrances loses every session: the run
+// logs in again a fixed number of times and then ends failed, whatever the rest of the tree.
+void TestSyncWalk::serverThatLosesEverySessionEndsTheRun()
+{
+    DeadDataFtpServer server(DeadDataFtpServer::SilentData);
+    server.setFaultScope({ "RETR" }, QStringLiteral("10*_*"));
+    const QStringList names { "Org", "Country", "Region", "City", "Mall" };
+    QString mall;
+    for (int level = 0; level < names.size(); ++level) {
+        mall += QStringLiteral("%1l%2").arg(level ? "/" : "").arg(level);
+        server.addFile(mall + "/" + kLevelFiles[level], signedFile(names.at(level).toLatin1()));
+    }
+    for (int i = 1; i <= 6; ++i) {
+        const QString entrance = mall + QStringLiteral("/e%1").arg(i);
+        server.addFile(entrance + "/subject", signedFile("Entrance " + QByteArray::number(i)));
+        server.addFile(entrance + "/devices", signedFile(QByteArray::number(100 + i) + " Door\n"));
+        server.addFile(entrance + QStringLiteral("/%1_2016-09-22").arg(100 + i), signedFile(dayLog({ 1, 3 })));
+    }
+    QVERIFY(server.start());
+
+    auto manager = newManager(server);
+    QVERIFY(!manager->downloadFiles());
+    QVERIFY(manager->isCursorLost());
+    QCOMPARE(manager->sessionResumes(), DataManager::MaxSessionResumes);
+    QCOMPARE(server.logins(), DataManager::MaxSessionResumes + 1);
+    QCOMPARE(server.spoiledTransfers(), DataManager::MaxSessionResumes + 1);
+    QCOMPARE(logRecords(manager->dataBaseConnector()), 0);
+}
+
+// The login starts below the server's root (pure-ftpd's home in its chroot, a vsftpd user
+// without one): the walk takes the tree from there, stores every record and succeeds, and an
+// organization beside the login folder stays out.
+void TestSyncWalk::walkStartsAtTheLoginFolder()
+{
+    FtpTestServer server;
+    ServerTree tree { server };
+    twoOrganizations(tree, QStringLiteral("srv/data"));
+    tree.entity(QStringLiteral("outside"), 0, QStringLiteral("Outside"));
+    server.setLoginFolder(FtpTestServer::readOnlyUser(), QStringLiteral("/srv/data"));
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+
+    auto manager = newManager();
+    QVERIFY(manager->downloadFiles());
+    DataBaseConnector *db = manager->dataBaseConnector();
+    QCOMPARE(db->organizations().size(), 2);
+    QVERIFY(child(db, DataBaseConnector::Organization, QString(), "Outside").isEmpty());
+    QCOMPARE(logRecords(db), 6);
 }
 
 QTEST_GUILESS_MAIN(TestSyncWalk)

@@ -141,6 +141,8 @@ private slots:
     void foldersBearTheServersNames_data();
     void foldersBearTheServersNames();
     void refusalsByListedSizeKeepNothingElseOut();
+    void refusedListedPictureFailsTheWalk_data();
+    void refusedListedPictureFailsTheWalk();
 
 private:
     // `prepare` adds the server's faults before it starts.
@@ -1512,6 +1514,62 @@ void TestViewImageDownloader::refusalsByListedSizeKeepNothingElseOut()
     QCOMPARE(d->transferFailures(), 2);
     QCOMPARE(d->oversizedReplies(), 0);
     QCOMPARE(d->connectionCount(), 1);
+}
+
+void TestViewImageDownloader::refusedListedPictureFailsTheWalk_data()
+{
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<bool>("result");
+    QTest::newRow("a listed picture") << "listed" << false;
+    // Fetched by their names: the walk cannot tell a refusal from a file that is not there.
+    QTest::newRow("a scheduled picture") << "scheduled" << true;
+    QTest::newRow("the camera's schedule") << "schedule" << true;
+}
+
+// pyftpdlib refuses one file ("550 Permission denied.", its mode grants no reading). A picture
+// the walk has just listed fails the walk, everything else is mirrored, and once readable the
+// next walk fetches it; a file fetched by its name is taken as missing, as before.
+void TestViewImageDownloader::refusedListedPictureFailsTheWalk()
+{
+    QFETCH(QString, refused);
+    QFETCH(bool, result);
+    auto server = startServer([](FtpTestServer &s) {
+        s.useOwnWording();
+        s.refuseUnreadableFiles();
+    });
+    const QString subject = serverSubject(*server, "1");
+    QStringList pictures;
+    if (refused == "scheduled") {
+        QVERIFY(server->writeFile(subject + "/vdevice_01", schedule("videocount\t1000\t1130\t11\t30\t")));
+        pictures << scheduledName("DN", kToday.addDays(-1), 10, 0) << scheduledName("DN", kToday, 10, 30)
+                 << scheduledName("TD", kToday, 11, 0);
+    } else {
+        if (refused == "schedule")
+            QVERIFY(server->writeFile(subject + "/vdevice_01", schedule("videocount\t1000\t1130\t11\t30\t")));
+        pictures << listingName("DN", kToday, 9, 0) << listingName("DN", kToday, 9, 10)
+                 << listingName("TD", kToday, 9, 20);
+    }
+    for (const QString &name : qAsConst(pictures))
+        QVERIFY(server->writeFile(subject + "/" + name, "picture " + name.toLatin1()));
+    const QString refusedName = refused == "schedule" ? QStringLiteral("vdevice_01") : pictures.at(1);
+    const QString refusedPath = server->localPath(subject + "/" + refusedName);
+    const QFileDevice::Permissions readable = QFile::permissions(refusedPath);
+    QVERIFY(QFile::setPermissions(refusedPath, QFileDevice::Permissions()));
+
+    auto d = downloader(1);
+    QCOMPARE(d->downloadStructures(), result);
+    QCOMPARE(d->transferFailures(), result ? 0 : 1);
+    QVERIFY(!d->isAborted());
+    QStringList mirrored = pictures;
+    mirrored.removeOne(refusedName);
+    mirrored.sort();
+    QCOMPARE(jpgFiles(m_root + subject), mirrored);
+
+    QVERIFY(QFile::setPermissions(refusedPath, readable));
+    auto again = downloader(1);
+    QVERIFY(again->downloadStructures());
+    for (const QString &name : qAsConst(pictures))
+        QCOMPARE(readRaw(m_root + subject + "/" + name), "picture " + name.toLatin1());
 }
 
 QTEST_GUILESS_MAIN(TestViewImageDownloader)

@@ -5,6 +5,7 @@
                  [--late VERB:PATTERN:MS ...] [--cut PATTERN:BYTES:MODE ...]
                  [--drop VERB:PATTERN ...] [--real-cwd] [--list-patterns] [--list-limit N]
                  [--own-words] [--throttle BYTES] [--trickle-list PATTERN:MS]
+                 [--refuse-unreadable] [--login-folder NAME:PATH ...]
 
 PERMS are the server library's permission letters ("elradfmwMT" full, "elr" read-only,
 "elrm" read and make directories). HOME is a folder below DIR (DIR itself when left out).
@@ -46,6 +47,14 @@ directory is listed; nothing that matches gives an empty listing.
 PATTERN (shell wildcards; a bare LIST names the current folder) sends its listing one byte
 every MS milliseconds, every time it is asked for. A client that closes the data connection
 meanwhile is answered as the server library answers any transfer cut off ("426 ...").
+
+--refuse-unreadable answers a download of a file whose mode grants no reading with the
+library's own "550 Permission denied.", as a server that does not run as root does; the file is
+still listed. Giving the file its mode back makes it readable again.
+
+--login-folder puts the login NAME into PATH (a folder below its home, written as the server
+names it, such as "/srv/data") instead of the home itself: PWD names it, and relative paths
+start there.
 """
 
 import argparse
@@ -55,6 +64,7 @@ import io
 import logging
 import os
 import socket
+import stat
 import struct
 import sys
 import threading
@@ -138,6 +148,9 @@ class Handler(FTPHandler):
     real_cwd = False
     list_patterns = False
     list_limit = 0
+    refuse_unreadable = False
+    # login name -> the folder the login starts in
+    login_folders = {}
     # the argument of the running LIST as sent, and the entries cut off its listing
     list_argument = ""
     listing_cut = 0
@@ -217,8 +230,17 @@ class Handler(FTPHandler):
         if not self._closed:
             FTPHandler.process_command(self, cmd, *args, **kwargs)
 
+    def on_login(self, username):
+        folder = Handler.login_folders.get(username)
+        if folder:
+            self.fs.cwd = folder
+
     def ftp_RETR(self, file):
         self.trickle_ms = 0
+        if (Handler.refuse_unreadable and os.path.isfile(file)
+                and not os.stat(file).st_mode & (stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH)):
+            self.respond("550 Permission denied.")
+            return None
         if not Handler.own_words and not self.fs.lexists(file):
             self.respond("550 File not found.")
             return None
@@ -245,6 +267,8 @@ def main():
     parser.add_argument("--own-words", action="store_true")
     parser.add_argument("--throttle", type=int, default=0)
     parser.add_argument("--trickle-list", action="append", default=[])
+    parser.add_argument("--refuse-unreadable", action="store_true")
+    parser.add_argument("--login-folder", action="append", default=[])
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.ERROR)
@@ -279,6 +303,10 @@ def main():
     Handler.real_cwd = args.real_cwd
     Handler.list_patterns = args.list_patterns
     Handler.list_limit = args.list_limit
+    Handler.refuse_unreadable = args.refuse_unreadable
+    for entry in args.login_folder:
+        name, folder = entry.split(":", 1)
+        Handler.login_folders[name] = folder
     server = FTPServer(("127.0.0.1", 0), Handler)
     server.max_cons = 64
 

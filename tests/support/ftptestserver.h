@@ -73,6 +73,17 @@ public:
     {
         m_faults << QStringLiteral("--trickle-list") << QStringLiteral("%1:%2").arg(pattern).arg(ms);
     }
+    // Before start(): a download of a file whose mode grants no reading is refused with the
+    // library's own "550 Permission denied.", as by a server that does not run as root; the
+    // file is still listed. Its mode given back (QFile::setPermissions on localPath()), it is
+    // sent again.
+    void refuseUnreadableFiles() { m_faults << QStringLiteral("--refuse-unreadable"); }
+    // Before start(): the login `user` starts in `folder` (a path below its home as the server
+    // names it, such as "/srv/data"), which PWD then names.
+    void setLoginFolder(const QString& user, const QString& folder)
+    {
+        m_faults << QStringLiteral("--login-folder") << user + QLatin1Char(':') + folder;
+    }
 
     bool start();
     void stop();
