@@ -252,6 +252,11 @@ public:
     // run for MaxSessionResumes + 1 of them whatever the size of the tree. A session given up
     // for a flood (FtpConnector::sessionGivenUp()) is not resumed.
     static constexpr int MaxSessionResumes = 3;
+    // Waits that may run out in one run (FtpConnector::limitWaitsRunOut): the last gives the
+    // server up and ends the run there, failed. Three time-outs in a folder let its step go on
+    // and the fourth ends that folder; a server silent on every file or listing ends the run at
+    // this many, whatever the size of the tree.
+    static constexpr int MaxWaitsRunOut = 8;
     // New logins made by the current run so far.
     int sessionResumes() const { return m_sessionResumes; }
     // True once a step could not store what it fetched: the database refused a new entity
@@ -439,10 +444,13 @@ public slots:
     // nothing is asked of the server), the connection failed, a change of directory broke
     // the walk off, something fetched could not be stored (isStoreFailed()), a listing or a
     // download failed, timed out or was refused past its ceiling (isTransferFailed()), or the
-    // object was cancelled. Emits no message; states and new entities come from the steps.
+    // object was cancelled, or MaxWaitsRunOut waits ran out. Emits no message; states and new
+    // entities come from the steps.
     bool downloadFiles();
 
 private:
+    // downloadFiles() within its bound of waits.
+    bool walkServer();
     // Whether the database file opens and reads as a database; writes nothing.
     bool databaseOpens();
     // Walks the entities of `level` in the current directory, whose absolute path is `here`,

@@ -26,6 +26,15 @@ const char kRefusedCdStatus[] = "Changing directory failed:";
 
 bool DataManager::downloadFiles()
 {
+    // The bound holds for this run only; a connection test of the same manager has none.
+    m_ftpConnector->limitWaitsRunOut(MaxWaitsRunOut);
+    const bool walked = walkServer();
+    m_ftpConnector->limitWaitsRunOut(0);
+    return walked;
+}
+
+bool DataManager::walkServer()
+{
     m_cursorLost = false;
     m_storeFailed = false;
     m_transferFailed = false;

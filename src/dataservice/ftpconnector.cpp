@@ -72,7 +72,7 @@ bool FtpConnector::connectToHost()
     }
 
     m_sessionPastCeiling = 0;
-    m_givenUp = false;
+    m_givenUp = waitBoundReached();
     m_ftp = new FtpClient();
     connect(m_ftp, &FtpClient::done, this, &FtpConnector::done);
     connect(m_ftp, &FtpClient::listInfo, this, &FtpConnector::listInfo);
@@ -238,6 +238,18 @@ void FtpConnector::endTimedOutTransfer(int id)
     m_status = QLatin1String(TimeoutStatus);
 }
 
+void FtpConnector::limitWaitsRunOut(int waits)
+{
+    m_maxWaitsRunOut = qMax(0, waits);
+    if (m_maxWaitsRunOut > 0)
+        m_waitsRunOut = 0;
+}
+
+bool FtpConnector::waitBoundReached() const
+{
+    return m_maxWaitsRunOut > 0 && m_waitsRunOut >= m_maxWaitsRunOut;
+}
+
 void FtpConnector::notePastCeiling()
 {
     if (++m_sessionPastCeiling >= FtpClient::MaxOversizedReplies)
@@ -302,6 +314,9 @@ bool FtpConnector::waitForDone(int timeoutMs)
             }
             m_status = QLatin1String(TimeoutStatus);
             m_waitedLongest = whole.elapsed() >= longest;
+            ++m_waitsRunOut;
+            if (waitBoundReached())
+                m_givenUp = true;
             return true;
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents);

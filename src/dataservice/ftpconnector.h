@@ -45,6 +45,9 @@ class FtpClient;
 // FtpClient::MaxOversizedReplies times in one session floods or trickles whatever it is asked
 // for: the session is given up then, as if the server had dropped it (sessionLost()). A download
 // refused for the size its listing gave is not asked for: it fails, but counts for neither.
+// A caller that walks a whole tree can also bound the waits that run out (limitWaitsRunOut()):
+// at the last one the server is given up in the same way, whichever session it falls in, so a
+// server that stays silent on every file costs a bounded number of waits, not one a file.
 //
 // stateFTP(0) is emitted when a wait starts, stateFTP(1) when it ends because the connection
 // reported done. Used only by the thread that connected; cancel() may be called from any thread.
@@ -149,6 +152,13 @@ public:
     // the server dropped, or that ended over an answer it owed, is lost but not given up.
     bool sessionGivenUp() const { return m_ftp && m_givenUp; }
 
+    // From now on, the `waits`-th wait that runs out, in this session or a later one, gives
+    // the server up (sessionGivenUp()), and a new session is given up at once. A bound starts
+    // the count afresh; 0 lifts the bound and keeps the count.
+    void limitWaitsRunOut(int waits);
+    // Waits that ran out since the last bound was set (since construction without one).
+    int waitsRunOut() const { return m_waitsRunOut; }
+
     // Commands that failed since construction because the server sent more than their ceiling
     // (a download refused for its listed size is none of them).
     int oversizedReplies() const { return m_oversizedReplies; }
@@ -171,6 +181,7 @@ private:
     // Counts a transfer past a ceiling on this session; gives the session up at
     // FtpClient::MaxOversizedReplies.
     void notePastCeiling();
+    bool waitBoundReached() const;
     // Handles events until the connection has ended the cut transfer `id`, or a cancel comes
     // (left raised for the wait that follows).
     void awaitCutTransfer(int id);
@@ -194,7 +205,9 @@ private:
     // Transfers of this session that went past a ceiling: of size, or of time (still arriving
     // when their longest wait ran out).
     int m_sessionPastCeiling = 0;
-    bool m_givenUp = false;     // the session reached FtpClient::MaxOversizedReplies
+    bool m_givenUp = false;     // the session reached FtpClient::MaxOversizedReplies or the waits' bound
+    int m_waitsRunOut = 0;
+    int m_maxWaitsRunOut = 0;   // 0: no bound
     bool m_waitedLongest = false; // the last wait that ran out took the longest wait
     qint64 m_peakHeld = 0; // of the connections closed so far
 };

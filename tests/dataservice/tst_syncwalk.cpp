@@ -139,6 +139,7 @@ private slots:
     void stalledFilesCostOnlyThemselves();
     void serverThatLosesEverySessionEndsTheRun();
     void walkStartsAtTheLoginFolder();
+    void serverSilentOnEveryFileEndsTheRunAtItsBound();
     void refusalsByListedSizeKeepNothingElseOut();
     void tricklingListingCostsOneWait_data();
     void tricklingListingCostsOneWait();
@@ -1487,6 +1488,45 @@ void TestSyncWalk::walkStartsAtTheLoginFolder()
     QCOMPARE(db->organizations().size(), 2);
     QVERIFY(child(db, DataBaseConnector::Organization, QString(), "Outside").isEmpty());
     QCOMPARE(logRecords(db), 6);
+}
+
+// A server that falls silent in every day log of four entrances, three in each, but answers
+// each transfer the run ends, as pyftpdlib does: no folder reaches its fourth time-out and no
+// session is lost, yet the run ends failed at its bound of waits instead of waiting out every
+// file of the tree.
+void TestSyncWalk::serverSilentOnEveryFileEndsTheRunAtItsBound()
+{
+    constexpr int kTimeout = 200;
+    constexpr int kEntrances = 4;
+    constexpr int kSensors = 3;
+    FtpTestServer server;
+    server.useOwnWording();
+    ServerTree tree { server };
+    const QString mall = tree.chain(QString(), { "Org", "Country", "Region", "City", "Mall" });
+    for (int e = 1; e <= kEntrances; ++e) {
+        const QString entrance = mall + QStringLiteral("/l5e%1").arg(e);
+        tree.entity(entrance, 5, QStringLiteral("Entrance %1").arg(e));
+        QByteArray devices;
+        for (int s = 1; s <= kSensors; ++s) {
+            const QByteArray sensor = QByteArray::number(e * 100 + s);
+            devices += sensor + " Door\n";
+            tree.file(entrance + QLatin1Char('/') + QString::fromLatin1(sensor) + QStringLiteral("_2016-09-22"),
+                      dayLog({ 1 }));
+        }
+        tree.file(entrance + "/devices", devices);
+    }
+    // A byte, then silence past the download's wait.
+    server.trickleDownloads(QStringLiteral("*_2016-09-22"), 4 * kTimeout + 1500);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+
+    auto manager = newManager();
+    manager->ftpConnector()->setTimeout(kTimeout);
+    QVERIFY(!manager->downloadFiles());
+    QCOMPARE(manager->ftpConnector()->waitsRunOut(), DataManager::MaxWaitsRunOut);
+    QVERIFY(manager->ftpConnector()->sessionGivenUp());
+    QCOMPARE(manager->sessionResumes(), 0);
+    QCOMPARE(logRecords(manager->dataBaseConnector()), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSyncWalk)

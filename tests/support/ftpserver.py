@@ -5,6 +5,7 @@
                  [--late VERB:PATTERN:MS ...] [--cut PATTERN:BYTES:MODE ...]
                  [--drop VERB:PATTERN ...] [--real-cwd] [--list-patterns] [--list-limit N]
                  [--own-words] [--throttle BYTES] [--trickle-list PATTERN:MS]
+                 [--trickle-file PATTERN:MS]
                  [--refuse-unreadable] [--login-folder NAME:PATH ...]
 
 PERMS are the server library's permission letters ("elradfmwMT" full, "elr" read-only,
@@ -47,6 +48,8 @@ directory is listed; nothing that matches gives an empty listing.
 PATTERN (shell wildcards; a bare LIST names the current folder) sends its listing one byte
 every MS milliseconds, every time it is asked for. A client that closes the data connection
 meanwhile is answered as the server library answers any transfer cut off ("426 ...").
+
+--trickle-file does the same to every download of a file whose name matches PATTERN.
 
 --refuse-unreadable answers a download of a file whose mode grants no reading with the
 library's own "550 Permission denied.", as a server that does not run as root does; the file is
@@ -156,6 +159,7 @@ class Handler(FTPHandler):
     listing_cut = 0
     # [pattern, ms] per --trickle-list option; the pause of the running transfer's bytes
     trickle_rules = []
+    trickle_file_rules = []
     trickle_ms = 0
 
     def push(self, s):
@@ -236,7 +240,10 @@ class Handler(FTPHandler):
             self.fs.cwd = folder
 
     def ftp_RETR(self, file):
-        self.trickle_ms = 0
+        self.trickle_ms = next((ms for pattern, ms in Handler.trickle_file_rules
+                                if fnmatch.fnmatchcase(os.path.basename(file), pattern)), 0)
+        # A file sent by sendfile() would pass the data channel's send() by.
+        self.use_sendfile = FTPHandler.use_sendfile and not self.trickle_ms
         if (Handler.refuse_unreadable and os.path.isfile(file)
                 and not os.stat(file).st_mode & (stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH)):
             self.respond("550 Permission denied.")
@@ -267,6 +274,7 @@ def main():
     parser.add_argument("--own-words", action="store_true")
     parser.add_argument("--throttle", type=int, default=0)
     parser.add_argument("--trickle-list", action="append", default=[])
+    parser.add_argument("--trickle-file", action="append", default=[])
     parser.add_argument("--refuse-unreadable", action="store_true")
     parser.add_argument("--login-folder", action="append", default=[])
     args = parser.parse_args()
@@ -291,6 +299,9 @@ def main():
     for rule in args.trickle_list:
         pattern, ms = rule.rsplit(":", 1)
         Handler.trickle_rules.append([pattern, int(ms)])
+    for rule in args.trickle_file:
+        pattern, ms = rule.rsplit(":", 1)
+        Handler.trickle_file_rules.append([pattern, int(ms)])
     for rule in args.late:
         verb, pattern, ms = rule.split(":")
         Handler.late_rules.append([verb.upper(), pattern, int(ms) / 1000.0, False])

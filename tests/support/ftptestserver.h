@@ -73,6 +73,11 @@ public:
     {
         m_faults << QStringLiteral("--trickle-list") << QStringLiteral("%1:%2").arg(pattern).arg(ms);
     }
+    // Before start(): every download of a file whose name matches `pattern` crawls alike.
+    void trickleDownloads(const QString& pattern, int ms)
+    {
+        m_faults << QStringLiteral("--trickle-file") << QStringLiteral("%1:%2").arg(pattern).arg(ms);
+    }
     // Before start(): a download of a file whose mode grants no reading is refused with the
     // library's own "550 Permission denied.", as by a server that does not run as root; the
     // file is still listed. Its mode given back (QFile::setPermissions on localPath()), it is
