@@ -4,7 +4,6 @@
 #include <qwt_plot_canvas.h>
 
 #include "histogram.h"
-#include "language.h"
 #include "piemarker.h"
 #include "plottipwidget.h"
 #include "testenv.h"
@@ -109,14 +108,9 @@ void TestChartPictures::barsOnMonthAxis()
 {
     QFETCH(QByteArray, locale);
     QFETCH(int, language);
-    if (qgetenv("LC_ALL") != locale) {
-        QVERIFY(TestEnv::passesUnderLocale(locale, QStringLiteral("barsOnMonthAxis:")
-                                              + QString::fromUtf8(QTest::currentDataTag())));
+    if (!TestEnv::runsUnderLocale(locale))
         return;
-    }
-    Language::createInstance();
-    const auto uninstall = qScopeGuard([] { Language::destroyInstance(); });
-    Language::instance()->setLanguage(language);
+    const TestEnv::LanguageScope installed(language);
     saveBars(DataBaseConnector::Month, QDate(2016, 1, 1), 12,
              QStringLiteral("bars-month-axis-%1.png").arg(QString::fromUtf8(QTest::currentDataTag())));
 }

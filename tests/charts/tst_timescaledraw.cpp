@@ -2,7 +2,6 @@
 
 #include <time.h>
 
-#include "language.h"
 #include "testenv.h"
 #include "timescaledraw.h"
 
@@ -333,14 +332,9 @@ void TestTimeScaleDraw::monthsInTheLocale()
     QFETCH(QStringList, profile);
     QFETCH(QString, monthTip);
     QFETCH(QString, dayTip);
-    if (qgetenv("LC_ALL") != locale) {
-        QVERIFY(TestEnv::passesUnderLocale(locale, QStringLiteral("monthsInTheLocale:")
-                                              + QString::fromUtf8(QTest::currentDataTag())));
+    if (!TestEnv::runsUnderLocale(locale))
         return;
-    }
-    Language::createInstance();
-    const auto uninstall = qScopeGuard([] { Language::destroyInstance(); });
-    Language::instance()->setLanguage(language);
+    const TestEnv::LanguageScope installed(language);
 
     TimeScaleDraw draw(local(2016, 1, 1));
     draw.setDateFormat(DC::Month);

@@ -88,11 +88,8 @@ private slots:
     {
         QFETCH(QByteArray, locale);
         QFETCH(QStringList, months);
-        if (qgetenv("LC_ALL") != locale) {
-            QVERIFY(TestEnv::passesUnderLocale(locale, QStringLiteral("monthPaletteInTheLocale:")
-                                                  + QString::fromUtf8(QTest::currentDataTag())));
+        if (!TestEnv::runsUnderLocale(locale))
             return;
-        }
         RetailTestDb t;
         t.db()->insertDefaultDisplayOptions();
         QStringList names;

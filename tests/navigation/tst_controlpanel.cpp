@@ -17,7 +17,6 @@
 #include "controlpanel.h"
 #include "dateedit.h"
 #include "hierarchytestdb.h"
-#include "language.h"
 #include "objecttablemodel.h"
 #include "resourceinit.h"
 #include "testenv.h"
@@ -39,18 +38,6 @@ QList<QList<int>> rowsOf(int count, const QList<int> &row)
     for (int i = 0; i < count; ++i)
         out << row;
     return out;
-}
-
-// Runs the current case again in a copy of the test started in `locale`, unless this process
-// already runs in it; true when this process should go on with the case.
-bool runsHere(const QByteArray &locale, const char *function)
-{
-    if (qgetenv("LC_ALL") == locale)
-        return true;
-    const QString testCase = QLatin1String(function) + QLatin1Char(':') + QString::fromUtf8(QTest::currentDataTag());
-    if (!TestEnv::passesUnderLocale(locale, testCase))
-        QTest::qFail(qPrintable(QStringLiteral("failed under ") + QString::fromLatin1(locale)), __FILE__, __LINE__);
-    return false;
 }
 
 // Turns the wheel of the mouse over a widget by one notch, up or down.
@@ -516,11 +503,9 @@ void TestControlPanel::dateFieldsNameTheMonth()
     QFETCH(QString, from);
     QFETCH(QString, to);
     QFETCH(QString, screenshot);
-    if (!runsHere(locale, "dateFieldsNameTheMonth"))
+    if (!TestEnv::runsUnderLocale(locale))
         return;
-    Language::createInstance();
-    const auto uninstall = qScopeGuard([] { Language::destroyInstance(); });
-    Language::instance()->setLanguage(locale.startsWith("ru") ? 1 : 0);
+    const TestEnv::LanguageScope installed(locale.startsWith("ru") ? 1 : 0);
 
     ControlPanel panel;
     panel.setDateFormats({3, 5, 6, 7}, 3);
@@ -566,7 +551,7 @@ void TestControlPanel::monthFieldIsEditedAsBefore()
     QFETCH(QByteArray, locale);
     QFETCH(QString, typed);
     QFETCH(QStringList, texts);
-    if (!runsHere(locale, "monthFieldIsEditedAsBefore"))
+    if (!TestEnv::runsUnderLocale(locale))
         return;
 
     m_panel->setDateFormats({3, 6, 7}, 6);

@@ -13,7 +13,6 @@
 
 #include "../navigation/hierarchytestdb.h"
 #include "dataextractor.h"
-#include "language.h"
 #include "ordertable.h"
 #include "ordertablemodel.h"
 #include "reportsaver.h"
@@ -750,14 +749,9 @@ private slots:
         QFETCH(QString, from);
         QFETCH(QString, to);
         QFETCH(int, dateColumn);
-        if (qgetenv("LC_ALL") != locale) {
-            QVERIFY(TestEnv::passesUnderLocale(locale, QStringLiteral("monthsInTheLocale:")
-                                                  + QString::fromUtf8(QTest::currentDataTag())));
+        if (!TestEnv::runsUnderLocale(locale))
             return;
-        }
-        Language::createInstance();
-        const auto uninstall = qScopeGuard([] { Language::destroyInstance(); });
-        Language::instance()->setLanguage(language);
+        const TestEnv::LanguageScope installed(language);
 
         Table table(DataBaseConnector::MainObject, DataBaseConnector::Month, QDateTime(QDate(2025, 11, 1), QTime(0, 0)),
                     QDateTime(QDate(2026, 12, 31), QTime(0, 0)));

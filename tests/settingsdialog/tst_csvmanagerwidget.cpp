@@ -12,7 +12,6 @@
 #include "csvmanager.h"
 #include "csvmanagerwidget.h"
 #include "exporttestdb.h"
-#include "language.h"
 #include "scripteddialogs.h"
 #include "settings.h"
 #include "testenv.h"
@@ -157,14 +156,9 @@ void tst_CsvManagerWidget::rangeFieldsNameTheMonth()
     QFETCH(QString, to);
     QFETCH(QString, stepped);
     QFETCH(QString, screenshot);
-    if (qgetenv("LC_ALL") != locale) {
-        QVERIFY(TestEnv::passesUnderLocale(locale, QStringLiteral("rangeFieldsNameTheMonth:")
-                                              + QString::fromUtf8(QTest::currentDataTag())));
+    if (!TestEnv::runsUnderLocale(locale))
         return;
-    }
-    Language::createInstance();
-    const auto uninstall = qScopeGuard([] { Language::destroyInstance(); });
-    Language::instance()->setLanguage(locale.startsWith("ru") ? 1 : 0);
+    const TestEnv::LanguageScope installed(locale.startsWith("ru") ? 1 : 0);
 
     storeExportFields(code, 60, true, QStringLiteral("/x/"));
     CSVManagerWidget page;

@@ -1,5 +1,7 @@
 #include "testenv.h"
 
+#include "language.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
@@ -8,6 +10,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTcpServer>
+#include <QTest>
 
 #include <time.h>
 #include <unistd.h>
@@ -61,6 +64,28 @@ bool TestEnv::passesUnderLocale(const QByteArray& locale, const QString& testCas
     if (!passed)
         qWarning().noquote() << QString::fromUtf8(copy.readAll());
     return passed;
+}
+
+bool TestEnv::runsUnderLocale(const QByteArray& locale)
+{
+    if (qgetenv("LC_ALL") == locale)
+        return true;
+    const QString testCase = QLatin1String(QTest::currentTestFunction()) + QLatin1Char(':')
+        + QString::fromUtf8(QTest::currentDataTag());
+    if (!passesUnderLocale(locale, testCase))
+        QTest::qFail(qPrintable(QStringLiteral("failed under ") + QString::fromLatin1(locale)), __FILE__, __LINE__);
+    return false;
+}
+
+TestEnv::LanguageScope::LanguageScope(int language)
+{
+    Language::createInstance();
+    Language::instance()->setLanguage(language);
+}
+
+TestEnv::LanguageScope::~LanguageScope()
+{
+    Language::destroyInstance();
 }
 
 bool TestEnv::runProgram(const QString& program, const QStringList& arguments)

@@ -37,6 +37,21 @@ private:
 // The copy's log goes into this one's when the case fails there.
 bool passesUnderLocale(const QByteArray& locale, const QString& testCase);
 
+// For a case that must run under `locale`: true when this process runs under it and should go
+// on with the case. Otherwise runs the current case in a copy started under it, fails the case
+// here when it failed there, and returns false: the caller returns at once.
+bool runsUnderLocale(const QByteArray& locale);
+
+// The program's language (0 English, 1 Russian) installed for the scope's lifetime.
+class LanguageScope
+{
+public:
+    explicit LanguageScope(int language);
+    ~LanguageScope();
+    LanguageScope(const LanguageScope&) = delete;
+    LanguageScope& operator=(const LanguageScope&) = delete;
+};
+
 // Runs a program to its end; true when it exited normally with status 0.
 bool runProgram(const QString& program, const QStringList& arguments);
 
