@@ -102,8 +102,9 @@ bool FtpConnector::beginCommand()
 {
     if (!m_ftp || m_givenUp) {
         // Nothing to send the command on: fail at once, without waiting or signals.
-        m_status = m_ftp ? QStringLiteral("Session given up: the server sent past its ceilings")
-                         : QStringLiteral("Not connected");
+        m_status = m_ftp
+            ? QStringLiteral("Session given up: the server sent past its ceilings or kept silent too often")
+            : QStringLiteral("Not connected");
         m_error = true;
         m_done = false; // no answer came
         return false;

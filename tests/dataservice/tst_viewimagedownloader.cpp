@@ -5,6 +5,7 @@
 #include "ftptestserver.h"
 #include "imagetreefixture.h"
 #include "settings.h"
+#include "synctestutil.h"
 #include "testenv.h"
 #include "tmpfsmount.h"
 #include "textcodec.h"
@@ -1152,11 +1153,7 @@ void TestViewImageDownloader::oversizedPictureFailsTheWalk()
     server.setFlood(subject + "/" + name, FloodingFtpServer::FloodKind(kind));
     server.setOwesFinalReply(owed);
     QVERIFY(server.start());
-    Settings *settings = Settings::instance();
-    settings->setFtpHost(QStringLiteral("127.0.0.1"));
-    settings->setFtpPort(server.portText());
-    settings->setFtpLogin(QStringLiteral("user"));
-    settings->setFtpPassword(QStringLiteral("pw"));
+    SyncTest::useServer(server.portText(), QStringLiteral("user"), QStringLiteral("pw"));
 
     auto d = downloader(1);
     QVERIFY(!d->downloadStructures());
@@ -1199,11 +1196,7 @@ void TestViewImageDownloader::floodingServerEndsTheWalk()
     }
     server.setFlood(parent + "/" + kDirs.last().toLatin1() + "*/" + name, FloodingFtpServer::EndlessFile);
     QVERIFY(server.start());
-    Settings *settings = Settings::instance();
-    settings->setFtpHost(QStringLiteral("127.0.0.1"));
-    settings->setFtpPort(server.portText());
-    settings->setFtpLogin(QStringLiteral("user"));
-    settings->setFtpPassword(QStringLiteral("pw"));
+    SyncTest::useServer(server.portText(), QStringLiteral("user"), QStringLiteral("pw"));
 
     auto d = downloader(1);
     QVERIFY(!d->downloadStructures());

@@ -118,6 +118,16 @@ class CutProducer(FileProducer):
         return chunk
 
 
+def trickle_rules(options):
+    """[pattern, ms] of each PATTERN:MS option."""
+    return [[pattern, int(ms)] for pattern, ms in (option.rsplit(":", 1) for option in options)]
+
+
+def trickle_pause(rules, name):
+    """The pause between the bytes of a transfer of `name`: that of the first rule matching it."""
+    return next((ms for pattern, ms in rules if fnmatch.fnmatchcase(name, pattern)), 0)
+
+
 class TrickleMixin:
     """Data channel that sends one byte at a time, `cmd_channel.trickle_ms` apart, while its
     command channel asks for it; otherwise it sends as its base class does."""
@@ -186,8 +196,7 @@ class Handler(FTPHandler):
 
     def ftp_LIST(self, path):
         name = os.path.basename(str(path).rstrip("/"))
-        self.trickle_ms = next((ms for pattern, ms in Handler.trickle_rules
-                                if fnmatch.fnmatchcase(name, pattern)), 0)
+        self.trickle_ms = trickle_pause(Handler.trickle_rules, name)
         if not Handler.list_patterns and not Handler.list_limit:
             return FTPHandler.ftp_LIST(self, path)
         patterns = [w for w in self.list_argument.split() if not w.startswith("-")]
@@ -240,8 +249,7 @@ class Handler(FTPHandler):
             self.fs.cwd = folder
 
     def ftp_RETR(self, file):
-        self.trickle_ms = next((ms for pattern, ms in Handler.trickle_file_rules
-                                if fnmatch.fnmatchcase(os.path.basename(file), pattern)), 0)
+        self.trickle_ms = trickle_pause(Handler.trickle_file_rules, os.path.basename(file))
         # A file sent by sendfile() would pass the data channel's send() by.
         self.use_sendfile = FTPHandler.use_sendfile and not self.trickle_ms
         if (Handler.refuse_unreadable and os.path.isfile(file)
@@ -296,12 +304,8 @@ def main():
             write_limit = args.throttle
         Handler.dtp_handler = Throttled
     Handler.dtp_handler = type("Trickling", (TrickleMixin, Handler.dtp_handler), {})
-    for rule in args.trickle_list:
-        pattern, ms = rule.rsplit(":", 1)
-        Handler.trickle_rules.append([pattern, int(ms)])
-    for rule in args.trickle_file:
-        pattern, ms = rule.rsplit(":", 1)
-        Handler.trickle_file_rules.append([pattern, int(ms)])
+    Handler.trickle_rules = trickle_rules(args.trickle_list)
+    Handler.trickle_file_rules = trickle_rules(args.trickle_file)
     for rule in args.late:
         verb, pattern, ms = rule.split(":")
         Handler.late_rules.append([verb.upper(), pattern, int(ms) / 1000.0, False])
