@@ -285,8 +285,13 @@ bool DataManager::loadEntityFiles(int level, QString directoryName, QString &id,
         return false;
     const auto type = static_cast<DataBaseConnector::EntityType>(level);
 
-    if (!changeDirectory(directoryName))
+    if (!changeDirectory(directoryName)) {
+        // The probe has just been inside and seen its level file: a folder that can no longer
+        // be entered leaves its entity out of this run.
+        if (!isCancelled())
+            m_transferFailed = true;
         return false;
+    }
     // A download that failed or timed out yields nothing, which the digest check refuses.
     // The probe found the level file in the directory's listing.
     QByteArray content = fetchFile(QString::fromLatin1(kLevelFiles[level]), FileOrigin::Listed);

@@ -140,6 +140,7 @@ private slots:
     void serverThatLosesEverySessionEndsTheRun();
     void walkStartsAtTheLoginFolder();
     void serverSilentOnEveryFileEndsTheRunAtItsBound();
+    void entityFolderRefusedAfterItsProbeFailsTheRun();
     void refusalsByListedSizeKeepNothingElseOut();
     void tricklingListingCostsOneWait_data();
     void tricklingListingCostsOneWait();
@@ -389,7 +390,8 @@ void TestSyncWalk::refusedLoginEntersNothing()
 }
 
 // An entity directory that can no longer be entered when its turn comes: the walk stays in
-// the parent and goes on with the next sibling.
+// the parent and goes on with the next sibling, and the run, which left the probed entity out,
+// fails; a later run no longer lists it.
 void TestSyncWalk::refusedEntryKeepsTheCursor()
 {
     FtpTestServer server;
@@ -425,7 +427,9 @@ void TestSyncWalk::refusedEntryKeepsTheCursor()
                 QVERIFY(server.writeFile(QStringLiteral("o/") + blocked, "no directory"));
             });
 
-    QVERIFY(manager->downloadFiles());
+    QVERIFY(!manager->downloadFiles());
+    QVERIFY(manager->isTransferFailed());
+    QVERIFY(!manager->isCursorLost());
     QVERIFY(!blocked.isEmpty());
     DataBaseConnector *db = manager->dataBaseConnector();
     const QString org = db->entityId(DataBaseConnector::Organization, "Org", QString());
@@ -434,6 +438,8 @@ void TestSyncWalk::refusedEntryKeepsTheCursor()
     QVERIFY(!db->entityId(DataBaseConnector::Region, "Region", country).isEmpty());
     QVERIFY(db->entityId(DataBaseConnector::Country, QStringLiteral("Country ") + blocked, org).isEmpty());
     QCOMPARE(db->countries(org).size(), 2);
+
+    QVERIFY(newManager()->downloadFiles());
 }
 
 // The directory above the cursor vanishes: the change back fails and the run is broken off;
@@ -1527,6 +1533,28 @@ void TestSyncWalk::serverSilentOnEveryFileEndsTheRunAtItsBound()
     QVERIFY(manager->ftpConnector()->sessionGivenUp());
     QCOMPARE(manager->sessionResumes(), 0);
     QCOMPARE(logRecords(manager->dataBaseConnector()), 0);
+}
+
+// The probe enters the organization "o2" and sees its level file, but the server refuses the
+// walk's own change into it: that organization is left out of this run, which must not read as
+// a success; the other organization is stored.
+void TestSyncWalk::entityFolderRefusedAfterItsProbeFailsTheRun()
+{
+    FtpTestServer server;
+    server.useOwnWording();
+    ServerTree tree { server };
+    twoOrganizations(tree);
+    server.refuseLaterChanges(QStringLiteral("o2"), 1);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+
+    auto manager = newManager();
+    QVERIFY(!manager->downloadFiles());
+    QVERIFY(manager->isTransferFailed());
+    QVERIFY(!manager->isCursorLost());
+    DataBaseConnector *db = manager->dataBaseConnector();
+    QCOMPARE(db->organizations().size(), 1);
+    QCOMPARE(logRecords(db), 3);
 }
 
 QTEST_GUILESS_MAIN(TestSyncWalk)

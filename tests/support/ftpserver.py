@@ -5,7 +5,7 @@
                  [--late VERB:PATTERN:MS ...] [--cut PATTERN:BYTES:MODE ...]
                  [--drop VERB:PATTERN ...] [--real-cwd] [--list-patterns] [--list-limit N]
                  [--own-words] [--throttle BYTES] [--trickle-list PATTERN:MS]
-                 [--trickle-file PATTERN:MS]
+                 [--trickle-file PATTERN:MS] [--refuse-cwd PATTERN:N ...]
                  [--refuse-unreadable] [--login-folder NAME:PATH ...]
 
 PERMS are the server library's permission letters ("elradfmwMT" full, "elr" read-only,
@@ -50,6 +50,10 @@ every MS milliseconds, every time it is asked for. A client that closes the data
 meanwhile is answered as the server library answers any transfer cut off ("426 ...").
 
 --trickle-file does the same to every download of a file whose name matches PATTERN.
+
+--refuse-cwd lets the first N changes into a folder whose last path component matches PATTERN
+through and answers every later one "550 No such file or directory.", as a server whose
+folder went away or out of reach between two visits.
 
 --refuse-unreadable answers a download of a file whose mode grants no reading with the
 library's own "550 Permission denied.", as a server that does not run as root does; the file is
@@ -170,6 +174,8 @@ class Handler(FTPHandler):
     # [pattern, ms] per --trickle-list option; the pause of the running transfer's bytes
     trickle_rules = []
     trickle_file_rules = []
+    # [pattern, changes still let through] per --refuse-cwd option
+    cwd_refusals = []
     trickle_ms = 0
 
     def push(self, s):
@@ -189,6 +195,13 @@ class Handler(FTPHandler):
         FTPHandler.respond(self, resp, *args, **kwargs)
 
     def ftp_CWD(self, path):
+        name = os.path.basename(str(path).rstrip("/"))
+        for rule in Handler.cwd_refusals:
+            if fnmatch.fnmatchcase(name, rule[0]):
+                if rule[1] <= 0:
+                    self.respond("550 No such file or directory.")
+                    return None
+                rule[1] -= 1
         result = FTPHandler.ftp_CWD(self, path)
         if result is not None and Handler.real_cwd:
             self.fs.cwd = self.fs.fs2ftp(os.path.realpath(path))
@@ -283,6 +296,7 @@ def main():
     parser.add_argument("--throttle", type=int, default=0)
     parser.add_argument("--trickle-list", action="append", default=[])
     parser.add_argument("--trickle-file", action="append", default=[])
+    parser.add_argument("--refuse-cwd", action="append", default=[])
     parser.add_argument("--refuse-unreadable", action="store_true")
     parser.add_argument("--login-folder", action="append", default=[])
     args = parser.parse_args()
@@ -306,6 +320,7 @@ def main():
     Handler.dtp_handler = type("Trickling", (TrickleMixin, Handler.dtp_handler), {})
     Handler.trickle_rules = trickle_rules(args.trickle_list)
     Handler.trickle_file_rules = trickle_rules(args.trickle_file)
+    Handler.cwd_refusals = trickle_rules(args.refuse_cwd)
     for rule in args.late:
         verb, pattern, ms = rule.split(":")
         Handler.late_rules.append([verb.upper(), pattern, int(ms) / 1000.0, False])

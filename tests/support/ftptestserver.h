@@ -83,6 +83,12 @@ public:
     // file is still listed. Its mode given back (QFile::setPermissions on localPath()), it is
     // sent again.
     void refuseUnreadableFiles() { m_faults << QStringLiteral("--refuse-unreadable"); }
+    // Before start(): the first `allowed` changes into a folder whose name matches `pattern`
+    // succeed, every later one is refused with 550, as if the folder went away in between.
+    void refuseLaterChanges(const QString& pattern, int allowed)
+    {
+        m_faults << QStringLiteral("--refuse-cwd") << QStringLiteral("%1:%2").arg(pattern).arg(allowed);
+    }
     // Before start(): the login `user` starts in `folder` (a path below its home as the server
     // names it, such as "/srv/data"), which PWD then names.
     void setLoginFolder(const QString& user, const QString& folder)
