@@ -487,6 +487,12 @@ void TestControlPanel::dateFieldsNameTheMonth_data()
                                               << "март 2026" << "август 2026" << QString();
     QTest::newRow("Russian, day") << russian << day << may << december << "01 мая 2026" << "01 декабря 2026"
                                   << "controlpanel_day_ru.png";
+    // 1 October 2017 has no 00:00 in a zone whose clocks jump at midnight.
+    const QDate noMidnight(2017, 10, 1);
+    QTest::newRow("Russian, month from a day without midnight") << russian << month << noMidnight << december
+                                                                << "октябрь 2017" << "декабрь 2026" << QString();
+    QTest::newRow("Russian, day without midnight") << russian << day << noMidnight << noMidnight
+                                                   << "01 октября 2017" << "01 октября 2017" << QString();
     QTest::newRow("English, month") << english << month << may << december << "May 2026" << "December 2026"
                                     << "controlpanel_month_en.png";
     QTest::newRow("English, week") << english << week << may << december << "May 2026" << "December 2026" << QString();
@@ -511,15 +517,15 @@ void TestControlPanel::dateFieldsNameTheMonth()
     panel.setDateFormats({3, 5, 6, 7}, 3);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
-    panel.slotDataQuery(DataBaseConnector::DateFormat(period), QDateTime(first, QTime(0, 0)),
-                        QDateTime(last, QTime(0, 0)));
+    panel.slotDataQuery(DataBaseConnector::DateFormat(period), first.startOfDay(), last.startOfDay());
     DateEdit *fromEdit = panel.findChild<DateEdit *>(QStringLiteral("dateFromEdit"));
     DateEdit *toEdit = panel.findChild<DateEdit *>(QStringLiteral("dateToEdit"));
     QCOMPARE(fromEdit->text(), from);
     QCOMPARE(toEdit->text(), to);
-    // The shown texts read back as the dates they name.
-    QCOMPARE(panel.dateFrom(), QDateTime(first, QTime(0, 0)));
-    QCOMPARE(panel.dateTo(), QDateTime(last, QTime(0, 0)));
+    // The shown texts read back as the dates they name, from their first moment.
+    QCOMPARE(panel.dateFrom(), first.startOfDay());
+    // A range whose start moved past a skipped midnight (to 01:00) ends at that time of day too.
+    QCOMPARE(panel.dateTo(), QDateTime(last, qMax(first.startOfDay().time(), last.startOfDay().time())));
     fromEdit->setFocus();
     QTest::keyClick(fromEdit, Qt::Key_Tab);
     QCOMPARE(fromEdit->date(), first);
