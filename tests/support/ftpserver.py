@@ -7,6 +7,7 @@
                  [--own-words] [--throttle BYTES] [--trickle-list PATTERN:MS]
                  [--trickle-file PATTERN:MS] [--refuse-cwd PATTERN:N ...]
                  [--refuse-unreadable] [--login-folder NAME:PATH ...]
+                 [--silent-list PATTERN:MS ...]
 
 PERMS are the server library's permission letters ("elradfmwMT" full, "elr" read-only,
 "elrm" read and make directories). HOME is a folder below DIR (DIR itself when left out).
@@ -62,6 +63,12 @@ still listed. Giving the file its mode back makes it readable again.
 --login-folder puts the login NAME into PATH (a folder below its home, written as the server
 names it, such as "/srv/data") instead of the home itself: PWD names it, and relative paths
 start there.
+
+--silent-list makes the whole server fall silent before it lists a folder whose last path
+component matches PATTERN (shell wildcards; a bare LIST names the current folder): it answers
+nothing, on any connection, for MS milliseconds, every time such a folder is listed, as a
+server that reads and sorts a folder of many thousand entries on slow storage. What arrives
+meanwhile (an ABOR, a new login) is answered after the silence.
 """
 
 import argparse
@@ -75,6 +82,7 @@ import stat
 import struct
 import sys
 import threading
+import time
 
 from pyftpdlib.authorizers import AuthenticationFailed, DummyAuthorizer
 from pyftpdlib import handlers
@@ -177,6 +185,8 @@ class Handler(FTPHandler):
     # [pattern, changes still let through] per --refuse-cwd option
     cwd_refusals = []
     trickle_ms = 0
+    # [pattern, ms] per --silent-list option
+    silent_list_rules = []
 
     def push(self, s):
         # A reply that names a path (the one to CWD does) carries the path's bytes, in whatever
@@ -210,6 +220,10 @@ class Handler(FTPHandler):
     def ftp_LIST(self, path):
         name = os.path.basename(str(path).rstrip("/"))
         self.trickle_ms = trickle_pause(Handler.trickle_rules, name)
+        silence = trickle_pause(Handler.silent_list_rules, name)
+        if silence:
+            # The server's one thread sleeps: no connection is served meanwhile.
+            time.sleep(silence / 1000.0)
         if not Handler.list_patterns and not Handler.list_limit:
             return FTPHandler.ftp_LIST(self, path)
         patterns = [w for w in self.list_argument.split() if not w.startswith("-")]
@@ -299,6 +313,7 @@ def main():
     parser.add_argument("--refuse-cwd", action="append", default=[])
     parser.add_argument("--refuse-unreadable", action="store_true")
     parser.add_argument("--login-folder", action="append", default=[])
+    parser.add_argument("--silent-list", action="append", default=[])
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.ERROR)
@@ -321,6 +336,7 @@ def main():
     Handler.trickle_rules = trickle_rules(args.trickle_list)
     Handler.trickle_file_rules = trickle_rules(args.trickle_file)
     Handler.cwd_refusals = trickle_rules(args.refuse_cwd)
+    Handler.silent_list_rules = trickle_rules(args.silent_list)
     for rule in args.late:
         verb, pattern, ms = rule.split(":")
         Handler.late_rules.append([verb.upper(), pattern, int(ms) / 1000.0, False])

@@ -78,6 +78,13 @@ public:
     {
         m_faults << QStringLiteral("--trickle-file") << QStringLiteral("%1:%2").arg(pattern).arg(ms);
     }
+    // Before start(): the whole server falls silent for `ms` milliseconds, on every connection,
+    // before it lists a folder whose name matches `pattern` (every time), as a server reading a
+    // huge folder from slow storage; an ABOR or a login meanwhile is answered after it.
+    void silenceBeforeListing(const QString& pattern, int ms)
+    {
+        m_faults << QStringLiteral("--silent-list") << QStringLiteral("%1:%2").arg(pattern).arg(ms);
+    }
     // Before start(): a download of a file whose mode grants no reading is refused with the
     // library's own "550 Permission denied.", as by a server that does not run as root; the
     // file is still listed. Its mode given back (QFile::setPermissions on localPath()), it is
