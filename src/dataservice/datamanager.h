@@ -4,13 +4,17 @@
 #include "deviceinfo.h"
 #include "entityinfo.h"
 
+#include <QHash>
 #include <QMetaType>
 #include <QNetworkAccessManager>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QUrl>
+#include <QVector>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -218,6 +222,8 @@ public:
     // "devices" file (address and name; blank lines and addresses over 8 characters are left
     // out) followed by the lines of its "rdevice_" status files with the reported state.
     QList<DeviceInfo> loadDeviceStates(QStringList listing);
+    // The same, the "devices" file left out unless `withDeviceList`.
+    QList<DeviceInfo> loadDeviceStates(const QStringList &listing, bool withDeviceList);
     // Stores one record under the subobject: a known sensor gets the reported state in one
     // transaction (and a colour when it has none); a new one is inserted with a random colour
     // and announced. False when the record has no address or a new sensor cannot be found
@@ -296,8 +302,9 @@ private:
     enum class FileOrigin { Named, Listed };
     // Downloads a file as FtpConnector::get does; a download that failed or timed out raises
     // isTransferFailed(), and so does a 550 to a file of `origin` Listed.
+    // The failure is noted for `place` (noteFailedPlace), the file's own path unless given.
     QByteArray fetchFile(const QString &name, FileOrigin origin, bool *timedOut = nullptr,
-                         qint64 expectedSize = -1);
+                         qint64 expectedSize = -1, const QString &place = QString());
     // After a command that found the session lost: fails the run (isTransferFailed()) and, while
     // MaxSessionResumes allows, logs in again and returns to the folder the walk was in. False,
     // with the cursor lost, when the session cannot be resumed; true when it was not lost.
@@ -448,15 +455,88 @@ public slots:
     // entities come from the steps.
     bool downloadFiles();
 
+public:
+    // The places that failed in a run are tried after every other place of the tree in the
+    // next one, so that the bounds of a run (MaxWaitsRunOut, MaxSessionResumes, the floods of
+    // a session) only ever cut off places that failed before: a few folders that are slow to
+    // list, or files that stall, cannot keep the rest of the tree out run after run.
+    //
+    // A place is the absolute server path of an entity folder (its probe's listing, its
+    // subobject listing or its level file failed, or entering it failed) or of a file of a
+    // subobject folder ("devices", a status file, a day log) whose transfer failed. The walk
+    // leaves the deferred places where they are met and, once the whole tree is walked, walks
+    // them in the list's order, a folder with everything below it, a file with its subobject's
+    // sensors. A deferred place below another one waits until the outer one is walked.
+    //
+    // After a run: the list the next run defers. Deferred places the run did not reach (it
+    // ended at a bound or was stopped) come first, in their order; then the places that failed
+    // in this run, in the order they failed, so a place that failed again moves behind the
+    // ones that had no turn. A deferred place that is fine again, or that the server no longer
+    // lists, drops out.
+    QStringList placesToRetry() const { return m_placesToRetry; }
+    // The list the next run defers: the synchronisation thread hands each run's list to the
+    // manager of the next run. Without a call a run defers what the object's last run left.
+    void setPlacesToRetry(const QStringList &places) { m_placesToRetry = places; }
+    // True when the last run walked the whole tree, deferred places included, whatever failed
+    // on the way; false when it ended early (a bound, a lost directory, a stop, no connection).
+    bool reachedWholeTree() const { return m_reachedWholeTree; }
+    // How the last run ended, for the log: whether it reached the whole tree, and why not.
+    QString runStatus() const;
+
 private:
     // downloadFiles() within its bound of waits.
     bool walkServer();
     // Whether the database file opens and reads as a database; writes nothing.
     bool databaseOpens();
     // Walks the entities of `level` in the current directory, whose absolute path is `here`,
-    // under `parentId`; false when the walk must be broken off.
+    // under `parentId`; false when the walk must be broken off. Deferred folders are left for
+    // walkDeferredPlaces().
     bool walkLevel(int level, const QString &parentId, const QString &here);
+    // Imports the entity folder `name` of `level` in the current directory `here` with
+    // everything below it and comes back to `here`; false when the walk must be broken off.
+    bool walkEntity(int level, const QString &parentId, const QString &here, const QString &name);
+    // The current directory's entity folders of the level whose level file is `levelFileName`,
+    // those for which `passOver` is true left out without a look inside.
+    QStringList probeEntities(const QString &levelFileName, const QString &here,
+                              const std::function<bool(const QString &)> &passOver);
+    // Whether the entry `name` of the current directory `here` is a folder that holds a file
+    // `levelFileName`; comes back to `here` (a lost way back raises isCursorLost()).
+    bool probeEntity(const QString &name, const QString &levelFileName, const QString &here);
     void importSubobject(const QString &subobjectId);
+    // The sensor steps of the subobject in the current directory, over the entries of its
+    // listing, with or without its "devices" file.
+    void importSubobjectFiles(const QString &subobjectId, const QStringList &listing, bool withDeviceList);
+    // The places deferred by the walk, in their order; false when the walk must be broken off.
+    bool walkDeferredPlaces();
+    // Notes a place whose listing or transfer failed, for the next run's list.
+    void noteFailedPlace(const QString &place);
+    // The position of `place` in the list this run defers; -1 when it is not deferred.
+    int deferredOrder(const QString &place) const { return m_deferredOrder.value(place, -1); }
+    // Sets placesToRetry() at the end of a run.
+    void keepPlacesToRetry();
+
+    // A deferred place met by the walk: an entity folder of `level` named `name` in the
+    // folder `parentPath` (entity `parentId`), or the files `files` of the subobject folder
+    // `parentPath` (entity `parentId`).
+    struct DeferredVisit
+    {
+        int order = 0;
+        bool folder = true;
+        int level = 0;
+        QString parentId;
+        QString parentPath;
+        QString name;
+        QStringList files;
+    };
+    QStringList m_placesToRetry;
+    QStringList m_deferredPlaces;          // what the current run defers
+    QHash<QString, int> m_deferredOrder;   // position of each deferred place
+    QSet<QString> m_triedPlaces;           // deferred places the current run has walked
+    QStringList m_failedPlaces;            // failed in the current run, in order
+    QSet<QString> m_failedSet;
+    QVector<DeferredVisit> m_deferredVisits;
+    QString m_homePath;
+    bool m_reachedWholeTree = false;
 
 public slots:
 

@@ -129,6 +129,11 @@ bool DataManager::statusRecord(const QByteArray &line, DeviceInfo *record)
 
 QList<DeviceInfo> DataManager::loadDeviceStates(QStringList listing)
 {
+    return loadDeviceStates(listing, true);
+}
+
+QList<DeviceInfo> DataManager::loadDeviceStates(const QStringList &listing, bool withDeviceList)
+{
     QList<DeviceInfo> records;
     // A stop is looked at before every download: the cancel of the FTP client ends only the
     // command that waits when it comes, and the next one would wait out its whole time.
@@ -137,8 +142,8 @@ QList<DeviceInfo> DataManager::loadDeviceStates(QStringList listing)
 
     bool timedOut = false;
     // Fetched by its name, listed or not: a subobject without one has no sensor list yet.
-    QByteArray list = fetchFile(kDeviceListFile, FileOrigin::Named, &timedOut);
-    if (!timedOut && checkFile(list)) {
+    QByteArray list = withDeviceList ? fetchFile(kDeviceListFile, FileOrigin::Named, &timedOut) : QByteArray();
+    if (withDeviceList && !timedOut && checkFile(list)) {
         for (const QByteArray &line : linesOf(list)) {
             DeviceInfo record;
             if (deviceListRecord(line, &record))

@@ -184,7 +184,9 @@ bool DataManager::changeDirectory(const QString &dir)
     if (m_ftpConnector->sessionLost()) {
         // A new session comes back to where the walk was. The way back to a folder of the walk
         // is then taken again; an entry whose change cost the session is passed over, as if
-        // the server had refused it.
+        // the server had refused it, and waits for the end of the next run's tree.
+        if (!dir.startsWith(QLatin1Char('/')))
+            noteFailedPlace(target);
         return resumeLostSession() && dir.startsWith(QLatin1Char('/')) && changeDirectory(dir);
     }
     if (m_ftpConnector->lastCommandAnswered())
@@ -199,6 +201,9 @@ bool DataManager::changeDirectory(const QString &dir)
         if (m_ftpConnector->lastCommandAnswered())
             return false;
     }
+    // An entry the server never answered for ends the run; the next one leaves it for last.
+    if (!dir.startsWith(QLatin1Char('/')) && !isCancelled())
+        noteFailedPlace(target);
     m_cursorLost = true;
     return false;
 }
@@ -228,26 +233,37 @@ QStringList DataManager::listCurrentDirectory()
     bool listed = false;
     const QStringList listing = m_ftpConnector->list(QString(), &listed);
     // A stop ends the listing without its answer; that is the stop's failure, not the server's.
-    if (!listed && !isCancelled())
+    if (!listed && !isCancelled()) {
         m_transferFailed = true;
+        noteFailedPlace(m_cursorPath);
+    }
     resumeLostSession();
     return listing;
 }
 
-QByteArray DataManager::fetchFile(const QString &name, FileOrigin origin, bool *timedOut, qint64 expectedSize)
+QByteArray DataManager::fetchFile(const QString &name, FileOrigin origin, bool *timedOut, qint64 expectedSize,
+                                  const QString &place)
 {
     QByteArray content = m_ftpConnector->get(name, timedOut, expectedSize);
     // A file the server does not have is no failed transfer: the step decides what it means.
     // One it has just listed is there, and the server refuses it (a 550 says both).
     const bool missing = m_ftpConnector->fileNotFound() && origin == FileOrigin::Named;
-    if (m_ftpConnector->serverResponse() != QLatin1String("all_right") && !missing && !isCancelled())
+    if (m_ftpConnector->serverResponse() != QLatin1String("all_right") && !missing && !isCancelled()) {
         m_transferFailed = true;
+        noteFailedPlace(!place.isEmpty() ? place : m_cursorPath.isEmpty() ? QString() : childPath(m_cursorPath, name));
+    }
     // The file that cost the session is not fetched again in this run.
     resumeLostSession();
     return content;
 }
 
 QStringList DataManager::listEntityFiles(QString levelFileName, const QString &here)
+{
+    return probeEntities(levelFileName, here, {});
+}
+
+QStringList DataManager::probeEntities(const QString &levelFileName, const QString &here,
+                                       const std::function<bool(const QString &)> &passOver)
 {
     // Only plain names are entered: "..", a path or a name with control characters would move
     // the cursor somewhere else than one level down.
@@ -256,25 +272,32 @@ QStringList DataManager::listEntityFiles(QString levelFileName, const QString &h
                                [](const QString &name) { return !ViewImageTree::isSafeName(name); }),
                 names.end());
 
-    QStringList result = names;
+    QStringList result;
     for (const QString &name : qAsConst(names)) {
         if (isCancelled() || m_cursorLost)
             return QStringList();
-        if (!changeDirectory(name)) {
-            result.removeOne(name);
-            if (m_cursorLost)
-                return QStringList();
+        if (passOver && passOver(name))
             continue;
-        }
-        if (!hasEntry(listCurrentDirectory(), levelFileName))
-            result.removeOne(name);
-        if (!changeDirectory(here.isEmpty() ? QStringLiteral("..") : here)) {
-            // Still inside `name`, or nobody knows where: the walk cannot go on from here.
-            m_cursorLost = true;
+        const bool entity = probeEntity(name, levelFileName, here);
+        // Still inside `name`, or nobody knows where: the walk cannot go on from here.
+        if (m_cursorLost)
             return QStringList();
-        }
+        if (entity)
+            result << name;
     }
     return result;
+}
+
+bool DataManager::probeEntity(const QString &name, const QString &levelFileName, const QString &here)
+{
+    if (!changeDirectory(name))
+        return false;
+    const bool entity = hasEntry(listCurrentDirectory(), levelFileName);
+    if (!changeDirectory(here.isEmpty() ? QStringLiteral("..") : here)) {
+        m_cursorLost = true;
+        return false;
+    }
+    return entity;
 }
 
 bool DataManager::loadEntityFiles(int level, QString directoryName, QString &id, QString parentId)
@@ -285,16 +308,20 @@ bool DataManager::loadEntityFiles(int level, QString directoryName, QString &id,
         return false;
     const auto type = static_cast<DataBaseConnector::EntityType>(level);
 
+    const QString folder = m_cursorPath.isEmpty() ? QString() : childPath(m_cursorPath, directoryName);
     if (!changeDirectory(directoryName)) {
         // The probe has just been inside and seen its level file: a folder that can no longer
         // be entered leaves its entity out of this run.
-        if (!isCancelled())
+        if (!isCancelled()) {
             m_transferFailed = true;
+            noteFailedPlace(folder);
+        }
         return false;
     }
     // A download that failed or timed out yields nothing, which the digest check refuses.
-    // The probe found the level file in the directory's listing.
-    QByteArray content = fetchFile(QString::fromLatin1(kLevelFiles[level]), FileOrigin::Listed);
+    // The probe found the level file in the directory's listing. Without it the folder's
+    // entity is not walked: the folder is what waits for the next run's end.
+    QByteArray content = fetchFile(QString::fromLatin1(kLevelFiles[level]), FileOrigin::Listed, nullptr, -1, folder);
     if (!checkFile(content))
         return false;
     // The whole content is the name, blanks and line ends included.

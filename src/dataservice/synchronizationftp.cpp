@@ -209,7 +209,12 @@ void SynchronizationFTP::run()
             manager->cancelOperation();
     }
 
+    // What failed in the last run waits for the end of the tree in this one.
+    manager->setPlacesToRetry(m_dataPlacesToRetry);
     const bool dataResult = manager->downloadFiles();
+    m_dataPlacesToRetry = manager->placesToRetry();
+    if (!manager->reachedWholeTree() && !manager->isCancelled())
+        qWarning("Synchronisation: %s", qPrintable(manager->runStatus()));
     const bool withImages = imagePartEnabled();
 
     {

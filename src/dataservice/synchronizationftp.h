@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QMutex>
+#include <QStringList>
 #include <QThread>
 
 #include <atomic>
@@ -102,4 +103,7 @@ private:
     ViewImageDownloader *m_imageDownloader = nullptr;
     QTimer *m_timer = nullptr;
     QDateTime m_lastSynchronization;
+    // The places of the server that failed in the last run, which the next one tries after
+    // the rest of the tree; touched only by run().
+    QStringList m_dataPlacesToRetry;
 };

@@ -101,6 +101,7 @@ private slots:
     void unusableDatabaseFailsTheRun();
     void portOutOfRangeFailsTheRun();
     void endlessDayLogFailsTheRunUntilMended();
+    void failedPlacesWaitForTheNextRunsEnd();
 
 private:
     std::unique_ptr<FtpTestServer> startServer(int organizations);
@@ -524,6 +525,62 @@ void TestSynchronizationFtp::endlessDayLogFailsTheRunUntilMended()
     QVERIFY(waitForRun(again));
     QCOMPARE(states(stateSpy).last(), 5);
     QVERIFY(Settings::instance()->syncStatus());
+}
+
+// Two endless day logs in the first organization give the server up at the second flood, before
+// the other organization is reached. The next run of the same thread leaves them for the end
+// of the tree: it stores the other organization's counts before it meets the floods again.
+void TestSynchronizationFtp::failedPlacesWaitForTheNextRunsEnd()
+{
+    FloodingFtpServer server;
+    const char *const levels[] = { "organization", "country", "region", "city", "object", "subject" };
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    const QByteArray day = yesterday.toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+    for (const QByteArray &org : { QByteArray("a"), QByteArray("b") }) {
+        QByteArray path = org + "/";
+        server.addFile(path + levels[0], SyncTest::signedFile("Org " + org));
+        for (int level = 1; level < 6; ++level) {
+            path += "l" + QByteArray::number(level) + "/";
+            server.addFile(path + levels[level], SyncTest::signedFile("Level " + QByteArray::number(level)));
+        }
+        server.addFile(path + "devices", SyncTest::signedFile("101 Door\n102 Gate\n"));
+        for (const char *sensor : { "101", "102" })
+            server.addFile(path + sensor + "_" + day, SyncTest::signedFile("10:00 00001 00002\nEOF"));
+    }
+    server.setFlood("a/l1/l2/l3/l4/l5/10*_" + day, FloodingFtpServer::EndlessFile);
+    QVERIFY(server.start());
+    SyncTest::useServer(server.portText(), QStringLiteral("user"), QStringLiteral("pw"));
+
+    SynchronizationFTP sync;
+    QSignalSpy stateSpy(&sync, &SynchronizationFTP::newStateFTP);
+    sync.startSynchronization();
+    QVERIFY(waitForRun(sync));
+    QCOMPARE(states(stateSpy).last(), 4);
+    QCOMPARE(server.floodsEnded(), 2);
+    DataManager reader;
+    DataBaseConnector *db = reader.dataBaseConnector();
+    QCOMPARE(db->organizations().size(), 1);
+
+    stateSpy.clear();
+    sync.startSynchronization();
+    QVERIFY(waitForRun(sync));
+    QCOMPARE(states(stateSpy).last(), 4);
+    QCOMPARE(server.floodsEnded(), 4);
+    QCOMPARE(db->organizations().size(), 2);
+    QString entrance = db->entityId(DataBaseConnector::Organization, QStringLiteral("Org b"), QString());
+    const DataBaseConnector::EntityType types[] = { DataBaseConnector::Country, DataBaseConnector::Region,
+                                                    DataBaseConnector::City, DataBaseConnector::MainObject,
+                                                    DataBaseConnector::Object };
+    for (int level = 1; level < 6; ++level)
+        entrance = db->entityId(types[level - 1], QStringLiteral("Level %1").arg(level), entrance);
+    QVERIFY(!entrance.isEmpty());
+    for (const char *sensor : { "101", "102" }) {
+        const QString id = db->entityId(DataBaseConnector::Device, QLatin1String(sensor), entrance);
+        QVERIFY(!id.isEmpty());
+        QCOMPARE(db->counterValues(DataBaseConnector::Input, DataBaseConnector::Day, { id },
+                                   QDateTime(yesterday, QTime(0, 0)), QDateTime(yesterday, QTime(23, 50)), true),
+                 QVector<double>({ 1 }));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSynchronizationFtp)

@@ -144,6 +144,8 @@ private slots:
     void refusalsByListedSizeKeepNothingElseOut();
     void tricklingListingCostsOneWait_data();
     void tricklingListingCostsOneWait();
+    void slowFoldersWaitForTheRestOfTheTree_data();
+    void slowFoldersWaitForTheRestOfTheTree();
 
 private:
     std::unique_ptr<DataManager> newManager();
@@ -1362,21 +1364,28 @@ void TestSyncWalk::refusedListedFileFailsTheRun_data()
     QTest::addColumn<QString>("file");   // below the organization "o2"
     QTest::addColumn<bool>("result");
     QTest::addColumn<int>("records");    // of six, stored by the run that met the refusal
-    QTest::newRow("a listed day log") << "l1/l2/l3/l4/l5/201_2016-09-23" << false << 5;
-    QTest::newRow("a listed status file") << "l1/l2/l3/l4/l5/rdevice_1" << false << 6;
-    QTest::newRow("an organization's level file") << "organization" << false << 3;
+    QTest::addColumn<QStringList>("places"); // that the next run leaves for last
+    QTest::newRow("a listed day log") << "l1/l2/l3/l4/l5/201_2016-09-23" << false << 5
+                                      << QStringList { "/o2/l1/l2/l3/l4/l5/201_2016-09-23" };
+    QTest::newRow("a listed status file") << "l1/l2/l3/l4/l5/rdevice_1" << false << 6
+                                          << QStringList { "/o2/l1/l2/l3/l4/l5/rdevice_1" };
+    // Without its level file the organization is not walked: its folder waits.
+    QTest::newRow("an organization's level file") << "organization" << false << 3 << QStringList { "/o2" };
     // Fetched by its name: the walk cannot tell a refusal from a subobject that has none yet.
-    QTest::newRow("the devices file, fetched by its name") << "l1/l2/l3/l4/l5/devices" << true << 6;
+    QTest::newRow("the devices file, fetched by its name") << "l1/l2/l3/l4/l5/devices" << true << 6
+                                                           << QStringList();
 }
 
 // pyftpdlib refuses a file that it lists ("550 Permission denied.", its mode grants no
-// reading): the run fails and stores everything else; once the file is readable, the next run
-// fetches it and succeeds.
+// reading): the run fails and stores everything else; a second run, which tries the refused
+// place after the rest of the tree, fails alike and stores nothing twice; once the file is
+// readable, the next run fetches it there and succeeds, and nothing is left to try again.
 void TestSyncWalk::refusedListedFileFailsTheRun()
 {
     QFETCH(QString, file);
     QFETCH(bool, result);
     QFETCH(int, records);
+    QFETCH(QStringList, places);
     FtpTestServer server;
     server.useOwnWording();
     server.refuseUnreadableFiles();
@@ -1388,16 +1397,26 @@ void TestSyncWalk::refusedListedFileFailsTheRun()
     QVERIFY2(server.start(), qPrintable(server.errorString()));
     SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
 
+    QStringList retried;
     {
         auto manager = newManager();
         QCOMPARE(manager->downloadFiles(), result);
         QCOMPARE(manager->isTransferFailed(), !result);
         QCOMPARE(logRecords(manager->dataBaseConnector()), records);
+        QVERIFY(manager->reachedWholeTree());
+        QCOMPARE(manager->placesToRetry(), places);
+
+        QCOMPARE(manager->downloadFiles(), result);
+        QCOMPARE(logRecords(manager->dataBaseConnector()), records);
+        QCOMPARE(manager->placesToRetry(), places);
+        retried = manager->placesToRetry();
     }
 
     QVERIFY(QFile::setPermissions(refused, readable));
     auto next = newManager();
+    next->setPlacesToRetry(retried);
     QVERIFY(next->downloadFiles());
+    QVERIFY(next->placesToRetry().isEmpty());
     DataBaseConnector *db = next->dataBaseConnector();
     QCOMPARE(db->organizations().size(), 2);
     QCOMPARE(logRecords(db), 6);
@@ -1430,6 +1449,7 @@ void TestSyncWalk::stalledFilesCostOnlyThemselves()
     QVERIFY2(server.start(), qPrintable(server.errorString()));
     SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
 
+    QStringList retried;
     {
         auto manager = newManager();
         manager->ftpConnector()->setTimeout(kTimeout);
@@ -1439,11 +1459,17 @@ void TestSyncWalk::stalledFilesCostOnlyThemselves()
         DataBaseConnector *db = manager->dataBaseConnector();
         QCOMPARE(db->organizations().size(), 2);
         QCOMPARE(logRecords(db), 5);
+        retried = manager->placesToRetry();
+        QCOMPARE(retried, QStringList({ "/o1/l1/l2/l3/l4/l5/devices", "/o2/l1/l2/l3/l4/l5/201_2016-09-23" }));
     }
 
+    // The next run takes the sensor lists and the log at the end of the tree, the logs that
+    // only a sensor list names with them.
     auto next = newManager();
+    next->setPlacesToRetry(retried);
     QVERIFY(next->downloadFiles());
     QCOMPARE(logRecords(next->dataBaseConnector()), 6);
+    QVERIFY(next->placesToRetry().isEmpty());
 }
 
 // A server that stalls every day log of a tree of six entrances loses every session: the run
@@ -1555,6 +1581,98 @@ void TestSyncWalk::entityFolderRefusedAfterItsProbeFailsTheRun()
     DataBaseConnector *db = manager->dataBaseConnector();
     QCOMPARE(db->organizations().size(), 1);
     QCOMPARE(logRecords(db), 3);
+}
+
+void TestSyncWalk::slowFoldersWaitForTheRestOfTheTree_data()
+{
+    QTest::addColumn<int>("slow");       // entrances, first in the walk, silent before listing
+    QTest::addColumn<int>("fast");
+    QTest::addColumn<int>("timeout");    // ms of a wait
+    QTest::addColumn<int>("silence");    // ms
+    QTest::addColumn<int>("waits");      // that run out in each run
+    QTest::addColumn<int>("resumes");    // new logins in each run
+    // Each listing's wait runs out and the server answers the ended listing in time: the
+    // eighth wait of a run gives the server up.
+    QTest::newRow("eight of twelve silent past their wait")
+        << 8 << 4 << 500 << 900 << DataManager::MaxWaitsRunOut << 0;
+    // The ended listing is answered too late: each costs the session, the fourth loss ends the
+    // run. The new login is answered within its wait.
+    QTest::newRow("four of eight silent past the answer owed")
+        << 4 << 4 << 2000 << 2000 + FtpClient::CutReplyWait + 1000 << DataManager::MaxSessionResumes + 1
+        << DataManager::MaxSessionResumes;
+    // A server slow everywhere still ends each run at its bound, however large the tree.
+    QTest::newRow("all ten silent") << 10 << 0 << 500 << 900 << DataManager::MaxWaitsRunOut << 0;
+}
+
+// A server that falls silent before it lists some entrance folders, every time (as one that
+// reads and sorts a folder of many thousand entries from slow storage), whichever connection
+// asks: the first run meets them first and ends at a bound with nothing stored; the second
+// leaves them for the end of the tree, stores every other entrance and ends at the same bound.
+void TestSyncWalk::slowFoldersWaitForTheRestOfTheTree()
+{
+    QFETCH(int, slow);
+    QFETCH(int, fast);
+    QFETCH(int, timeout);
+    QFETCH(int, silence);
+    QFETCH(int, waits);
+    QFETCH(int, resumes);
+    FtpTestServer server;
+    server.useOwnWording();
+    ServerTree tree { server };
+    const QString mall = tree.chain(QString(), { "Org", "Country", "Region", "City", "Mall" });
+    QStringList slowPlaces;
+    for (int e = 1; e <= slow + fast; ++e) {
+        // The listing is sorted: "a..." before "b...".
+        const bool isSlow = e <= slow;
+        const QString entrance = mall + (isSlow ? QStringLiteral("/a%1") : QStringLiteral("/b%1")).arg(e, 2, 10, QLatin1Char('0'));
+        if (isSlow)
+            slowPlaces << QLatin1Char('/') + entrance;
+        tree.entity(entrance, 5, QStringLiteral("Entrance %1").arg(e));
+        const QByteArray sensor = QByteArray::number(100 + e);
+        tree.file(entrance + "/devices", sensor + " Door\n");
+        tree.file(entrance + QLatin1Char('/') + QString::fromLatin1(sensor) + QStringLiteral("_2016-09-22"),
+                  dayLog({ 1, 2, 3 }));
+    }
+    server.silenceBeforeListing(QStringLiteral("a*"), silence);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+
+    auto manager = newManager();
+    manager->ftpConnector()->setTimeout(timeout);
+    DataBaseConnector *db = manager->dataBaseConnector();
+
+    QVERIFY(!manager->downloadFiles());
+    QVERIFY(!manager->reachedWholeTree());
+    QVERIFY(manager->runStatus().startsWith(QLatin1String("The run ended before it reached the whole tree")));
+    QCOMPARE(manager->ftpConnector()->waitsRunOut(), waits);
+    QCOMPARE(manager->sessionResumes(), resumes);
+    QCOMPARE(logRecords(db), 0);
+    // What the run met is tried last by the next one.
+    const QStringList first = manager->placesToRetry();
+    QCOMPARE(first, slowPlaces.mid(0, first.size()));
+    QVERIFY(!first.isEmpty());
+
+    QVERIFY(!manager->downloadFiles());
+    QVERIFY(!manager->reachedWholeTree());
+    QCOMPARE(manager->ftpConnector()->waitsRunOut(), waits);
+    QCOMPARE(manager->sessionResumes(), resumes);
+    QCOMPARE(logRecords(db), 3 * fast);
+    const QString mallId = child(db, DataBaseConnector::MainObject,
+                                 child(db, DataBaseConnector::City,
+                                       child(db, DataBaseConnector::Region,
+                                             child(db, DataBaseConnector::Country,
+                                                   child(db, DataBaseConnector::Organization, QString(), "Org"),
+                                                   "Country"),
+                                             "Region"),
+                                       "City"),
+                                 "Mall");
+    QCOMPARE(db->objects(mallId).size(), fast);
+    // Every slow entrance is still to be tried, none lost from the list.
+    QStringList second = manager->placesToRetry();
+    QStringList sorted = second;
+    sorted.sort();
+    QCOMPARE(sorted, slowPlaces.mid(0, sorted.size()));
+    QVERIFY(second.size() >= first.size());
 }
 
 QTEST_GUILESS_MAIN(TestSyncWalk)

@@ -1,5 +1,7 @@
 #include "floodingservers.h"
 
+#include <algorithm>
+
 #include "ftpcontrollines.h"
 #include "httptestserver.h"
 
@@ -165,7 +167,10 @@ QByteArray FloodingFtpServer::listing(const QByteArray& dir) const
     const auto isChild = [&prefix](const QByteArray& path) {
         return path.startsWith(prefix) && path.size() > prefix.size() && !path.mid(prefix.size()).contains('/');
     };
-    for (const QByteArray& sub : m_dirs)
+    // Sorted, as a server lists a folder: the walk's order is the same in every test process.
+    QList<QByteArray> dirs = m_dirs.values();
+    std::sort(dirs.begin(), dirs.end());
+    for (const QByteArray& sub : qAsConst(dirs))
         if (isChild(sub))
             text += "drwxr-xr-x 2 ftp ftp 4096 Jan 01 2024 " + sub.mid(prefix.size()) + "\r\n";
     for (auto it = m_files.constBegin(); it != m_files.constEnd(); ++it) {
