@@ -162,6 +162,7 @@ private slots:
     void slowFoldersAreTriedAfterTheRest();
     void slowServerEverywhereKeepsTheBound();
     void failedPlacesComeLastAndClear();
+    void stoppedWalkFailsNoPlace();
 
 private:
     // `prepare` adds the server's faults before it starts.
@@ -1778,6 +1779,24 @@ void TestViewImageDownloader::failedPlacesComeLastAndClear()
     sorted.sort();
     QCOMPARE(jpgFiles(m_root + slow), sorted);
     QCOMPARE(jpgFiles(m_root + fast), sorted);
+}
+
+// The user stops the walk while the server is silent before a listing: what the stop cut off
+// did not fail and is walked in its turn next time; the deferred place not reached keeps its.
+void TestViewImageDownloader::stoppedWalkFailsNoPlace()
+{
+    auto server = startServer([](FtpTestServer &s) { s.silenceBeforeListing("aslow", 3000); });
+    const QStringList subjects = listedSubjects(*server, "A", { "aslow", "zlater" }, { listingName("DN", kToday, 10, 0) });
+    QCOMPARE(subjects.size(), 2);
+
+    auto d = downloader(1);
+    d->setPlacesToRetry({ subjects.at(1) });
+    QTimer::singleShot(300, d.get(), &ViewImageDownloader::abortAll);
+    QVERIFY(!d->downloadStructures());
+    QVERIFY(d->isAborted());
+    QVERIFY(!d->reachedWholeTree());
+    QCOMPARE(d->placesToRetry(), QStringList({ subjects.at(1) }));
+    QCOMPARE(d->connectionCount(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestViewImageDownloader)
