@@ -13,6 +13,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kPauseEvery = 10;   // files between two progress pauses
@@ -274,8 +276,11 @@ QStringList ViewImageDownloader::listDirectory(QString path)
     m_listedSizes.clear();
     m_listingPath = path;
     m_isDone = false;
-    if (!m_ftp)
+    m_listingFailed = false;
+    if (!m_ftp || m_isAborted) {
+        m_listingFailed = true;
         return QStringList();
+    }
     // A folder is entered and listed bare, as the synchronisation run lists it: servers read an
     // argument of LIST as patterns and options, so a name with a blank, "[1]", "*" or "?" in it
     // or one that begins with "-" would list something else. The way back is by the absolute
@@ -295,6 +300,8 @@ QStringList ViewImageDownloader::listDirectory(QString path)
     // the walk goes on with what arrived, but the run is not a success.
     if (!done || m_commandFailed) {
         transferFailed();
+        m_listingFailed = true;
+        placeFailed(path);
         // A failed command drops those queued behind it, the way back among them.
         if (!path.isEmpty() && !m_isAborted && m_ftp
             && (!runCommand([this] { m_ftp->cd(m_homeDir); }) || m_commandFailed)) {
@@ -535,6 +542,9 @@ bool ViewImageDownloader::downloadFile(QString dir, QString name)
     }
     if (m_isAborted || !m_ftp)
         return false;
+    // A file that failed in the walk before waits for the end of this one.
+    if (deferFile(dir, name, remote))
+        return false;
 
     // Where the listing gave the picture's size, a transfer of another size fails.
     const bool listed = m_listedSizes.contains(remote);
@@ -556,6 +566,8 @@ bool ViewImageDownloader::downloadFile(QString dir, QString name)
     if (!done || m_isError || m_fileNotFound) {
         m_isError = true;
         transferFailed();
+        // A folder's level name or devices file fails its folder: it is tried again whole.
+        placeFailed(ViewImageTree::structureLevels().contains(name) || name == QLatin1String("devices") ? dir : remote);
         return false;
     }
     const QByteArray bytes = m_ftp ? m_ftp->readAll() : QByteArray();
@@ -770,7 +782,7 @@ bool ViewImageDownloader::downloadStructure(QString path, QString level)
     for (const QString &dir : dirs) {
         if (m_isAborted)
             return false;
-        if (!downloadStructure(path + QLatin1Char('/') + dir, levels.at(index + 1)))
+        if (!walkFolder(path + QLatin1Char('/') + dir, levels.at(index + 1)))
             result = false;
     }
     return result && stored();
@@ -783,6 +795,8 @@ bool ViewImageDownloader::downloadStructures()
 
 bool ViewImageDownloader::downloadStructures(QStringList dirList)
 {
+    // The walk takes the organizations from the login folder, whatever the list holds.
+    Q_UNUSED(dirList)
     m_fileCounter = 0;
     m_storeFailures = 0;
     m_transferFailures = 0;
@@ -791,24 +805,180 @@ bool ViewImageDownloader::downloadStructures(QStringList dirList)
     m_oversizedReplies = 0;
     // A stop asked for before the walk stays in force; what ended an earlier walk does not.
     m_isAborted = m_abortRequested.load();
+    // The connection an earlier walk of this downloader ended on would report into this one.
+    closeConnection();
 
+    beginDeferral();
+    const bool result = walk();
+    endDeferral();
+    return result;
+}
+
+bool ViewImageDownloader::walk()
+{
+    m_reachedWholeTree = false;
     if (!connectToServer())
         return false;
     m_listDirectories = true;
-    dirList = listDirectory(QString());
-    // An empty login directory that listed fine is a walk without work.
-    if (dirList.isEmpty())
-        return !m_isAborted && m_transferFailures == 0;
+    const QStringList organizations = listDirectory(QString());
+    if (m_isAborted)
+        return false;
+    const bool listed = !m_listingFailed;
 
     bool failed = false;
-    for (const QString &name : qAsConst(dirList)) {
+    for (const QString &name : organizations) {
         if (!m_viewImageEnable && !m_configFilesEnable)
             return false;
-        if (!downloadStructure(name, ViewImageTree::structureLevels().first()))
+        if (!walkFolder(name, ViewImageTree::structureLevels().first()))
             failed = true;
         if (m_isAborted)
             return false;
     }
+    if (listed)
+        m_walkedFolders.insert(QString());
+
+    // Then the places put off, in the order of the list; those met below a deferred folder
+    // while it is walked here join the end. A bound reached here leaves the rest deferred.
+    std::stable_sort(m_queue.begin(), m_queue.end(), [this](const DeferredPlace &a, const DeferredPlace &b) {
+        return m_deferredIndex.value(a.path) < m_deferredIndex.value(b.path);
+    });
+    for (int i = 0; i < m_queue.size(); ++i) {
+        if (!m_viewImageEnable && !m_configFilesEnable)
+            return false;
+        const DeferredPlace place = m_queue.at(i);
+        if (!(place.name.isEmpty() ? walkFolder(place.path, place.level, true) : retryFile(place)))
+            failed = true;
+        if (m_isAborted)
+            return false;
+        m_tried.insert(place.path);
+    }
     closeConnection();
+    m_reachedWholeTree = listed;
     return !failed && m_transferFailures == 0;
+}
+
+bool ViewImageDownloader::walkFolder(const QString &path, const QString &level, bool retry)
+{
+    if (!retry && !m_isAborted && m_deferredIndex.contains(path)) {
+        // Failed in the walk before: neither made here nor fetched until the rest is done.
+        if (!m_queued.contains(path)) {
+            m_queued.insert(path);
+            DeferredPlace place;
+            place.path = path;
+            place.level = level;
+            m_queue.append(place);
+        }
+        return true;
+    }
+    m_enteredFolders.insert(path);
+    const bool result = downloadStructure(path, level);
+    if (!m_isAborted && !m_failedSet.contains(path))
+        m_walkedFolders.insert(path);
+    return result;
+}
+
+bool ViewImageDownloader::deferFile(const QString &dir, const QString &name, const QString &remote)
+{
+    if (!m_deferredIndex.contains(remote) || remote == m_retryingFile)
+        return false;
+    if (!m_queued.contains(remote)) {
+        m_queued.insert(remote);
+        DeferredPlace place;
+        place.path = remote;
+        place.dir = dir;
+        place.name = name;
+        place.listed = m_listedSizes.contains(remote);
+        place.size = m_listedSizes.value(remote, -1);
+        m_queue.append(place);
+    }
+    return true;
+}
+
+bool ViewImageDownloader::retryFile(const DeferredPlace &place)
+{
+    // Under the switch that would have had it fetched in its folder.
+    const bool image = place.name.startsWith(QLatin1String("vdevice"))
+        || ((place.name.startsWith(QLatin1String("DN_")) || place.name.startsWith(QLatin1String("TD_")))
+            && place.name.endsWith(QLatin1String(".jpg")));
+    if (!(image ? m_viewImageEnable : m_configFilesEnable))
+        return true;
+    const int storeFailures = m_storeFailures;
+    m_listedSizes.clear();
+    if (place.listed)
+        m_listedSizes.insert(place.path, place.size);
+    m_imagesPresent = false;
+    m_retryingFile = place.path;
+    downloadFile(place.dir, place.name);
+    m_retryingFile.clear();
+    m_listedSizes.clear();
+    // A subject is registered once it holds pictures, as in its folder's turn.
+    if (m_imagesPresent)
+        registerImageDir(localPath(place.dir));
+    return !m_isAborted && m_storeFailures == storeFailures;
+}
+
+void ViewImageDownloader::placeFailed(const QString &place)
+{
+    // What a stop cut off did not fail: it is walked in its turn next time.
+    if (m_abortRequested || place.isEmpty() || m_failedSet.contains(place))
+        return;
+    m_failedSet.insert(place);
+    m_failedPlaces << place;
+}
+
+bool ViewImageDownloader::isGone(const QString &place) const
+{
+    // Down from the login folder: a folder walked to its end that met neither the place nor
+    // the next folder on the way to it no longer has it.
+    QString folder;
+    for (const QString &name : place.split(QLatin1Char('/'))) {
+        if (!m_walkedFolders.contains(folder))
+            return false;
+        const QString next = folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
+        if (next == place || (!m_enteredFolders.contains(next) && !m_queued.contains(next)))
+            return true;
+        folder = next;
+    }
+    return false;
+}
+
+void ViewImageDownloader::beginDeferral()
+{
+    m_deferred.clear();
+    m_deferredIndex.clear();
+    for (const QString &place : qAsConst(m_placesToRetry)) {
+        if (!place.isEmpty() && !m_deferredIndex.contains(place)) {
+            m_deferredIndex.insert(place, m_deferred.size());
+            m_deferred << place;
+        }
+    }
+    m_queue.clear();
+    m_queued.clear();
+    m_tried.clear();
+    m_failedPlaces.clear();
+    m_failedSet.clear();
+    m_enteredFolders.clear();
+    m_walkedFolders.clear();
+    m_retryingFile.clear();
+}
+
+void ViewImageDownloader::endDeferral()
+{
+    // Those that had no turn stay in front; those that failed in this walk follow, so that a
+    // place failing again goes behind them.
+    QStringList next;
+    for (const QString &place : qAsConst(m_deferred)) {
+        if (m_failedSet.contains(place) || m_tried.contains(place))
+            continue;
+        if (!m_queued.contains(place) && isGone(place))
+            continue;
+        next << place;
+    }
+    next += m_failedPlaces;
+    m_placesToRetry = next;
+    m_queue.clear();
+    m_queued.clear();
+    m_tried.clear();
+    m_enteredFolders.clear();
+    m_walkedFolders.clear();
 }

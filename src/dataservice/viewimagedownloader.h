@@ -6,8 +6,10 @@
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <atomic>
 #include <functional>
@@ -53,6 +55,16 @@ class Settings;
 // (FtpClient::CutReplyWait), is rebuilt without running the command again. stateFTP(2) is
 // emitted when a wait starts, stateFTP(3) when it ends with the connection's done report and at
 // every tenth file (with a short pause).
+//
+// These bounds end a walk at the first few places that fail, and a slow folder is slow on
+// every run. So the folders and files that failed in a walk (a listing that failed, timed out,
+// was cut short or lost the session; a level name or devices file whose transfer failed; a file
+// whose transfer failed, timed out, was refused past its ceiling or refused although listed)
+// are tried after every other place in the next walk: the first pass walks the tree as always
+// but neither enters such a folder nor fetches such a file, and queues them; the second pass,
+// after the whole tree, tries them in the order of the list, a folder with everything below it.
+// A bound then only cuts off places that failed before, and every place gets its turn over the
+// runs (placesToRetry). A file the server does not have is no failed place.
 //
 // Lives in the thread that created it. abortAll() and setParameters() may be called from any
 // thread: the abort flag is atomic, and the abort of the running command and the reload of
@@ -104,6 +116,21 @@ public:
     // Files and listings refused since the walk started because the server sent more than
     // their ceiling (a picture refused for its listed size is none of them).
     int oversizedReplies() const { return m_oversizedReplies; }
+
+    // The places the next walk tries after the rest of the tree, by their server paths relative
+    // to the login folder as the walk names them ("org/.../subject", "org/.../subject/name"),
+    // in the order it tries them: first those deferred to this walk that it did not reach, then
+    // those that failed in it, in the order they failed. A deferred place that was tried and is
+    // now fine, or whose parent folder was walked without meeting it, is left out.
+    QStringList placesToRetry() const { return m_placesToRetry; }
+    // The places the next walk defers (by default what the previous walk of this downloader
+    // left): the synchronisation run makes a new downloader each time and hands them over.
+    void setPlacesToRetry(const QStringList &places) { m_placesToRetry = places; }
+    // False when the last walk ended before the end of the tree: at a bound (time-outs, replies
+    // past their ceiling, lost sessions), at a stop, or without a login or a listing of the
+    // login folder. The places it did not reach are in placesToRetry() where they had failed
+    // before; the others are walked first next time anyway.
+    bool reachedWholeTree() const { return m_reachedWholeTree; }
 
     // Start of the range for the current settings and clock.
     QDateTime downloadRangeStart() const;
@@ -190,6 +217,30 @@ private:
     QStringList placeListing(const QString &path, const QStringList &names);
     static bool isKeptName(const QString &name);
 
+    // A place the first pass of a walk put off, with what the second pass needs to try it.
+    struct DeferredPlace
+    {
+        QString path;          // folder or file, relative to the login folder
+        QString level;         // a folder's level
+        QString dir, name;     // a file's folder and name
+        bool listed = false;   // a file whose listing gave its size
+        qint64 size = -1;
+    };
+    bool walk();
+    // Walks one level folder, unless the walk defers it (then queued); `retry` walks it anyway.
+    bool walkFolder(const QString &path, const QString &level, bool retry = false);
+    // True when the walk defers `remote` (then queued): it is not fetched in the first pass.
+    bool deferFile(const QString &dir, const QString &name, const QString &remote);
+    // The second pass: the deferred places the first one met, in the order of the list.
+    bool retryDeferred();
+    bool retryFile(const DeferredPlace &place);
+    // Notes a folder or file that failed, unless the user stopped the walk.
+    void placeFailed(const QString &place);
+    // The deferred place was not met although the walk went through its parent folder.
+    bool isGone(const QString &place) const;
+    void beginDeferral();
+    void endDeferral();
+
     Settings *m_settings = nullptr;
     FtpClient *m_ftp = nullptr;
     QString m_host;
@@ -228,4 +279,19 @@ private:
     int m_connections = 0;
     int m_oversizedReplies = 0;
     int m_waitFrom = 0; // the connection's id of the first command the wait is for
+    bool m_listingFailed = false; // the last listing failed, timed out or was cut short
+
+    // Retries between walks (see placesToRetry).
+    QStringList m_placesToRetry;
+    bool m_reachedWholeTree = false;
+    QStringList m_deferred;                 // this walk's deferred places, in their order
+    QHash<QString, int> m_deferredIndex;
+    QVector<DeferredPlace> m_queue;         // met by the walk, for the second pass
+    QSet<QString> m_queued;
+    QSet<QString> m_tried;                  // deferred places the second pass went through
+    QStringList m_failedPlaces;             // in the order they failed
+    QSet<QString> m_failedSet;
+    QSet<QString> m_enteredFolders;
+    QSet<QString> m_walkedFolders;          // walked to their end, without failing ("" the login folder)
+    QString m_retryingFile;
 };

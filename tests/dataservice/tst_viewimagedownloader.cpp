@@ -68,6 +68,20 @@ QByteArray schedule(const QByteArray &body)
     return signedFile("Entrance\t" + body);
 }
 
+// The wait of the tests with slow folders, and the silence of such a folder: somewhat longer,
+// and short enough for the new login after it to be answered within a wait.
+constexpr int kSlowWait = 1500;
+constexpr int kSlowListing = 2400;
+
+// The last names of the registered directories, in the order they were registered.
+QStringList registeredFolders()
+{
+    QStringList names;
+    for (const QString &dir : Settings::instance()->dirList())
+        names << QDir::fromNativeSeparators(dir).section(QLatin1Char('/'), -1);
+    return names;
+}
+
 void setZone(const char *zone)
 {
     qputenv("TZ", zone);
@@ -144,6 +158,11 @@ private slots:
     void refusalsByListedSizeKeepNothingElseOut();
     void refusedListedPictureFailsTheWalk_data();
     void refusedListedPictureFailsTheWalk();
+    void slowFoldersAreTriedAfterTheRest_data();
+    void slowFoldersAreTriedAfterTheRest();
+    void slowServerEverywhereKeepsTheBound();
+    void failedPlacesComeLastAndClear();
+    void stoppedWalkFailsNoPlace();
 
 private:
     // `prepare` adds the server's faults before it starts.
@@ -154,6 +173,10 @@ private:
     QString serverSubject(DeadDataFtpServer &server, const QString &tag);
     static QString serverSubject(const std::function<bool(const QString &, const QByteArray &)> &write,
                                  const QString &tag, const QByteArray &devices);
+    // One subject per name below org<org>/cty/reg/town/obj, each with a camera without a
+    // schedule and the pictures `pictures` (found by listing); returns their paths.
+    static QStringList listedSubjects(FtpTestServer &server, const QString &org, const QStringList &subjects,
+                                      const QStringList &pictures);
     std::unique_ptr<ViewImageDownloader> downloader(int rangeCode = 1);
     QString root() const { return m_root; }
 
@@ -232,6 +255,31 @@ QString TestViewImageDownloader::serverSubject(const std::function<bool(const QS
     if (!devices.isNull() && !write(path + "/devices", signedFile(devices)))
         return QString();
     return path;
+}
+
+QStringList TestViewImageDownloader::listedSubjects(FtpTestServer &server, const QString &org,
+                                                    const QStringList &subjects, const QStringList &pictures)
+{
+    QString base;
+    for (int i = 0; i + 1 < kDirs.size(); ++i) {
+        base += (i ? "/" : "") + kDirs.at(i) + (i == 0 ? org : QString());
+        const QString level = ViewImageTree::structureLevels().at(i);
+        if (!server.writeFile(base + "/" + level, signedFile(level.toUpper().toLatin1() + org.toLatin1())))
+            return QStringList();
+    }
+    QStringList paths;
+    for (const QString &subject : subjects) {
+        const QString path = base + "/" + subject;
+        if (!server.writeFile(path + "/subject", signedFile("SUBJECT " + subject.toLatin1()))
+            || !server.writeFile(path + "/devices", signedFile("0103 cam\n")))
+            return QStringList();
+        for (const QString &name : pictures) {
+            if (!server.writeFile(path + "/" + name, subject.toLatin1() + " " + name.toLatin1()))
+                return QStringList();
+        }
+        paths << path;
+    }
+    return paths;
 }
 
 std::unique_ptr<ViewImageDownloader> TestViewImageDownloader::downloader(int rangeCode)
@@ -886,6 +934,13 @@ void TestViewImageDownloader::lostSessionIsResumed()
     } else {
         QVERIFY(d->isAborted());
         QVERIFY(!QFileInfo::exists(m_root + one + "/" + first));
+        QVERIFY(!d->reachedWholeTree());
+        QCOMPARE(d->placesToRetry(), QStringList({ one + "/" + first }));
+        // The next walk fetches the picture after the rest of the tree, the server sending it now.
+        QVERIFY(d->downloadStructures());
+        QCOMPARE(readRaw(m_root + one + "/" + first), QByteArray("first picture"));
+        QCOMPARE(readRaw(m_root + two + "/" + second), QByteArray("second picture"));
+        QVERIFY(d->placesToRetry().isEmpty());
     }
 }
 
@@ -1058,10 +1113,17 @@ void TestViewImageDownloader::failedPicturesFailTheWalk()
     QCOMPARE(d->transferFailures(), aborted ? tried - 1 : tried);
     QVERIFY(jpgFiles(m_root + subject).isEmpty());
     QVERIFY(Settings::instance()->dirList().isEmpty());
+    // Every picture tried failed, the one at the bound too.
+    QStringList failed;
+    for (int i = 0; i < tried; ++i)
+        failed << subject + "/" + names.at(i);
+    QCOMPARE(d->placesToRetry(), failed);
 
     server.setFault(DeadDataFtpServer::Working);
     auto again = downloader(1);
+    again->setPlacesToRetry(d->placesToRetry());
     QVERIFY(again->downloadStructures());
+    QVERIFY(again->placesToRetry().isEmpty());
     names.sort();
     QCOMPARE(jpgFiles(m_root + subject), names);
     QCOMPARE(readRaw(m_root + subject + "/" + names.first()), QByteArray("jpeg0"));
@@ -1563,6 +1625,178 @@ void TestViewImageDownloader::refusedListedPictureFailsTheWalk()
     QVERIFY(again->downloadStructures());
     for (const QString &name : qAsConst(pictures))
         QCOMPARE(readRaw(m_root + subject + "/" + name), "picture " + name.toLatin1());
+}
+
+void TestViewImageDownloader::slowFoldersAreTriedAfterTheRest_data()
+{
+    QTest::addColumn<bool>("handedOver");
+    QTest::newRow("the same downloader walks again") << false;
+    // As the synchronisation thread does: a new downloader per run.
+    QTest::newRow("a new downloader is handed the list") << true;
+}
+
+// Six subjects whose pictures are found by listing; the whole server falls silent for longer
+// than a wait before it lists each of the first organization's four, as a server that reads
+// huge folders from slow storage. The fourth wait that runs out ends every walk, failed. The
+// first walk ends at the fourth slow subject; the next one tries the four after the rest of
+// the tree, so the other organization's pictures are mirrored and registered by its end.
+void TestViewImageDownloader::slowFoldersAreTriedAfterTheRest()
+{
+    QFETCH(bool, handedOver);
+    auto server = startServer([](FtpTestServer &s) { s.silenceBeforeListing("slow*", kSlowListing); });
+    QStringList pictures;
+    for (int minute : { 0, 10, 20, 30 })
+        pictures << listingName("DN", kToday, 10, minute);
+    const QStringList slow = listedSubjects(*server, "A", { "slow1", "slow2", "slow3", "slow4" }, pictures);
+    const QStringList fast = listedSubjects(*server, "B", { "fast1", "fast2" }, pictures);
+    QCOMPARE(slow.size(), 4);
+    QCOMPARE(fast.size(), 2);
+
+    auto first = downloader(1);
+    first->setTimeout(kSlowWait);
+    QVERIFY(!first->downloadStructures());
+    QVERIFY(first->isAborted());
+    QCOMPARE(first->connectionCount(), 4);
+    QVERIFY(!QFileInfo::exists(m_root + "orgB"));
+    QVERIFY(!first->reachedWholeTree()); // retry-api
+    QCOMPARE(first->placesToRetry(), slow); // retry-api
+
+    std::unique_ptr<ViewImageDownloader> next;
+    ViewImageDownloader *second = first.get();
+    if (handedOver) {
+        next = downloader(1);
+        next->setTimeout(kSlowWait);
+        next->setPlacesToRetry(first->placesToRetry()); // retry-api
+        second = next.get();
+    }
+    const int connections = second->connectionCount();
+    QVERIFY(!second->downloadStructures());
+    QVERIFY(second->isAborted());
+    QCOMPARE(second->connectionCount() - connections, 4);
+    QStringList sorted = pictures;
+    sorted.sort();
+    for (const QString &subject : fast) {
+        QCOMPARE(jpgFiles(m_root + subject), sorted);
+        QCOMPARE(readRaw(m_root + subject + "/" + pictures.first()), subject.section('/', -1).toLatin1() + " " + pictures.first().toLatin1());
+    }
+    QCOMPARE(registeredFolders(), QStringList({ "fast1", "fast2" }));
+    for (const QString &subject : slow)
+        QVERIFY(jpgFiles(m_root + subject).isEmpty());
+    QVERIFY(!second->reachedWholeTree()); // retry-api
+    QCOMPARE(second->placesToRetry(), slow); // retry-api
+}
+
+// Every subject is slow: each walk still ends at its fourth wait that runs out, however many
+// places wait for their turn. The places a walk did not reach keep theirs at the front; those
+// tried again and failing again go behind them, so every slow place is tried over the runs.
+void TestViewImageDownloader::slowServerEverywhereKeepsTheBound()
+{
+    auto server = startServer([](FtpTestServer &s) { s.silenceBeforeListing("slow*", kSlowListing); });
+    const QStringList pictures { listingName("DN", kToday, 10, 0) };
+    const QStringList subjects = listedSubjects(*server, "A", { "slow1", "slow2", "slow3", "slow4" }, pictures)
+        + listedSubjects(*server, "B", { "slow5", "slow6" }, pictures);
+    QCOMPARE(subjects.size(), 6);
+    const auto at = [&subjects](std::initializer_list<int> numbers) {
+        QStringList places;
+        for (int number : numbers)
+            places << subjects.at(number - 1);
+        return places;
+    };
+    // The first walk does not reach 5 and 6, which thus are no failed places; the second
+    // walks them first, then 1 and 2 of the deferred ones; the third only deferred ones.
+    const QList<QStringList> expected { at({ 1, 2, 3, 4 }), at({ 3, 4, 5, 6, 1, 2 }), at({ 1, 2, 3, 4, 5, 6 }) };
+
+    auto d = downloader(1);
+    d->setTimeout(kSlowWait);
+    for (const QStringList &places : expected) {
+        const int connections = d->connectionCount();
+        QVERIFY(!d->downloadStructures());
+        QVERIFY(d->isAborted());
+        QCOMPARE(d->connectionCount() - connections, 4);
+        QVERIFY(!d->reachedWholeTree());
+        QCOMPARE(d->placesToRetry(), places);
+    }
+    for (const QString &subject : subjects)
+        QVERIFY(jpgFiles(m_root + subject).isEmpty());
+}
+
+// A subject whose one picture the server refuses although it lists it, a slow subject and a
+// fine one: the first walk goes through the whole tree and fails with the two places to try
+// again. On the next run the server lists the slow subject fast and sends the picture: the
+// walk takes both after the rest, in the order they failed, and ends green with nothing left.
+// Places no longer on the server drop out.
+void TestViewImageDownloader::failedPlacesComeLastAndClear()
+{
+    const QString refused = listingName("DN", kToday, 9, 0);
+    const QStringList pictures { listingName("DN", kToday, 10, 0), listingName("TD", kToday, 10, 10) };
+    const auto build = [&](FtpTestServer &server) {
+        QStringList paths = listedSubjects(server, "A", { "lone" }, { refused });
+        paths += listedSubjects(server, "A", { "slow", "zfast" }, pictures);
+        return paths;
+    };
+    auto server = startServer([](FtpTestServer &s) {
+        s.silenceBeforeListing("slow", kSlowListing);
+        s.useOwnWording();
+        s.refuseUnreadableFiles();
+    });
+    const QStringList subjects = build(*server);
+    QCOMPARE(subjects.size(), 3);
+    const QString lone = subjects.at(0);
+    const QString slow = subjects.at(1);
+    const QString fast = subjects.at(2);
+    QVERIFY(QFile::setPermissions(server->localPath(lone + "/" + refused), QFileDevice::Permissions()));
+
+    auto first = downloader(1);
+    first->setTimeout(kSlowWait);
+    QVERIFY(!first->downloadStructures());
+    QVERIFY(!first->isAborted());
+    QCOMPARE(first->connectionCount(), 2);
+    QCOMPARE(first->transferFailures(), 2);
+    QVERIFY(jpgFiles(m_root + lone).isEmpty());
+    QVERIFY(jpgFiles(m_root + slow).isEmpty());
+    QCOMPARE(jpgFiles(m_root + fast).size(), 2);
+    QVERIFY(first->reachedWholeTree());
+    QCOMPARE(first->placesToRetry(), QStringList({ lone + "/" + refused, slow }));
+
+    // The next run: the slow folder is fast again and the picture readable.
+    server.reset();
+    auto again = startServer();
+    QCOMPARE(build(*again), subjects);
+    clearRegister(); // the order of registration shows the order of the walk
+    auto second = downloader(1);
+    second->setTimeout(kSlowWait);
+    const QString stale = fast.section('/', 0, -2) + "/gone";
+    second->setPlacesToRetry(first->placesToRetry() << stale << fast + "/" + listingName("DN", kToday, 8, 0)
+                             << "orgZ/cty");
+    QVERIFY(second->downloadStructures());
+    QCOMPARE(second->transferFailures(), 0);
+    QCOMPARE(second->connectionCount(), 1);
+    QVERIFY(second->reachedWholeTree());
+    QVERIFY(second->placesToRetry().isEmpty());
+    QCOMPARE(registeredFolders(), QStringList({ "zfast", "lone", "slow" }));
+    QCOMPARE(readRaw(m_root + lone + "/" + refused), "lone " + refused.toLatin1());
+    QStringList sorted = pictures;
+    sorted.sort();
+    QCOMPARE(jpgFiles(m_root + slow), sorted);
+    QCOMPARE(jpgFiles(m_root + fast), sorted);
+}
+
+// The user stops the walk while the server is silent before a listing: what the stop cut off
+// did not fail and is walked in its turn next time; the deferred place not reached keeps its.
+void TestViewImageDownloader::stoppedWalkFailsNoPlace()
+{
+    auto server = startServer([](FtpTestServer &s) { s.silenceBeforeListing("aslow", 3000); });
+    const QStringList subjects = listedSubjects(*server, "A", { "aslow", "zlater" }, { listingName("DN", kToday, 10, 0) });
+    QCOMPARE(subjects.size(), 2);
+
+    auto d = downloader(1);
+    d->setPlacesToRetry({ subjects.at(1) });
+    QTimer::singleShot(300, d.get(), &ViewImageDownloader::abortAll);
+    QVERIFY(!d->downloadStructures());
+    QVERIFY(d->isAborted());
+    QVERIFY(!d->reachedWholeTree());
+    QCOMPARE(d->placesToRetry(), QStringList({ subjects.at(1) }));
+    QCOMPARE(d->connectionCount(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestViewImageDownloader)
