@@ -181,7 +181,12 @@ bool SynchronizationFTP::downloadImages()
             downloader->abortAll();
     }
 
+    // What failed in the last mirror waits for the end of the tree in this one.
+    downloader->setPlacesToRetry(m_imagePlacesToRetry);
     const bool result = downloader->downloadStructures(QStringList());
+    m_imagePlacesToRetry = downloader->placesToRetry();
+    if (!downloader->reachedWholeTree() && !isStopRequested())
+        qWarning("Image mirror: the walk ended before it reached the whole tree");
 
     {
         QMutexLocker locker(&m_lock);

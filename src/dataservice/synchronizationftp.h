@@ -104,6 +104,7 @@ private:
     QTimer *m_timer = nullptr;
     QDateTime m_lastSynchronization;
     // The places of the server that failed in the last run, which the next one tries after
-    // the rest of the tree; touched only by run().
+    // the rest of the tree, of the counter walk and of the image mirror; touched only by run().
     QStringList m_dataPlacesToRetry;
+    QStringList m_imagePlacesToRetry;
 };

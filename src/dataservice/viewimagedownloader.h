@@ -231,8 +231,7 @@ private:
     bool walkFolder(const QString &path, const QString &level, bool retry = false);
     // True when the walk defers `remote` (then queued): it is not fetched in the first pass.
     bool deferFile(const QString &dir, const QString &name, const QString &remote);
-    // The second pass: the deferred places the first one met, in the order of the list.
-    bool retryDeferred();
+    // The second pass's try of a deferred file, with the listed size it was met with.
     bool retryFile(const DeferredPlace &place);
     // Notes a folder or file that failed, unless the user stopped the walk.
     void placeFailed(const QString &place);
