@@ -316,7 +316,8 @@ QStringList ViewImageDownloader::placeListing(const QString &path, const QString
         parent.clear();
     const QStringList present = parent.isEmpty() || m_viewImageDir.isEmpty()
         ? QStringList()
-        : QDir(parent).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        : QDir(parent).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                QDir::NoSort);
     const QVector<ViewImageTree::LocalPlace> places = ViewImageTree::placeNames(names, present, kPathCase);
     QStringList placed;
     for (int i = 0; i < names.size(); ++i) {
