@@ -200,7 +200,7 @@ QVector<LocalPlace> placeNames(const QStringList &serverNames, const QStringList
     // name; then the other reading, or no place when that is given too.
     const QStringList fresh = localNames(serverNames, cs);
     for (int i = 0; i < count; ++i) {
-        if (!places.at(i).name.isEmpty() || fresh.at(i).isEmpty())
+        if (!places.at(i).name.isEmpty() || !placeable.at(i) || fresh.at(i).isEmpty())
             continue;
         if (!given.contains(key(fresh.at(i)))) {
             give(i, fresh.at(i));
