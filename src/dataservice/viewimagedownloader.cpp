@@ -315,23 +315,47 @@ QStringList ViewImageDownloader::listDirectory(QString path)
 
 QStringList ViewImageDownloader::placeListing(const QString &path, const QStringList &names)
 {
-    const QStringList locals = ViewImageTree::localNames(names, kPathCase);
+    // What the local folder holds decides first: a name keeps the folder it has.
+    QString parent;
+    if (path.isEmpty())
+        parent = QDir::cleanPath(QDir::fromNativeSeparators(m_viewImageDir));
+    else if (!localPathFor(path, &parent))
+        parent.clear();
+    const QStringList present = parent.isEmpty() || m_viewImageDir.isEmpty()
+        ? QStringList()
+        : QDir(parent).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                QDir::NoSort);
+    const QVector<ViewImageTree::LocalPlace> places = ViewImageTree::placeNames(names, present, kPathCase);
     QStringList placed;
     for (int i = 0; i < names.size(); ++i) {
         const QString &name = names.at(i);
-        if (locals.at(i).isEmpty()) {
+        QString local = places.at(i).name;
+        if (local.isEmpty()) {
             // It would meet another name's folder and mix their pictures.
             transferFailed();
             continue;
         }
+        const QString &former = places.at(i).formerName;
+        if (!former.isEmpty() && !takeOver(parent, former, local))
+            local = former;
         const QString remote = path.isEmpty() ? name : path + QLatin1Char('/') + name;
-        if (locals.at(i) == ViewImageTree::readableName(name))
+        if (local == ViewImageTree::readableName(name))
             m_localNames.remove(remote);
         else
-            m_localNames.insert(remote, locals.at(i));
+            m_localNames.insert(remote, local);
         placed << name;
     }
     return placed;
+}
+
+bool ViewImageDownloader::takeOver(const QString &parent, const QString &from, const QString &to)
+{
+    const QString oldPlace = parent + QLatin1Char('/') + from;
+    const QString newPlace = parent + QLatin1Char('/') + to;
+    if (!QDir().rename(oldPlace, newPlace))
+        return false;
+    ViewImageTree::moveRegisteredDirs(oldPlace, newPlace, kPathCase);
+    return true;
 }
 
 void ViewImageDownloader::abortAll()

@@ -26,9 +26,12 @@ class Settings;
 // camera, the pictures its schedule promises or, without a usable schedule, the pictures the
 // server lists, all within the download range; pictures already in the mirror cost no
 // command. Every subject directory that holds pictures is registered for the viewer
-// (sendPath). Local folders and files bear the server's names as a person reads them
-// (ViewImageTree::localNames), while the commands send each name's bytes as the server listed
-// them. Names from the server never leave the image root, and a failed transfer never
+// (sendPath). A local folder or file, once there, stays the place of its server name, so its
+// pictures, register entry and download switch stay with it; a new one bears the server's
+// name as a person reads it (ViewImageTree::placeNames), and one still under its name's bytes
+// read as Latin-1 is renamed to that reading where nothing else has it. The commands send
+// each name's bytes as the server listed them. Names from the server never leave the image
+// root, and a failed transfer never
 // changes a file of the mirror. A file or directory that cannot be written locally (a full or
 // read-only disk) leaves nothing half written and makes the walk fail; the walk still goes on
 // with the rest of the tree. A listing or a download that failed or timed out makes the walk
@@ -208,13 +211,18 @@ private:
     // Notes a listing or download that failed or timed out: the walk fails.
     void transferFailed();
     // The local path of a relative path of the server: the image root and each name as the
-    // mirror names it (see ViewImageTree::localNames); false when a name is no safe name or the
+    // mirror names it (see placeListing); false when a name is no safe name or the
     // path would not lie below the image root. localPath gives an empty text then.
     bool localPathFor(const QString &relative, QString *local) const;
     QString localPath(const QString &relative) const;
     // The names of one listing of `path` that have a place in the mirror; those that would
-    // share one with another name are left out, and the walk fails.
+    // share one with another name are left out, and the walk fails. Names keep the local
+    // folders they have (ViewImageTree::placeNames); a folder still under its bytes read as
+    // Latin-1 is renamed to its readable name where it can be.
     QStringList placeListing(const QString &path, const QStringList &names);
+    // Renames `from` in the local folder `parent` to `to` and moves the register's entries with
+    // it; false when the folder could not be renamed.
+    bool takeOver(const QString &parent, const QString &from, const QString &to);
     static bool isKeptName(const QString &name);
 
     // A place the first pass of a walk put off, with what the second pass needs to try it.
@@ -267,7 +275,7 @@ private:
     QHash<QString, qint64> m_listedSizes;
     QString m_listingPath;
     // Local names of listed names, by their relative path on the server, where they are not
-    // their readable names (ViewImageTree::localNames).
+    // their readable names (placeListing).
     QHash<QString, QString> m_localNames;
     QString m_homeDir = QStringLiteral("/"); // the login folder, as the server named it
     QStringList m_deviceList;

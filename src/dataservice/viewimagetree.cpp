@@ -131,6 +131,121 @@ QStringList localNames(const QStringList &serverNames, Qt::CaseSensitivity cs)
     return locals;
 }
 
+QVector<LocalPlace> placeNames(const QStringList &serverNames, const QStringList &present,
+                               Qt::CaseSensitivity cs)
+{
+    const auto key = [cs](const QString &text) { return cs == Qt::CaseSensitive ? text : text.toCaseFolded(); };
+    // What the folder holds, by the disk's comparison, with the name as the disk spells it.
+    QHash<QString, QString> onDisk;
+    for (const QString &entry : present)
+        onDisk.insert(key(entry), entry);
+
+    const int count = serverNames.size();
+    QVector<LocalPlace> places(count);
+    QStringList readings;
+    TextCounts readingCounts(cs);
+    QVector<bool> placeable(count, false);
+    for (int i = 0; i < count; ++i) {
+        readings << readableName(serverNames.at(i));
+        readingCounts.add(readings.last());
+        placeable[i] = isSafeName(serverNames.at(i)) && isSafeName(readings.last());
+    }
+    QHash<QString, int> given;   // local names handed out, by key
+    const auto give = [&](int i, const QString &name, const QString &formerName = QString()) {
+        places[i] = LocalPlace { name, formerName };
+        given.insert(key(name), i);
+    };
+    const auto hasBytesFolder = [&](int i) {
+        return readings.at(i) != serverNames.at(i) && onDisk.contains(key(serverNames.at(i)));
+    };
+
+    // Readable folders that are present: each goes to the one name of the listing that reads
+    // as it and has no folder under its bytes. Of several, the one whose bytes are the folder's
+    // name in UTF-8, else one that reads exactly as the disk spells it.
+    QHash<QString, QVector<int>> claims;
+    for (int i = 0; i < count; ++i) {
+        if (placeable.at(i) && onDisk.contains(key(readings.at(i))) && !hasBytesFolder(i))
+            claims[key(readings.at(i))].append(i);
+    }
+    for (auto claim = claims.cbegin(); claim != claims.cend(); ++claim) {
+        const QString folder = onDisk.value(claim.key());
+        int owner = claim.value().first();
+        for (int i : claim.value()) {
+            if (serverNames.at(i).toLatin1() == folder.toUtf8()) {
+                owner = i;
+                break;
+            }
+            if (readings.at(i) == folder && readings.at(owner) != folder)
+                owner = i;
+        }
+        give(owner, folder);
+    }
+
+    // Folders under their bytes, as the mirror named every folder before it read names: a name
+    // that no other name reads like moves to its readable name when that is free.
+    for (int i = 0; i < count; ++i) {
+        if (!places.at(i).name.isEmpty() || !placeable.at(i) || !hasBytesFolder(i)
+            || given.contains(key(serverNames.at(i))))
+            continue;
+        const QString readable = readings.at(i);
+        const bool movable = !readingCounts.isShared(readable) && !onDisk.contains(key(readable))
+            && !given.contains(key(readable));
+        if (movable)
+            give(i, readable, onDisk.value(key(serverNames.at(i))));
+        else
+            give(i, onDisk.value(key(serverNames.at(i))));
+    }
+
+    // Names without a folder: as localNames places them, unless a name already placed has that
+    // name; then the other reading, or no place when that is given too.
+    const QStringList fresh = localNames(serverNames, cs);
+    for (int i = 0; i < count; ++i) {
+        if (!places.at(i).name.isEmpty() || !placeable.at(i) || fresh.at(i).isEmpty())
+            continue;
+        if (!given.contains(key(fresh.at(i)))) {
+            give(i, fresh.at(i));
+            continue;
+        }
+        const QString other = fresh.at(i) == readings.at(i) ? serverNames.at(i) : readings.at(i);
+        if (other != fresh.at(i) && !given.contains(key(other)))
+            give(i, other);
+    }
+    return places;
+}
+
+bool moveRegisteredDirs(const QString &from, const QString &to, Qt::CaseSensitivity cs)
+{
+    const QString oldPlace = QDir::cleanPath(QDir::fromNativeSeparators(from));
+    const QString newPlace = QDir::cleanPath(QDir::fromNativeSeparators(to));
+    // The entry's place below `to`, or an empty text when it is not `from` or below it.
+    const auto moved = [&](const QString &entry) {
+        if (entry.isEmpty())
+            return QString();
+        const QString place = QDir::cleanPath(QDir::fromNativeSeparators(entry));
+        if (place.compare(oldPlace, cs) == 0)
+            return registerForm(newPlace);
+        if (place.startsWith(oldPlace + QLatin1Char('/'), cs))
+            return registerForm(newPlace + place.mid(oldPlace.size()));
+        return QString();
+    };
+    return Settings::instance()->updateImageRegister([&](Settings::ImageRegister &reg) {
+        bool changed = false;
+        const auto follow = [&](QString &entry) {
+            const QString place = moved(entry);
+            if (!place.isEmpty()) {
+                entry = place;
+                changed = true;
+            }
+        };
+        for (QString &entry : reg.dirList)
+            follow(entry);
+        for (QString &entry : reg.exceptionDirList)
+            follow(entry);
+        follow(reg.lastDir);
+        return changed;
+    });
+}
+
 bool isImageName(const QString &name)
 {
     return (name.size() == 21 || name.size() == 27)

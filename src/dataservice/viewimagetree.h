@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTime>
+#include <QVector>
 
 // The local image tree: the mirror of the server's level directories under the image root,
 // its text files and the register of image directories kept in the settings.
@@ -53,6 +54,34 @@ QString readableName(const QString &serverName);
 // meet another's name, and one that is no safe name, gets an empty text: it has no place in
 // the mirror.
 QStringList localNames(const QStringList &serverNames, Qt::CaseSensitivity cs);
+
+// Where the names of one listing go in a local folder that holds `present` already.
+// `name` is the local name to use (empty: no place); `formerName`, when set, is the folder
+// the name had under its bytes read as Latin-1 (the mirror's naming before it read names),
+// to be renamed to `name`; where that rename fails the name stays at `formerName`.
+struct LocalPlace
+{
+    QString name;
+    QString formerName;
+};
+
+// A name that has its folder keeps it: the folder under its bytes read as Latin-1 when that
+// is present, else the folder under its readable name. A readable folder that several names
+// read as, none of them with a folder under its bytes, stays with the one whose bytes are the
+// folder's name in UTF-8 (a disk in UTF-8 stores it in those very bytes); the others came to be
+// listed beside it later. A folder under its bytes moves to the readable name when no other
+// name of the listing reads the same and nothing of that name is present or given to another.
+// Names without a folder are placed by localNames(), each taking the other reading when its
+// name is given to a name already placed, and no place when both are. All comparisons of
+// names use `cs`, as the disk compares them.
+QVector<LocalPlace> placeNames(const QStringList &serverNames, const QStringList &present,
+                               Qt::CaseSensitivity cs);
+
+// The register follows a folder that moved within the mirror: entries of `dirList`,
+// `exceptionDirList` and `lastDir` that are `from` or lie below it now name the same place
+// below `to` (display paths stay), in one locked update that saves the store. True when an
+// entry changed.
+bool moveRegisteredDirs(const QString &from, const QString &to, Qt::CaseSensitivity cs);
 
 // A picture name the mirror counts: "DN_" or "TD_" at the start, ".jpg" at the end (case
 // matters), 21 (scheduled name) or 27 (listing name) characters long.

@@ -280,7 +280,13 @@ void SettingsWidget::buildServicePage(QWidget *page)
 
     autorunGroup = named(new QGroupBox(tr("Автозапуск"), page), "autorunGroup");
     auto *autorunLayout = new QHBoxLayout(autorunGroup);
-    autorunCheck = named(new QCheckBox(tr("Загружать программу при старте Windows"), autorunGroup), "autorunCheck");
+#ifdef Q_OS_WIN
+    const QString autorunText = tr("Загружать программу при старте Windows");
+#else
+    // Elsewhere the box writes a desktop autostart entry, which runs at log-on.
+    const QString autorunText = tr("Загружать программу при входе в систему");
+#endif
+    autorunCheck = named(new QCheckBox(autorunText, autorunGroup), "autorunCheck");
     autorunLayout->addWidget(autorunCheck);
     pageLayout->addWidget(autorunGroup);
 

@@ -13,6 +13,7 @@
 #include "viewimagerestore.h"
 
 #include <QDirIterator>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -163,6 +164,9 @@ private slots:
     void slowServerEverywhereKeepsTheBound();
     void failedPlacesComeLastAndClear();
     void stoppedWalkFailsNoPlace();
+    void olderMirrorIsTakenOver_data();
+    void olderMirrorIsTakenOver();
+    void siblingReadingAlikeMovesNothing();
 
 private:
     // `prepare` adds the server's faults before it starts.
@@ -179,6 +183,8 @@ private:
                                       const QStringList &pictures);
     std::unique_ptr<ViewImageDownloader> downloader(int rangeCode = 1);
     QString root() const { return m_root; }
+    // Every picture below the image root, by its path below it.
+    QStringList allPictures() const;
 
     QTemporaryDir m_dir;
     QString m_root;
@@ -290,6 +296,16 @@ std::unique_ptr<ViewImageDownloader> TestViewImageDownloader::downloader(int ran
     d->setClock([] { return kNow; });
     d->setParameters();
     return d;
+}
+
+QStringList TestViewImageDownloader::allPictures() const
+{
+    QStringList found;
+    QDirIterator pictures(m_root, { "*.jpg" }, QDir::Files, QDirIterator::Subdirectories);
+    while (pictures.hasNext())
+        found << pictures.next().mid(m_root.size());
+    found.sort();
+    return found;
 }
 
 void TestViewImageDownloader::rangeStart_data()
@@ -1445,6 +1461,208 @@ void TestViewImageDownloader::foldersBearTheServersNames()
     // The rebuild of the register from the disk finds the same folders.
     ViewImageRestore().restore(m_root);
     QCOMPARE(registerNow(), registered);
+}
+
+void TestViewImageDownloader::olderMirrorIsTakenOver_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::newRow("readable names free") << QString();
+    QTest::newRow("a readable name taken") << QStringLiteral("taken");
+    QTest::newRow("a disk that renames nothing") << QStringLiteral("read-only");
+}
+
+// A mirror as the version before readable names left it: every non-ASCII folder under its
+// name's bytes read as Latin-1, a subject named in UTF-8 and one in windows-1251 with pictures
+// and register rows, the second switched off. One run takes the folders over: it renames them
+// to their readable names where it can and leaves them where they are where it cannot; no
+// picture is fetched again, no row doubled, no switch lost, nothing deleted.
+void TestViewImageDownloader::olderMirrorIsTakenOver()
+{
+    QFETCH(QString, obstacle);
+    TmpfsMount disk;
+    if (obstacle == "read-only") {
+        const QString folder = m_dir.filePath(QStringLiteral("disk%1").arg(m_roots));
+        if (TmpfsMount::mayMount() && !disk.mount(folder, "1m"))
+            QSKIP("mounting a tmpfs was refused");
+        m_root = folder + "/images/";
+        QVERIFY(QDir().mkpath(m_root));
+        Settings::instance()->setViewImageDir(m_root);
+    }
+    const QString entrance = QString::fromUtf8("Вход");
+    // Organization and subject of each: the first in UTF-8, the second in windows-1251.
+    const QList<QByteArrayList> names {
+        { QByteArray("Север"), QByteArray("Вход") },
+        { TextCodec::toCp1251(QString::fromUtf8("Юг")), TextCodec::toCp1251(entrance) },
+    };
+    const QStringList readOrgs { QString::fromUtf8("Север"), QString::fromUtf8("Юг") };
+    const QString kept = listingName("DN", kToday.addDays(-1), 9, 0);   // mirrored before
+    const QString added = listingName("DN", kToday, 9, 0);              // new on the server
+    auto server = startServer();
+    QStringList oldSubjects;   // below the image root
+    for (int i = 0; i < names.size(); ++i) {
+        QByteArray remote;
+        QString local;
+        for (int level = 0; level < kDirs.size(); ++level) {
+            const QByteArray dir = level == 0 ? names.at(i).at(0)
+                : level == kDirs.size() - 1 ? names.at(i).at(1) : kDirs.at(level).toLatin1();
+            remote += (level ? "/" : "") + dir;
+            local += (level ? "/" : "") + QString::fromLatin1(dir);
+            const QString levelName = ViewImageTree::structureLevels().at(level);
+            const QByteArray content = signedFile(TextCodec::toCp1251(QString::fromUtf8("Имя %1 %2").arg(i).arg(level)));
+            QVERIFY(server->writeFile(remote + '/' + levelName.toLatin1(), content));
+            QVERIFY(writeRaw(m_root + local + '/' + levelName, content));
+        }
+        QVERIFY(server->writeFile(remote + "/devices", signedFile("0103 cam\n")));
+        QVERIFY(writeRaw(m_root + local + "/devices", signedFile("0103 cam\n")));
+        // The server's copy has changed since: a picture fetched again would show it.
+        QVERIFY(server->writeFile(remote + '/' + kept.toLatin1(), "JPEG"));
+        QVERIFY(server->writeFile(remote + '/' + added.toLatin1(), "jpeg"));
+        QVERIFY(writeRaw(m_root + local + '/' + kept, "old!"));
+        QVERIFY(ViewImageTree::registerImageDir(m_root + local, Qt::CaseInsensitive, nullptr));
+        oldSubjects << local;
+    }
+    Settings *settings = Settings::instance();
+    const QString switchedOff = ViewImageTree::registerForm(m_root + oldSubjects.at(1));
+    const QStringList displayPaths = settings->pathList();
+    QCOMPARE(displayPaths.size(), 2);
+    settings->setExceptionDirList({ switchedOff });
+    settings->setExceptionPathList({ displayPaths.at(1) });
+    settings->setLastDir(switchedOff);
+    settings->setLastPath(displayPaths.at(1));
+
+    // Where each subject is after the run.
+    QStringList subjects;
+    for (int i = 0; i < names.size(); ++i)
+        subjects << readOrgs.at(i) + "/cty/reg/town/obj/" + entrance;
+    if (obstacle == "taken") {
+        // A folder of the user's own holds the first organization's readable name: that
+        // organization stays under its bytes, its subject is renamed inside it.
+        QVERIFY(writeRaw(m_root + readOrgs.at(0) + "/notes.txt", "mine"));
+        subjects[0] = oldSubjects.at(0).section('/', 0, -2) + '/' + entrance;
+    } else if (obstacle == "read-only") {
+        subjects = oldSubjects;
+        if (TmpfsMount::mayMount())
+            QVERIFY(disk.makeReadOnly());
+        else
+            QVERIFY(QFile::setPermissions(m_root, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const auto restore = qScopeGuard([this, &disk] {
+        disk.unmount();
+        QFile::setPermissions(m_root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+
+    auto d = downloader(1);
+    // A disk that takes nothing fails the run; nothing else does.
+    QCOMPARE(d->downloadStructures(), obstacle != "read-only");
+    QStringList pictures { subjects.at(0) + '/' + kept, subjects.at(1) + '/' + kept };
+    if (obstacle != "read-only")
+        pictures << subjects.at(0) + '/' + added;   // the switched-off subject gets nothing
+    pictures.sort();
+    QCOMPARE(allPictures(), pictures);
+    for (const QString &subject : subjects)
+        QCOMPARE(readRaw(m_root + subject + '/' + kept), QByteArray("old!"));
+    QStringList organizations = QDir(m_root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    organizations.sort();
+    QStringList expectedOrganizations;
+    for (const QString &subject : subjects)
+        expectedOrganizations << subject.section('/', 0, 0);
+    if (obstacle == "taken") {
+        expectedOrganizations << readOrgs.at(0);
+        QCOMPARE(readRaw(m_root + readOrgs.at(0) + "/notes.txt"), QByteArray("mine"));
+    }
+    expectedOrganizations.sort();
+    QCOMPARE(organizations, expectedOrganizations);
+
+    // One row per server folder, pointing where its pictures are, with its switch.
+    QStringList registered;
+    for (const QString &subject : subjects)
+        registered << ViewImageTree::registerForm(m_root + subject);
+    QCOMPARE(settings->dirList(), registered);
+    QCOMPARE(settings->pathList(), displayPaths);
+    QCOMPARE(settings->exceptionDirList(), QStringList { registered.at(1) });
+    QCOMPARE(settings->exceptionPathList(), QStringList { displayPaths.at(1) });
+    QCOMPARE(settings->lastDir(), registered.at(1));
+    for (const QString &dir : registered)
+        QVERIFY(!jpgFiles(QDir::fromNativeSeparators(dir)).isEmpty());
+    if (obstacle == "read-only")
+        return;
+
+    // The next run finds everything in place.
+    auto again = downloader(1);
+    QVERIFY(again->downloadStructures());
+    QCOMPARE(allPictures(), pictures);
+    QCOMPARE(settings->dirList(), registered);
+    QCOMPARE(settings->exceptionDirList(), QStringList { registered.at(1) });
+}
+
+// A folder named in UTF-8 keeps its local folder when a folder of the same text in
+// windows-1251 appears beside it on the server, and again when that goes.
+void TestViewImageDownloader::siblingReadingAlikeMovesNothing()
+{
+    const QString gallery = QString::fromUtf8("Галерея");
+    const QByteArray utf8Name = gallery.toUtf8();
+    const QByteArray cp1251Name = TextCodec::toCp1251(gallery);
+    auto server = startServer();
+    const auto writeSubject = [&server](const QByteArray &org, int tag) {
+        QByteArray path = org;
+        for (int level = 0; level < kDirs.size(); ++level) {
+            if (level)
+                path += '/' + kDirs.at(level).toLatin1();
+            const QString levelName = ViewImageTree::structureLevels().at(level);
+            if (!server->writeFile(path + '/' + levelName.toLatin1(), signedFile(levelName.toLatin1() + QByteArray::number(tag))))
+                return QByteArray();
+        }
+        return server->writeFile(path + "/devices", signedFile("0103 cam\n")) ? path : QByteArray();
+    };
+    const QByteArray first = writeSubject(utf8Name, 1);
+    QVERIFY(!first.isEmpty());
+    const QString picture = listingName("DN", kToday, 9, 0);
+    QVERIFY(server->writeFile(first + '/' + picture.toLatin1(), "jpeg"));
+    const QString firstLocal = gallery + "/cty/reg/town/obj/subj";
+    QVERIFY(downloader(1)->downloadStructures());
+    QCOMPARE(allPictures(), QStringList { firstLocal + '/' + picture });
+    Settings *settings = Settings::instance();
+    const QStringList firstRow { ViewImageTree::registerForm(m_root + firstLocal) };
+    QCOMPARE(settings->dirList(), firstRow);
+
+    // The sibling arrives; the first one's picture changes on the server, a copy fetched
+    // again would show it.
+    QVERIFY(server->writeFile(first + '/' + picture.toLatin1(), "JPEG"));
+    const QByteArray second = writeSubject(cp1251Name, 2);
+    QVERIFY(!second.isEmpty());
+    const QString secondPicture = listingName("DN", kToday, 10, 0);
+    QVERIFY(server->writeFile(second + '/' + secondPicture.toLatin1(), "jpeg"));
+    const QString secondLocal = QString::fromLatin1(cp1251Name) + "/cty/reg/town/obj/subj";
+    QVERIFY(downloader(1)->downloadStructures());
+    QStringList pictures { firstLocal + '/' + picture, secondLocal + '/' + secondPicture };
+    pictures.sort();
+    QCOMPARE(allPictures(), pictures);
+    QCOMPARE(readRaw(m_root + firstLocal + '/' + picture), QByteArray("jpeg"));
+    QCOMPARE(readRaw(m_root + gallery + "/organization"), signedFile("organization1"));
+    const QStringList rows { firstRow.at(0), ViewImageTree::registerForm(m_root + secondLocal) };
+    QCOMPARE(settings->dirList(), rows);
+    const QStringList displayPaths = settings->pathList();
+
+    // The first one's download switched off, the sibling gone from the server: nothing is
+    // fetched for the first, nothing moves and nothing is deleted.
+    settings->setExceptionDirList({ firstRow.at(0) });
+    settings->setExceptionPathList({ displayPaths.at(0) });
+    QVERIFY(server->writeFile(first + '/' + listingName("DN", kToday, 11, 0).toLatin1(), "jpeg"));
+    QVERIFY(server->removeTree(cp1251Name));
+    QVERIFY(downloader(1)->downloadStructures());
+    QCOMPARE(allPictures(), pictures);
+    QCOMPARE(settings->dirList(), rows);
+    QCOMPARE(settings->pathList(), displayPaths);
+    QCOMPARE(settings->exceptionDirList(), QStringList { firstRow.at(0) });
+
+    // Switched on again, the first one's new picture goes into its own folder.
+    settings->setExceptionDirList(QStringList(QString()));
+    settings->setExceptionPathList(QStringList(QString()));
+    QVERIFY(downloader(1)->downloadStructures());
+    pictures << firstLocal + '/' + listingName("DN", kToday, 11, 0);
+    pictures.sort();
+    QCOMPARE(allPictures(), pictures);
+    QCOMPARE(settings->dirList(), rows);
 }
 
 void TestViewImageDownloader::missingFilesFailNoWalk_data()

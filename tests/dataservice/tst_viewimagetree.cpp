@@ -27,6 +27,9 @@ private slots:
     void safeNames();
     void localNames_data();
     void localNames();
+    void placeNames_data();
+    void placeNames();
+    void registerFollowsMovedFolder();
 
     void displayPath();
     void suffixRule_data();
@@ -272,6 +275,106 @@ void TestViewImageTree::localNames()
         if (!locals.at(i).isEmpty())
             QVERIFY2(ViewImageTree::isSafeName(locals.at(i)), qPrintable(locals.at(i)));
     }
+}
+
+void TestViewImageTree::placeNames_data()
+{
+    QTest::addColumn<QByteArrayList>("listing");
+    QTest::addColumn<QStringList>("present");        // what the local folder holds
+    QTest::addColumn<bool>("caseInsensitive");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("formerNames");
+
+    const QString gallery = QString::fromUtf8("Галерея");
+    const QString entrance = QString::fromUtf8("Вход");
+    const QString south = QString::fromUtf8("Юг");
+    QTest::newRow("folders under their bytes move to their readings")
+        << QByteArrayList { utf8("Вход"), cp1251("Юг"), "org" }
+        << QStringList { listed(utf8("Вход")), listed(cp1251("Юг")), "org" } << false
+        << QStringList { entrance, south, "org" }
+        << QStringList { listed(utf8("Вход")), listed(cp1251("Юг")), QString() };
+    QTest::newRow("a folder under its reading stays")
+        << QByteArrayList { utf8("Вход") } << QStringList { entrance, "notes.txt" } << false
+        << QStringList { entrance } << QStringList { QString() };
+    QTest::newRow("a reading that is taken leaves the folder under its bytes")
+        << QByteArrayList { utf8("Вход") } << QStringList { listed(utf8("Вход")), entrance } << false
+        << QStringList { listed(utf8("Вход")) } << QStringList { QString() };
+    QTest::newRow("a sibling that reads alike takes the other reading")
+        << QByteArrayList { cp1251("Галерея"), utf8("Галерея") } << QStringList { gallery } << false
+        << QStringList { listed(cp1251("Галерея")), gallery } << QStringList { QString(), QString() };
+    QTest::newRow("the sibling's folder stays when the first one goes")
+        << QByteArrayList { cp1251("Галерея") } << QStringList { gallery, listed(cp1251("Галерея")) } << false
+        << QStringList { listed(cp1251("Галерея")) } << QStringList { QString() };
+    QTest::newRow("the first one stays when the sibling comes back")
+        << QByteArrayList { utf8("Галерея"), cp1251("Галерея") } << QStringList { gallery, listed(cp1251("Галерея")) } << false
+        << QStringList { gallery, listed(cp1251("Галерея")) } << QStringList { QString(), QString() };
+    QTest::newRow("names that read alike stay under their bytes")
+        << QByteArrayList { utf8("Галерея"), cp1251("Галерея") }
+        << QStringList { listed(utf8("Галерея")), listed(cp1251("Галерея")) } << false
+        << QStringList { listed(utf8("Галерея")), listed(cp1251("Галерея")) } << QStringList { QString(), QString() };
+    // The new one is named as new names that read alike are.
+    QTest::newRow("one of two that read alike mirrored under its bytes")
+        << QByteArrayList { utf8("Галерея"), cp1251("Галерея") } << QStringList { listed(cp1251("Галерея")) } << false
+        << QStringList { listed(utf8("Галерея")), listed(cp1251("Галерея")) } << QStringList { QString(), QString() };
+    QTest::newRow("new names as ever")
+        << QByteArrayList { utf8("Галерея"), cp1251("Галерея"), cp1251("Юг") } << QStringList() << false
+        << QStringList { listed(utf8("Галерея")), listed(cp1251("Галерея")), south }
+        << QStringList { QString(), QString(), QString() };
+    QTest::newRow("the folder as a disk ignoring case spells it")
+        << QByteArrayList { utf8("Галерея") } << QStringList { QString::fromUtf8("ГАЛЕРЕЯ") } << true
+        << QStringList { QString::fromUtf8("ГАЛЕРЕЯ") } << QStringList { QString() };
+    QTest::newRow("unsafe names have no place")
+        << QByteArrayList { "..", "a/b", "ok" } << QStringList { "..", "ok" } << false
+        << QStringList { QString(), QString(), "ok" } << QStringList { QString(), QString(), QString() };
+}
+
+// Where the names of a listing go in a local folder that holds folders already.
+void TestViewImageTree::placeNames()
+{
+    QFETCH(QByteArrayList, listing);
+    QFETCH(QStringList, present);
+    QFETCH(bool, caseInsensitive);
+    QStringList names;
+    for (const QByteArray &bytes : listing)
+        names << listed(bytes);
+    const auto places = ViewImageTree::placeNames(names, present, caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    QStringList placed;
+    QStringList former;
+    for (const ViewImageTree::LocalPlace &place : places) {
+        placed << place.name;
+        former << place.formerName;
+    }
+    QTEST(placed, "names");
+    QTEST(former, "formerNames");
+}
+
+// A folder renamed in the mirror takes its register rows, its switch and the current
+// directory with it, also those of folders below it; display paths stay.
+void TestViewImageTree::registerFollowsMovedFolder()
+{
+    const QString root = QStringLiteral("/images/");
+    const QString old = root + QString::fromLatin1(utf8("Север"));
+    const QString moved = root + QString::fromUtf8("Север");
+    Settings *settings = Settings::instance();
+    const auto stored = [](const QString &dir) { return ViewImageTree::registerForm(dir); };
+    settings->setDirList({ stored(old + "/a/s"), stored(root + "other/s"), stored(old + "x/s"), stored(old) });
+    settings->setPathList({ "A", "B", "C", "D" });
+    settings->setExceptionDirList({ stored(old + "/a/s") });
+    settings->setExceptionPathList({ "A" });
+    settings->setLastDir(stored(old + "/a/s"));
+    settings->setLastPath("A");
+    QVERIFY(ViewImageTree::moveRegisteredDirs(old, moved, Qt::CaseSensitive));
+    QCOMPARE(settings->dirList(), QStringList({ stored(moved + "/a/s"), stored(root + "other/s"), stored(old + "x/s"), stored(moved) }));
+    QCOMPARE(settings->pathList(), QStringList({ "A", "B", "C", "D" }));
+    QCOMPARE(settings->exceptionDirList(), QStringList { stored(moved + "/a/s") });
+    QCOMPARE(settings->exceptionPathList(), QStringList { "A" });
+    QCOMPARE(settings->lastDir(), stored(moved + "/a/s"));
+    QCOMPARE(settings->lastPath(), QString("A"));
+    // Saved with it.
+    QSettings store(settings->storeFileName(), QSettings::IniFormat);
+    QCOMPARE(store.value("/ViewImage/dirList").toStringList().value(0), stored(moved + "/a/s"));
+    // Nothing below a folder that is not registered: nothing changes.
+    QVERIFY(!ViewImageTree::moveRegisteredDirs(root + "none", root + "new", Qt::CaseSensitive));
 }
 
 void TestViewImageTree::displayPath()

@@ -124,6 +124,7 @@ private slots:
     void setPathByDoubleClick();
     void editSearch();
     void downloadFlag();
+    void rowFollowsFolderRenamedByMirror();
     void deleteAnsweredNo();
     void deleteNotCurrent();
     void deleteCurrent_data();
@@ -673,6 +674,29 @@ void tst_ViewImageTab::downloadFlag()
     QCOMPARE(rowColour(tab, 2), Blue);
     store.sync();
     QCOMPARE(store.value(QStringLiteral("/ViewImage/exceptionDirList")).toStringList(), QStringList{m_dirs.at(0)});
+}
+
+// The mirror renames a registered folder while the tab lists it: the row opens the folder
+// where it is now, and a download switched off names that folder.
+void tst_ViewImageTab::rowFollowsFolderRenamedByMirror()
+{
+    registerFour();
+    ViewImageTab tab;
+    const QString moved = m_root->filePath(QString::fromUtf8("Вход"));
+    QVERIFY(QDir().rename(QDir::fromNativeSeparators(m_dirs.at(2)), moved));
+    QVERIFY(ViewImageTree::moveRegisteredDirs(m_dirs.at(2), moved, Qt::CaseSensitive));
+    QSignalSpy dirs(&tab, &ViewImageTab::sendDir);
+    tab.setPath(table(tab)->model()->index(2, 0));
+    QCOMPARE(dirs.count(), 1);
+    QCOMPARE(dirs.at(0).at(0).toString(), QDir::toNativeSeparators(moved));
+    QCOMPARE(Settings::instance()->lastPath(), FourPaths.at(2));
+
+    auto *download = tab.findChild<QAction *>(QStringLiteral("downloadAction"));
+    makeCurrent(tab, 2);
+    download->setChecked(true);
+    download->trigger();
+    QCOMPARE(Settings::instance()->exceptionDirList(), QStringList{QDir::toNativeSeparators(moved)});
+    QCOMPARE(Settings::instance()->exceptionPathList(), QStringList{FourPaths.at(2)});
 }
 
 void tst_ViewImageTab::deleteAnsweredNo()

@@ -152,6 +152,8 @@ private slots:
     void databaseFileChooser();
     void imageDirectoryChooser();
     void exportPageRelays();
+    void autorunLabelNamesTheStart_data();
+    void autorunLabelNamesTheStart();
 
     void screenshots();
 };
@@ -822,6 +824,32 @@ void tst_SettingsWidget::exportPageRelays()
     QTest::mouseClick(child<QPushButton>(dialog, "stopExportButton"), Qt::LeftButton);
     QCOMPARE(*names, QStringList({"settingsSaved", "startManualExport", "stopExport"}));
     Settings::instance()->setExportEnable(false);
+}
+
+void tst_SettingsWidget::autorunLabelNamesTheStart_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("label");
+#ifdef Q_OS_WIN
+    QTest::newRow("English") << 0 << QStringLiteral("Run at Windows startup");
+    QTest::newRow("Russian") << 1 << QStringLiteral("Загружать программу при старте Windows");
+#else
+    // Here the box writes an autostart entry of the desktop, which runs at log-on.
+    QTest::newRow("English") << 0 << QStringLiteral("Run at log-on");
+    QTest::newRow("Russian") << 1 << QStringLiteral("Загружать программу при входе в систему");
+#endif
+}
+
+// The autorun box names the start the platform gives it.
+void tst_SettingsWidget::autorunLabelNamesTheStart()
+{
+    QFETCH(int, language);
+    QFETCH(QString, label);
+    const TestEnv::LanguageScope installed(language);
+    SettingsWidget dialog;
+    QCOMPARE(child<QCheckBox>(dialog, "autorunCheck")->text(), label);
+    QCOMPARE(child<QGroupBox>(dialog, "autorunGroup")->title(),
+             language ? QStringLiteral("Автозапуск") : QStringLiteral("Autorun"));
 }
 
 void tst_SettingsWidget::screenshots()

@@ -227,3 +227,11 @@ bool FtpTestServer::exists(const QString& relativePath) const
 {
     return exists(QFile::encodeName(relativePath));
 }
+
+bool FtpTestServer::removeTree(const QByteArray& relativePath)
+{
+    if (relativePath.isEmpty() || !exists(relativePath))
+        return false;
+    return ::nftw(rawPath(relativePath).constData(), removeEntry, 16, FTW_DEPTH | FTW_PHYS) == 0
+        && !exists(relativePath);
+}

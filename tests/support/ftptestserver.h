@@ -126,6 +126,8 @@ public:
     QByteArray readFile(const QString& relativePath, bool* ok = nullptr) const;
     bool exists(const QByteArray& relativePath) const;
     bool exists(const QString& relativePath) const;
+    // Removes a file, or a folder with everything in it, by its raw byte path.
+    bool removeTree(const QByteArray& relativePath);
 
     // Literal paths are taken as raw bytes.
     bool makeDir(const char* relativePath) { return makeDir(QByteArray(relativePath)); }

@@ -414,6 +414,10 @@
         <translation>Run at Windows startup</translation>
     </message>
     <message>
+        <source>Загружать программу при входе в систему</source>
+        <translation>Run at log-on</translation>
+    </message>
+    <message>
         <source>Цвет фона</source>
         <translation>Background color</translation>
     </message>

@@ -414,6 +414,10 @@
         <translation>Загружать программу при старте Windows</translation>
     </message>
     <message>
+        <source>Загружать программу при входе в систему</source>
+        <translation>Загружать программу при входе в систему</translation>
+    </message>
+    <message>
         <source>Цвет фона</source>
         <translation>Цвет фона</translation>
     </message>
