@@ -74,6 +74,7 @@ const std::vector<KeyEntry> &keyTable()
         {Settings::Field::PathList, "/ViewImage", "pathList", ValueKind::StringList, DefaultKind::Constant, QVariant(QStringList()), KeyFlag::None},
         {Settings::Field::ExceptionPathList, "/ViewImage", "exceptionPathList", ValueKind::StringList, DefaultKind::Constant, QVariant(QStringList(QString())), KeyFlag::None},
         {Settings::Field::ExceptionDirList, "/ViewImage", "exceptionDirList", ValueKind::StringList, DefaultKind::Constant, QVariant(QStringList(QString())), KeyFlag::None},
+        {Settings::Field::FolderOwners, "/ViewImage", "folderOwners", ValueKind::StringList, DefaultKind::Constant, QVariant(QStringList()), KeyFlag::None},
         {Settings::Field::Organization, "/Data", "/organization", ValueKind::String, DefaultKind::Constant, QVariant(QString()), KeyFlag::None},
         {Settings::Field::Country, "/Data", "/country", ValueKind::String, DefaultKind::Constant, QVariant(QString()), KeyFlag::None},
         {Settings::Field::Region, "/Data", "/region", ValueKind::String, DefaultKind::Constant, QVariant(QString()), KeyFlag::None},
@@ -296,6 +297,7 @@ bool Settings::updateImageRegister(const std::function<bool(ImageRegister &)> &c
     reg.pathList = m_values[int(Field::PathList)].toStringList();
     reg.exceptionDirList = m_values[int(Field::ExceptionDirList)].toStringList();
     reg.exceptionPathList = m_values[int(Field::ExceptionPathList)].toStringList();
+    reg.folderOwners = m_values[int(Field::FolderOwners)].toStringList();
     if (!change(reg))
         return false;
 
@@ -312,6 +314,7 @@ bool Settings::updateImageRegister(const std::function<bool(ImageRegister &)> &c
     store(Field::PathList, reg.pathList);
     store(Field::ExceptionDirList, reg.exceptionDirList);
     store(Field::ExceptionPathList, reg.exceptionPathList);
+    store(Field::FolderOwners, reg.folderOwners);
     if (saveStore)
         saveLocked();
     return true;

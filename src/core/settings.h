@@ -68,6 +68,7 @@ public:
         PathList,
         ExceptionPathList,
         ExceptionDirList,
+        FolderOwners,
         Organization,
         Country,
         Region,
@@ -171,6 +172,10 @@ public:
         QStringList pathList;
         QStringList exceptionDirList;
         QStringList exceptionPathList;
+        // Which server folder each mirrored folder named as its server name reads belongs to:
+        // "<the server name's bytes in hexadecimal>\t<the local folder>", so that a second
+        // server name that reads the same never takes the folder over.
+        QStringList folderOwners;
     };
 
     static Settings *instance();
@@ -288,6 +293,8 @@ public:
     void setExceptionPathList(const QStringList &value) { setValue(Field::ExceptionPathList, value); }
     QStringList exceptionDirList() const { return fieldValue(Field::ExceptionDirList).toStringList(); }
     void setExceptionDirList(const QStringList &value) { setValue(Field::ExceptionDirList, value); }
+    QStringList folderOwners() const { return fieldValue(Field::FolderOwners).toStringList(); }
+    void setFolderOwners(const QStringList &value) { setValue(Field::FolderOwners, value); }
 
     // Group /Data
     QString organization() const { return fieldValue(Field::Organization).toString(); }

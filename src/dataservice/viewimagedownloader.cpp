@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QThread>
 #include <QTimer>
 
@@ -321,11 +322,29 @@ QStringList ViewImageDownloader::placeListing(const QString &path, const QString
         parent = QDir::cleanPath(QDir::fromNativeSeparators(m_viewImageDir));
     else if (!localPathFor(path, &parent))
         parent.clear();
-    const QStringList present = parent.isEmpty() || m_viewImageDir.isEmpty()
+    // Names that read as they are listed (every picture's) have but one possible folder: a
+    // folder of many thousand pictures is not read for them.
+    QSet<QString> readings;
+    for (const QString &name : names) {
+        const QString reading = ViewImageTree::readableName(name);
+        if (reading != name)
+            readings.insert(kPathCase == Qt::CaseSensitive ? reading : reading.toCaseFolded());
+    }
+    const QStringList present = parent.isEmpty() || m_viewImageDir.isEmpty() || readings.isEmpty()
         ? QStringList()
         : QDir(parent).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                                 QDir::NoSort);
-    const QVector<ViewImageTree::LocalPlace> places = ViewImageTree::placeNames(names, present, kPathCase);
+    // The names that the folders under read names were mirrored for.
+    QHash<QString, QString> owners;
+    for (const QString &entry : present) {
+        if (readings.contains(kPathCase == Qt::CaseSensitive ? entry : entry.toCaseFolded())) {
+            const QString owner = ViewImageTree::folderOwner(parent + QLatin1Char('/') + entry, kPathCase);
+            if (!owner.isEmpty())
+                owners.insert(entry, owner);
+        }
+    }
+    const QVector<ViewImageTree::LocalPlace> places =
+        ViewImageTree::placeNames(names, present, kPathCase, owners);
     QStringList placed;
     for (int i = 0; i < names.size(); ++i) {
         const QString &name = names.at(i);
@@ -339,10 +358,15 @@ QStringList ViewImageDownloader::placeListing(const QString &path, const QString
         if (!former.isEmpty() && !takeOver(parent, former, local))
             local = former;
         const QString remote = path.isEmpty() ? name : path + QLatin1Char('/') + name;
-        if (local == ViewImageTree::readableName(name))
+        const QString reading = ViewImageTree::readableName(name);
+        if (local == reading)
             m_localNames.remove(remote);
         else
             m_localNames.insert(remote, local);
+        // A folder under a name read otherwise than listed remembers whose it is, so that a
+        // name listed beside it later that reads the same cannot take it over.
+        if (local == reading && reading != name && !parent.isEmpty())
+            ViewImageTree::recordFolderOwner(parent + QLatin1Char('/') + local, name, kPathCase);
         placed << name;
     }
     return placed;

@@ -132,7 +132,7 @@ QStringList localNames(const QStringList &serverNames, Qt::CaseSensitivity cs)
 }
 
 QVector<LocalPlace> placeNames(const QStringList &serverNames, const QStringList &present,
-                               Qt::CaseSensitivity cs)
+                               Qt::CaseSensitivity cs, const QHash<QString, QString> &owners)
 {
     const auto key = [cs](const QString &text) { return cs == Qt::CaseSensitive ? text : text.toCaseFolded(); };
     // What the folder holds, by the disk's comparison, with the name as the disk spells it.
@@ -169,14 +169,23 @@ QVector<LocalPlace> placeNames(const QStringList &serverNames, const QStringList
     }
     for (auto claim = claims.cbegin(); claim != claims.cend(); ++claim) {
         const QString folder = onDisk.value(claim.key());
-        int owner = claim.value().first();
+        // The name the folder was recorded for, when it is listed.
+        const QString recorded = owners.value(folder);
+        int owner = -1;
         for (int i : claim.value()) {
-            if (serverNames.at(i).toLatin1() == folder.toUtf8()) {
+            if (!recorded.isEmpty() && serverNames.at(i) == recorded)
                 owner = i;
-                break;
+        }
+        if (owner < 0) {
+            owner = claim.value().first();
+            for (int i : claim.value()) {
+                if (serverNames.at(i).toLatin1() == folder.toUtf8()) {
+                    owner = i;
+                    break;
+                }
+                if (readings.at(i) == folder && readings.at(owner) != folder)
+                    owner = i;
             }
-            if (readings.at(i) == folder && readings.at(owner) != folder)
-                owner = i;
         }
         give(owner, folder);
     }
@@ -242,7 +251,64 @@ bool moveRegisteredDirs(const QString &from, const QString &to, Qt::CaseSensitiv
         for (QString &entry : reg.exceptionDirList)
             follow(entry);
         follow(reg.lastDir);
+        for (QString &entry : reg.folderOwners) {
+            const int tab = entry.indexOf(QLatin1Char('\t'));
+            const QString place = tab < 0 ? QString() : moved(entry.mid(tab + 1));
+            if (!place.isEmpty()) {
+                entry = entry.left(tab + 1) + place;
+                changed = true;
+            }
+        }
         return changed;
+    });
+}
+
+namespace {
+
+// The folder of an owner entry, and its server name; false for an entry of another form.
+bool ownerEntry(const QString &entry, QString *dir, QString *serverName)
+{
+    const int tab = entry.indexOf(QLatin1Char('\t'));
+    if (tab < 0)
+        return false;
+    *dir = QDir::cleanPath(QDir::fromNativeSeparators(entry.mid(tab + 1)));
+    *serverName = QString::fromLatin1(QByteArray::fromHex(entry.left(tab).toLatin1()));
+    return true;
+}
+
+} // namespace
+
+QString folderOwner(const QString &dir, Qt::CaseSensitivity cs)
+{
+    const QString wanted = QDir::cleanPath(QDir::fromNativeSeparators(dir));
+    for (const QString &entry : Settings::instance()->folderOwners()) {
+        QString place;
+        QString serverName;
+        if (ownerEntry(entry, &place, &serverName) && place.compare(wanted, cs) == 0)
+            return serverName;
+    }
+    return QString();
+}
+
+void recordFolderOwner(const QString &dir, const QString &serverName, Qt::CaseSensitivity cs)
+{
+    const QString wanted = QDir::cleanPath(QDir::fromNativeSeparators(dir));
+    // Names carry the server's bytes as Latin-1 characters; a name read already has none.
+    const QString entry = QString::fromLatin1(serverName.toLatin1().toHex()) + QLatin1Char('\t')
+        + registerForm(wanted);
+    if (folderOwner(dir, cs) == serverName)
+        return;
+    Settings::instance()->updateImageRegister([&](Settings::ImageRegister &reg) {
+        QStringList kept;
+        for (const QString &other : qAsConst(reg.folderOwners)) {
+            QString place;
+            QString name;
+            if (!ownerEntry(other, &place, &name) || place.compare(wanted, cs) != 0)
+                kept << other;
+        }
+        kept << entry;
+        reg.folderOwners = kept;
+        return true;
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -67,20 +68,29 @@ struct LocalPlace
 
 // A name that has its folder keeps it: the folder under its bytes read as Latin-1 when that
 // is present, else the folder under its readable name. A readable folder that several names
-// read as, none of them with a folder under its bytes, stays with the one whose bytes are the
-// folder's name in UTF-8 (a disk in UTF-8 stores it in those very bytes); the others came to be
-// listed beside it later. A folder under its bytes moves to the readable name when no other
+// read as, none of them with a folder under its bytes, stays with its owner: the name that
+// `owners` gives for it (by the folder's name as present), else, for a folder mirrored before
+// owners were kept, the one whose bytes are the folder's name in UTF-8 (a disk in UTF-8 stores
+// it in those very bytes); the others came to be listed beside it later. A folder under its bytes moves to the readable name when no other
 // name of the listing reads the same and nothing of that name is present or given to another.
 // Names without a folder are placed by localNames(), each taking the other reading when its
 // name is given to a name already placed, and no place when both are. All comparisons of
 // names use `cs`, as the disk compares them.
 QVector<LocalPlace> placeNames(const QStringList &serverNames, const QStringList &present,
-                               Qt::CaseSensitivity cs);
+                               Qt::CaseSensitivity cs,
+                               const QHash<QString, QString> &owners = QHash<QString, QString>());
+
+// The server name (its bytes as Latin-1 characters) that the mirrored folder `dir` was named
+// for, as recorded by recordFolderOwner(); empty when none is recorded. Compared with `cs`.
+QString folderOwner(const QString &dir, Qt::CaseSensitivity cs);
+// Records that the folder `dir` belongs to the server name `serverName`, replacing what was
+// recorded for it; saves the store only when that changes anything.
+void recordFolderOwner(const QString &dir, const QString &serverName, Qt::CaseSensitivity cs);
 
 // The register follows a folder that moved within the mirror: entries of `dirList`,
-// `exceptionDirList` and `lastDir` that are `from` or lie below it now name the same place
-// below `to` (display paths stay), in one locked update that saves the store. True when an
-// entry changed.
+// `exceptionDirList`, `lastDir` and the folders' owners that are `from` or lie below it now
+// name the same place below `to` (display paths stay), in one locked update that saves the
+// store. True when an entry changed.
 bool moveRegisteredDirs(const QString &from, const QString &to, Qt::CaseSensitivity cs);
 
 // A picture name the mirror counts: "DN_" or "TD_" at the start, ".jpg" at the end (case

@@ -79,6 +79,7 @@ QVector<Row> keyTable()
         FIELD("ViewImage/pathList", QStringList(), pathList, setPathList),
         FIELD("ViewImage/exceptionPathList", QStringList(QString()), exceptionPathList, setExceptionPathList),
         FIELD("ViewImage/exceptionDirList", QStringList(QString()), exceptionDirList, setExceptionDirList),
+        FIELD("ViewImage/folderOwners", QStringList(), folderOwners, setFolderOwners),
         FIELD("Data/organization", QString(), organization, setOrganization),
         FIELD("Data/country", QString(), country, setCountry),
         FIELD("Data/region", QString(), region, setRegion),

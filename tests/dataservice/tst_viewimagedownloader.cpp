@@ -166,6 +166,7 @@ private slots:
     void stoppedWalkFailsNoPlace();
     void olderMirrorIsTakenOver_data();
     void olderMirrorIsTakenOver();
+    void siblingReadingAlikeMovesNothing_data();
     void siblingReadingAlikeMovesNothing();
 
 private:
@@ -1597,11 +1598,20 @@ void TestViewImageDownloader::olderMirrorIsTakenOver()
 
 // A folder named in UTF-8 keeps its local folder when a folder of the same text in
 // windows-1251 appears beside it on the server, and again when that goes.
+void TestViewImageDownloader::siblingReadingAlikeMovesNothing_data()
+{
+    QTest::addColumn<bool>("utf8First");
+    QTest::newRow("UTF-8 mirrored first") << true;
+    QTest::newRow("windows-1251 mirrored first") << false;
+}
+
 void TestViewImageDownloader::siblingReadingAlikeMovesNothing()
 {
+    QFETCH(bool, utf8First);
     const QString gallery = QString::fromUtf8("Галерея");
-    const QByteArray utf8Name = gallery.toUtf8();
-    const QByteArray cp1251Name = TextCodec::toCp1251(gallery);
+    // The folder mirrored first, and the sibling that comes to read like it.
+    const QByteArray firstName = utf8First ? gallery.toUtf8() : TextCodec::toCp1251(gallery);
+    const QByteArray secondName = utf8First ? TextCodec::toCp1251(gallery) : gallery.toUtf8();
     auto server = startServer();
     const auto writeSubject = [&server](const QByteArray &org, int tag) {
         QByteArray path = org;
@@ -1614,7 +1624,7 @@ void TestViewImageDownloader::siblingReadingAlikeMovesNothing()
         }
         return server->writeFile(path + "/devices", signedFile("0103 cam\n")) ? path : QByteArray();
     };
-    const QByteArray first = writeSubject(utf8Name, 1);
+    const QByteArray first = writeSubject(firstName, 1);
     QVERIFY(!first.isEmpty());
     const QString picture = listingName("DN", kToday, 9, 0);
     QVERIFY(server->writeFile(first + '/' + picture.toLatin1(), "jpeg"));
@@ -1628,11 +1638,11 @@ void TestViewImageDownloader::siblingReadingAlikeMovesNothing()
     // The sibling arrives; the first one's picture changes on the server, a copy fetched
     // again would show it.
     QVERIFY(server->writeFile(first + '/' + picture.toLatin1(), "JPEG"));
-    const QByteArray second = writeSubject(cp1251Name, 2);
+    const QByteArray second = writeSubject(secondName, 2);
     QVERIFY(!second.isEmpty());
     const QString secondPicture = listingName("DN", kToday, 10, 0);
     QVERIFY(server->writeFile(second + '/' + secondPicture.toLatin1(), "jpeg"));
-    const QString secondLocal = QString::fromLatin1(cp1251Name) + "/cty/reg/town/obj/subj";
+    const QString secondLocal = QString::fromLatin1(secondName) + "/cty/reg/town/obj/subj";
     QVERIFY(downloader(1)->downloadStructures());
     QStringList pictures { firstLocal + '/' + picture, secondLocal + '/' + secondPicture };
     pictures.sort();
@@ -1648,7 +1658,7 @@ void TestViewImageDownloader::siblingReadingAlikeMovesNothing()
     settings->setExceptionDirList({ firstRow.at(0) });
     settings->setExceptionPathList({ displayPaths.at(0) });
     QVERIFY(server->writeFile(first + '/' + listingName("DN", kToday, 11, 0).toLatin1(), "jpeg"));
-    QVERIFY(server->removeTree(cp1251Name));
+    QVERIFY(server->removeTree(secondName));
     QVERIFY(downloader(1)->downloadStructures());
     QCOMPARE(allPictures(), pictures);
     QCOMPARE(settings->dirList(), rows);

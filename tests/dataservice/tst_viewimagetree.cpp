@@ -30,6 +30,7 @@ private slots:
     void placeNames_data();
     void placeNames();
     void registerFollowsMovedFolder();
+    void recordedOwnerKeepsItsFolder();
 
     void displayPath();
     void suffixRule_data();
@@ -375,6 +376,41 @@ void TestViewImageTree::registerFollowsMovedFolder()
     QCOMPARE(store.value("/ViewImage/dirList").toStringList().value(0), stored(moved + "/a/s"));
     // Nothing below a folder that is not registered: nothing changes.
     QVERIFY(!ViewImageTree::moveRegisteredDirs(root + "none", root + "new", Qt::CaseSensitive));
+}
+
+// A folder under a read name belongs to the server name it was recorded for: a sibling that
+// reads the same, in either encoding, gets the other reading; the record moves with the folder.
+void TestViewImageTree::recordedOwnerKeepsItsFolder()
+{
+    const QString gallery = QString::fromUtf8("Галерея");
+    const QString root = QStringLiteral("/images/");
+    const QString folder = root + gallery;
+    Settings::instance()->setFolderOwners(QStringList());
+    QVERIFY(ViewImageTree::folderOwner(folder, Qt::CaseSensitive).isEmpty());
+
+    for (const QByteArray &first : { cp1251("Галерея"), utf8("Галерея") }) {
+        const QByteArray second = first == utf8("Галерея") ? cp1251("Галерея") : utf8("Галерея");
+        ViewImageTree::recordFolderOwner(folder, listed(first), Qt::CaseSensitive);
+        QCOMPARE(ViewImageTree::folderOwner(folder, Qt::CaseSensitive), listed(first));
+        QCOMPARE(Settings::instance()->folderOwners().size(), 1);
+        const QHash<QString, QString> owners { { gallery, listed(first) } };
+        for (const QStringList &names : { QStringList { listed(utf8("Галерея")), listed(cp1251("Галерея")) },
+                                          QStringList { listed(cp1251("Галерея")), listed(utf8("Галерея")) } }) {
+            const auto places = ViewImageTree::placeNames(names, { gallery }, Qt::CaseSensitive, owners);
+            for (int i = 0; i < names.size(); ++i) {
+                QCOMPARE(places.at(i).name, names.at(i) == listed(first) ? gallery : listed(second));
+                QVERIFY(places.at(i).formerName.isEmpty());
+            }
+        }
+    }
+
+    // Renamed with its folder, saved with it.
+    const QString moved = root + QStringLiteral("elsewhere/") + gallery;
+    QVERIFY(ViewImageTree::moveRegisteredDirs(root, root + QStringLiteral("elsewhere"), Qt::CaseSensitive));
+    QVERIFY(ViewImageTree::folderOwner(folder, Qt::CaseSensitive).isEmpty());
+    QCOMPARE(ViewImageTree::folderOwner(moved, Qt::CaseSensitive), listed(utf8("Галерея")));
+    QSettings store(Settings::instance()->storeFileName(), QSettings::IniFormat);
+    QCOMPARE(store.value("/ViewImage/folderOwners").toStringList(), Settings::instance()->folderOwners());
 }
 
 void TestViewImageTree::displayPath()
