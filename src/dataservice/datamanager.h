@@ -445,7 +445,8 @@ public slots:
     // ask for the folder the login put the session in ("/" when the server names none),
     // change to it by that path, walk the entity directories below it depth first in listing
     // order (organization down to subobject), and in each subobject store its sensors and
-    // fetch their logs. A lost session is resumed as resumeLostSession() tells. True
+    // fetch their logs; the places that failed in the last run (placesToRetry()) come after
+    // the rest of the tree. A lost session is resumed as resumeLostSession() tells. True
     // when the walk reached its end and everything fetched was stored, single entities or
     // files skipped on the way included; false when the database cannot be opened (then
     // nothing is asked of the server), the connection failed, a change of directory broke

@@ -1,4 +1,5 @@
 #include "deaddataservers.h"
+#include "floodingservers.h"
 #include "ftptestserver.h"
 #include "imagetreefixture.h"
 #include "settings.h"
@@ -73,6 +74,7 @@ private slots:
     void unwritableMirrorIsNoSuccess();
     void deadDataConnectionsAreNoSuccess_data();
     void deadDataConnectionsAreNoSuccess();
+    void failedPicturesWaitForTheNextRunsEnd();
 
 private:
     // `prepare` adds the server's faults before it starts.
@@ -351,6 +353,50 @@ void TestImageSyncRun::deadDataConnectionsAreNoSuccess()
     QCOMPARE(states(stateSpy).last(), 5);
     QVERIFY(Settings::instance()->syncStatus());
     QCOMPARE(Settings::instance()->dirList().size(), 2);
+}
+
+// Two pictures of the first organization that the server sends without end give the mirror up
+// at the second, before the other organization is reached. The next run of the same thread
+// leaves them for the end of the tree: it mirrors the other organization's picture first.
+void TestImageSyncRun::failedPicturesWaitForTheNextRunsEnd()
+{
+    FloodingFtpServer server;
+    const QStringList dirs { "cty", "reg", "town", "obj" };
+    const QString day = QDate::currentDate().toString("ddMMyy");
+    for (const QString &org : { QStringLiteral("a"), QStringLiteral("b") }) {
+        QString path = org;
+        server.addFile((path + "/organization").toLatin1(), signedFile("organization"));
+        for (int i = 0; i < dirs.size(); ++i) {
+            path += "/" + dirs.at(i);
+            const QString level = ViewImageTree::structureLevels().at(i + 1);
+            server.addFile((path + "/" + level).toLatin1(), signedFile(level.toLatin1()));
+        }
+        path += "/s0";
+        server.addFile((path + "/subject").toLatin1(), signedFile(("Door " + org).toLatin1()));
+        server.addFile((path + "/devices").toLatin1(), signedFile("0103 cam\n"));
+        for (const char *time : { "0000", "0010" })
+            server.addFile((path + QStringLiteral("/DN_01_%1_%2_abcde.jpg").arg(QLatin1String(time), day)).toLatin1(), "jpeg");
+    }
+    server.setFlood("a/cty/reg/town/obj/s0/DN_*", FloodingFtpServer::EndlessFile);
+    QVERIFY(server.start());
+    SyncTest::useServer(server.portText(), QStringLiteral("user"), QStringLiteral("pw"));
+
+    SynchronizationFTP sync;
+    QSignalSpy stateSpy(&sync, &SynchronizationFTP::newStateFTP);
+    sync.startSynchronization();
+    QVERIFY(waitForRun(sync));
+    QCOMPARE(states(stateSpy).last(), 4);
+    QCOMPARE(server.floodsEnded(), 2);
+    QVERIFY(Settings::instance()->dirList().isEmpty());
+
+    stateSpy.clear();
+    sync.startSynchronization();
+    QVERIFY(waitForRun(sync));
+    QCOMPARE(states(stateSpy).last(), 4);
+    QCOMPARE(server.floodsEnded(), 4);
+    const QString subject = Settings::instance()->viewImageDir() + QStringLiteral("b/cty/reg/town/obj/s0");
+    QCOMPARE(Settings::instance()->dirList(), QStringList { ViewImageTree::registerForm(subject) });
+    QCOMPARE(QDir(subject).entryList({ "*.jpg" }).size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestImageSyncRun)

@@ -1886,15 +1886,15 @@ void TestViewImageDownloader::slowFoldersAreTriedAfterTheRest()
     QVERIFY(first->isAborted());
     QCOMPARE(first->connectionCount(), 4);
     QVERIFY(!QFileInfo::exists(m_root + "orgB"));
-    QVERIFY(!first->reachedWholeTree()); // retry-api
-    QCOMPARE(first->placesToRetry(), slow); // retry-api
+    QVERIFY(!first->reachedWholeTree());
+    QCOMPARE(first->placesToRetry(), slow);
 
     std::unique_ptr<ViewImageDownloader> next;
     ViewImageDownloader *second = first.get();
     if (handedOver) {
         next = downloader(1);
         next->setTimeout(kSlowWait);
-        next->setPlacesToRetry(first->placesToRetry()); // retry-api
+        next->setPlacesToRetry(first->placesToRetry());
         second = next.get();
     }
     const int connections = second->connectionCount();
@@ -1910,8 +1910,8 @@ void TestViewImageDownloader::slowFoldersAreTriedAfterTheRest()
     QCOMPARE(registeredFolders(), QStringList({ "fast1", "fast2" }));
     for (const QString &subject : slow)
         QVERIFY(jpgFiles(m_root + subject).isEmpty());
-    QVERIFY(!second->reachedWholeTree()); // retry-api
-    QCOMPARE(second->placesToRetry(), slow); // retry-api
+    QVERIFY(!second->reachedWholeTree());
+    QCOMPARE(second->placesToRetry(), slow);
 }
 
 // Every subject is slow: each walk still ends at its fourth wait that runs out, however many
