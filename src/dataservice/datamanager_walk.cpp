@@ -97,6 +97,8 @@ bool DataManager::walkLevel(int level, const QString &parentId, const QString &h
         return false;
 
     const auto deferred = [this, level, &parentId, &here](const QString &name) {
+        if (m_deferredOrder.isEmpty())
+            return false;
         const int order = deferredOrder(childPath(here, name));
         if (order < 0)
             return false;
@@ -160,17 +162,16 @@ void DataManager::importSubobject(const QString &subobjectId)
 
     // Files that failed before wait for the end of the tree.
     const QString folder = m_cursorPath;
-    QStringList present;
     DeferredVisit visit;
     visit.order = -1;
     visit.folder = false;
     // A folder of many thousand pictures and logs costs no look-up when nothing waits.
     const bool anyDeferred = !m_deferredOrder.isEmpty() && !folder.isEmpty();
-    for (const QString &entry : listing) {
-        if (!anyDeferred) {
-            present << entry;
-            continue;
-        }
+    QStringList present;
+    if (!anyDeferred)
+        present = listing;
+    for (int i = 0; anyDeferred && i < listing.size(); ++i) {
+        const QString &entry = listing.at(i);
         const int backslash = entry.lastIndexOf(QLatin1Char('\\'));
         const QString name = backslash < 0 ? entry : entry.left(backslash);
         const int order = deferredOrder(childPath(folder, name));
