@@ -27,23 +27,6 @@ constexpr qint64 kLogEndSize = 36;
 // The fourth time-out of one directory ends its log step.
 constexpr int kMaxLogTimeouts = 3;
 
-// Name of a listing entry: the text before its last backslash, since the size follows that
-// one and a name may hold a backslash of its own.
-QString entryName(const QString &entry)
-{
-    const int backslash = entry.lastIndexOf(QLatin1Char('\\'));
-    return backslash < 0 ? entry : entry.left(backslash);
-}
-
-// Size of a listing entry, -1 when it gives none.
-qint64 entrySize(const QString &entry)
-{
-    const int backslash = entry.lastIndexOf(QLatin1Char('\\'));
-    bool ok = false;
-    const qint64 size = backslash < 0 ? -1 : entry.mid(backslash + 1).toLongLong(&ok, 10);
-    return ok && size >= 0 ? size : -1;
-}
-
 // The content's lines, each with its line feed; no empty piece after a final line feed.
 QList<QByteArray> linesOf(const QByteArray &content)
 {
@@ -157,10 +140,10 @@ QList<DeviceInfo> DataManager::loadDeviceStates(const QStringList &listing, bool
         // A session that is gone for good fetches nothing more.
         if (isCancelled() || isCursorLost())
             return records;
-        const QString name = entryName(entry);
+        const QString name = FtpConnector::entryName(entry);
         if (!ViewImageTree::isSafeName(name))
             continue;
-        QByteArray content = fetchFile(name, FileOrigin::Listed, nullptr, entrySize(entry));
+        QByteArray content = fetchFile(name, FileOrigin::Listed, nullptr, FtpConnector::entrySize(entry));
         if (content.isEmpty() || !checkFile(content)) {
             if (isCancelled())
                 return records;
@@ -249,8 +232,8 @@ void DataManager::downloadDeviceData(QString parentId, QStringList listing)
     for (const QString &entry : qAsConst(listing)) {
         if (isCancelled())
             return;
-        const QString fileName = entryName(entry);
-        const qint64 listedSize = entrySize(entry);
+        const QString fileName = FtpConnector::entryName(entry);
+        const qint64 listedSize = FtpConnector::entrySize(entry);
         const qint64 size = qMax<qint64>(0, listedSize);
         if (!ViewImageTree::isSafeName(fileName))
             continue;

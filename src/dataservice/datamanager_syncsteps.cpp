@@ -35,20 +35,12 @@ const char *const kFinalConnectErrors[] = {
 // Level file of each level 0..5; the server's "object" is level 4, its "subject" level 5.
 const char *const kLevelFiles[] = { "organization", "country", "region", "city", "object", "subject" };
 
-// Name of a listing entry: the text before its last backslash, since the size follows that
-// one and a name may hold a backslash of its own.
-QString entryName(const QString &entry)
-{
-    const int backslash = entry.lastIndexOf(QLatin1Char('\\'));
-    return backslash < 0 ? entry : entry.left(backslash);
-}
-
 QStringList entryNames(const QStringList &listing)
 {
     QStringList names;
     names.reserve(listing.size());
     for (const QString &entry : listing)
-        names << entryName(entry);
+        names << FtpConnector::entryName(entry);
     return names;
 }
 
@@ -57,7 +49,7 @@ QStringList entryNames(const QStringList &listing)
 bool hasEntry(const QStringList &listing, const QString &name)
 {
     return std::any_of(listing.cbegin(), listing.cend(), [&name](const QString &entry) {
-        return entry.size() > name.size() && entry.startsWith(name) && entryName(entry).size() == name.size();
+        return entry.size() > name.size() && entry.startsWith(name) && FtpConnector::entryName(entry).size() == name.size();
     });
 }
 

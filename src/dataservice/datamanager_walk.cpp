@@ -172,8 +172,7 @@ void DataManager::importSubobject(const QString &subobjectId)
         present = listing;
     for (int i = 0; anyDeferred && i < listing.size(); ++i) {
         const QString &entry = listing.at(i);
-        const int backslash = entry.lastIndexOf(QLatin1Char('\\'));
-        const QString name = backslash < 0 ? entry : entry.left(backslash);
+        const QString name = FtpConnector::entryName(entry);
         const int order = deferredOrder(childPath(folder, name));
         if (order < 0) {
             present << entry;
@@ -248,8 +247,7 @@ bool DataManager::walkDeferredPlaces()
         const bool withDeviceList = visit.files.contains(QStringLiteral("devices"));
         QStringList chosen;
         for (const QString &entry : listing) {
-            const int backslash = entry.lastIndexOf(QLatin1Char('\\'));
-            const QString name = backslash < 0 ? entry : entry.left(backslash);
+            const QString name = FtpConnector::entryName(entry);
             // With the sensor list come the logs of the sensors only it names; logs stored
             // already cost no transfer.
             if (visit.files.contains(name) || (withDeviceList && !name.startsWith(QLatin1String("rdevice_"))))

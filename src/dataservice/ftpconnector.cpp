@@ -204,6 +204,20 @@ void FtpConnector::awaitCutTransfer(int id)
     }
 }
 
+QString FtpConnector::entryName(const QString& entry)
+{
+    const int backslash = entry.lastIndexOf(QLatin1Char('\\'));
+    return backslash < 0 ? entry : entry.left(backslash);
+}
+
+qint64 FtpConnector::entrySize(const QString& entry)
+{
+    const int backslash = entry.lastIndexOf(QLatin1Char('\\'));
+    bool ok = false;
+    const qint64 size = backslash < 0 ? -1 : entry.mid(backslash + 1).toLongLong(&ok, 10);
+    return ok && size >= 0 ? size : -1;
+}
+
 QStringList FtpConnector::list(const QString& dir, bool* ok)
 {
     if (ok)

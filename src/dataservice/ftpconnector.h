@@ -121,6 +121,11 @@ public:
     // listing that the server says it cut short is not complete either: it gives every entry
     // the server sent.
     QStringList list(const QString& dir = QString(), bool* ok = nullptr);
+    // The name of an entry of list(): the text before its last backslash, since the size
+    // follows that one and a name may hold a backslash of its own.
+    static QString entryName(const QString& entry);
+    // The size an entry of list() gives; -1 when it gives none.
+    static qint64 entrySize(const QString& entry);
 
     QString serverResponse() const { return m_status; }
     // True when the last download failed because the server does not have the file (it
