@@ -324,9 +324,12 @@ QStringList ViewImageDownloader::placeListing(const QString &path, const QString
         parent.clear();
     // Names that read as they are listed (every picture's) have but one possible folder: a
     // folder of many thousand pictures is not read for them.
+    QStringList nameReadings;
+    nameReadings.reserve(names.size());
     QSet<QString> readings;
     for (const QString &name : names) {
-        const QString reading = ViewImageTree::readableName(name);
+        nameReadings << ViewImageTree::readableName(name);
+        const QString &reading = nameReadings.last();
         if (reading != name)
             readings.insert(kPathCase == Qt::CaseSensitive ? reading : reading.toCaseFolded());
     }
@@ -358,7 +361,7 @@ QStringList ViewImageDownloader::placeListing(const QString &path, const QString
         if (!former.isEmpty() && !takeOver(parent, former, local))
             local = former;
         const QString remote = path.isEmpty() ? name : path + QLatin1Char('/') + name;
-        const QString reading = ViewImageTree::readableName(name);
+        const QString &reading = nameReadings.at(i);
         if (local == reading)
             m_localNames.remove(remote);
         else
@@ -408,9 +411,7 @@ void ViewImageDownloader::listInfo(const FtpUrlInfo &info)
         // A symbolic link may lead to a folder: the walk tries it by its level name file, as the counter walk does.
         if (info.isDir() || info.isSymLink())
             m_listing.append(name);
-    } else if (info.isFile()
-               && (name.startsWith(QLatin1String("DN_")) || name.startsWith(QLatin1String("TD_")))
-               && name.endsWith(QLatin1String(".jpg"))) {
+    } else if (info.isFile() && ViewImageTree::isPictureName(name)) {
         m_listing.append(name);
         m_listedSizes.insert(m_listingPath + QLatin1Char('/') + name, info.size());
     }
@@ -945,9 +946,7 @@ bool ViewImageDownloader::deferFile(const QString &dir, const QString &name, con
 bool ViewImageDownloader::retryFile(const DeferredPlace &place)
 {
     // Under the switch that would have had it fetched in its folder.
-    const bool image = place.name.startsWith(QLatin1String("vdevice"))
-        || ((place.name.startsWith(QLatin1String("DN_")) || place.name.startsWith(QLatin1String("TD_")))
-            && place.name.endsWith(QLatin1String(".jpg")));
+    const bool image = place.name.startsWith(QLatin1String("vdevice")) || ViewImageTree::isPictureName(place.name);
     if (!(image ? m_viewImageEnable : m_configFilesEnable))
         return true;
     const int storeFailures = m_storeFailures;

@@ -86,8 +86,7 @@ void ViewImageRestore::findImageDirs(QString path, QString level)
         return;
     const QStringList files = QDir(path).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &name : files) {
-        if ((name.startsWith(QLatin1String("DN_")) || name.startsWith(QLatin1String("TD_")))
-            && name.endsWith(QLatin1String(".jpg")) && name.size() >= 21 && name.size() <= 27) {
+        if (ViewImageTree::isPictureName(name) && name.size() >= 21 && name.size() <= 27) {
             registerImageDir(path);
             return;
         }

@@ -312,11 +312,15 @@ void recordFolderOwner(const QString &dir, const QString &serverName, Qt::CaseSe
     });
 }
 
+bool isPictureName(const QString &name)
+{
+    return (name.startsWith(QLatin1String("DN_")) || name.startsWith(QLatin1String("TD_")))
+        && name.endsWith(QLatin1String(".jpg"));
+}
+
 bool isImageName(const QString &name)
 {
-    return (name.size() == 21 || name.size() == 27)
-        && (name.startsWith(QLatin1String("DN_")) || name.startsWith(QLatin1String("TD_")))
-        && name.endsWith(QLatin1String(".jpg"));
+    return (name.size() == 21 || name.size() == 27) && isPictureName(name);
 }
 
 QString deviceIdentifier(const QString &line)

@@ -96,6 +96,9 @@ bool moveRegisteredDirs(const QString &from, const QString &to, Qt::CaseSensitiv
 // A picture name the mirror counts: "DN_" or "TD_" at the start, ".jpg" at the end (case
 // matters), 21 (scheduled name) or 27 (listing name) characters long.
 bool isImageName(const QString &name);
+// A camera's picture by the form of its name, whatever its length: "DN_" or "TD_" at the start,
+// ".jpg" at the end (case matters), as the mirror takes pictures from a listing.
+bool isPictureName(const QString &name);
 
 // The text of a devices line before its first blank (the whole line when it has none).
 QString deviceIdentifier(const QString &line);
