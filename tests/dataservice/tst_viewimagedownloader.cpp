@@ -164,6 +164,12 @@ private slots:
     void slowServerEverywhereKeepsTheBound();
     void failedPlacesComeLastAndClear();
     void stoppedWalkFailsNoPlace();
+    void stalledScheduleLeavesTheSubjectForLast_data();
+    void stalledScheduleLeavesTheSubjectForLast();
+    void foldersSlowToEnterAreTriedLast();
+    void failedListingKeepsTheList_data();
+    void failedListingKeepsTheList();
+    void stopDuringRetryKeepsThePlace();
     void olderMirrorIsTakenOver_data();
     void olderMirrorIsTakenOver();
     void siblingReadingAlikeMovesNothing_data();
@@ -2025,6 +2031,188 @@ void TestViewImageDownloader::stoppedWalkFailsNoPlace()
     QVERIFY(!d->reachedWholeTree());
     QCOMPARE(d->placesToRetry(), QStringList({ subjects.at(1) }));
     QCOMPARE(d->connectionCount(), 1);
+}
+
+void TestViewImageDownloader::stalledScheduleLeavesTheSubjectForLast_data()
+{
+    QTest::addColumn<QString>("stalled");
+    QTest::newRow("first camera's schedule") << QString("vdevice_01");
+    QTest::newRow("second camera's schedule") << QString("vdevice_02");
+}
+
+// A subject with two scheduled cameras; one schedule file stalls in the first walk (answered
+// after the wait ran out). The next walk, handed the places of the first, leaves the subject
+// for last and then serves it as its own turn would: every scheduled picture of both cameras
+// is there, and the walk that reports success has left none out.
+void TestViewImageDownloader::stalledScheduleLeavesTheSubjectForLast()
+{
+    QFETCH(QString, stalled);
+    auto server = startServer([&stalled](FtpTestServer &s) { s.addLateCommand("RETR", stalled, kSlowListing); });
+    const QString subject = serverSubject(*server, "1", "0101 a\n0202 b\n");
+    const QString other = serverSubject(*server, "2");
+    QVERIFY(!subject.isEmpty() && !other.isEmpty());
+    const QByteArray plan = schedule("videocount\t1000\t1130\t10\t30\t");
+    QStringList expected;
+    for (const QString &camera : { QString("01"), QString("02") }) {
+        QVERIFY(server->writeFile(subject + "/vdevice_" + camera, plan));
+        for (const QDate &day : { kToday.addDays(-1), kToday }) {
+            for (int minute = 10 * 60; minute <= 11 * 60 + 30; minute += 30) {
+                const QString name = scheduledName("DN", day, minute / 60, minute % 60, camera);
+                QVERIFY(server->writeFile(subject + "/" + name, "jpeg"));
+                if (QDateTime(day, QTime(minute / 60, minute % 60)) <= kNow)
+                    expected << name;
+            }
+        }
+    }
+    expected.sort();
+    QCOMPARE(expected.size(), 14);
+    const QString listed = listingName("DN", kToday, 9, 0);
+    QVERIFY(server->writeFile(other + "/" + listed, "jpeg"));
+
+    auto first = downloader(1);
+    first->setTimeout(kSlowWait);
+    QVERIFY(!first->downloadStructures());
+    QVERIFY(!first->isAborted());
+    QCOMPARE(first->placesToRetry(), QStringList { subject });
+
+    auto second = downloader(1);
+    second->setTimeout(kSlowWait);
+    second->setPlacesToRetry(first->placesToRetry());
+    const bool green = second->downloadStructures();
+    QCOMPARE(jpgFiles(m_root + subject), expected);
+    QVERIFY(green);
+    QVERIFY(second->reachedWholeTree());
+    QVERIFY(second->placesToRetry().isEmpty());
+    QCOMPARE(jpgFiles(m_root + other), QStringList { listed });
+}
+
+// Five subjects whose folders the server is slow to enter (it answers the change of folder
+// after the wait ran out, every time), listed before eleven fine ones. Every wait that runs
+// out is a place remembered: the first walk ends at the fourth, the second tries those four
+// after the rest, so every fine subject is mirrored by its end.
+void TestViewImageDownloader::foldersSlowToEnterAreTriedLast()
+{
+    auto server = startServer([](FtpTestServer &s) { s.silenceBeforeEntering("slow*", kSlowListing); });
+    const QStringList pictures { listingName("DN", kToday, 10, 0), listingName("TD", kToday, 10, 10) };
+    const QStringList slow = listedSubjects(*server, "A", { "slow1", "slow2", "slow3", "slow4", "slow5" }, pictures);
+    QStringList names;
+    for (int i = 1; i <= 11; ++i)
+        names << QStringLiteral("fine%1").arg(i, 2, 10, QLatin1Char('0'));
+    const QStringList fine = listedSubjects(*server, "B", names, pictures);
+    QCOMPARE(slow.size(), 5);
+    QCOMPARE(fine.size(), 11);
+
+    auto first = downloader(1);
+    first->setTimeout(kSlowWait);
+    QVERIFY(!first->downloadStructures());
+    QVERIFY(!first->reachedWholeTree());
+    QCOMPARE(first->placesToRetry(), slow.mid(0, 4));
+
+    auto second = downloader(1);
+    second->setTimeout(kSlowWait);
+    second->setPlacesToRetry(first->placesToRetry());
+    QVERIFY(!second->downloadStructures());
+    QVERIFY(!second->reachedWholeTree());
+    QStringList sorted = pictures;
+    sorted.sort();
+    for (const QString &subject : fine)
+        QCOMPARE(jpgFiles(m_root + subject), sorted);
+    QCOMPARE(registeredFolders(), names);
+    QStringList kept = second->placesToRetry();
+    kept.sort();
+    QCOMPARE(kept, slow);
+}
+
+void TestViewImageDownloader::failedListingKeepsTheList_data()
+{
+    QTest::addColumn<bool>("loginFolder");
+    QTest::newRow("the login folder's listing runs out of time") << true;
+    QTest::newRow("an organization's listing is refused") << false;
+}
+
+// More slow folders than a walk's bound: the first walk ends at the fourth. The second walk's
+// listing of the login folder, or of the organization of the slow folders, fails: the walk
+// says that it did not reach the whole tree and keeps the places it was to try last, those
+// below the folder it could not list included. The third walk, against the slow folders
+// again, still tries them last, and mirrors every other subject.
+void TestViewImageDownloader::failedListingKeepsTheList()
+{
+    QFETCH(bool, loginFolder);
+    const QStringList pictures { listingName("DN", kToday, 10, 0) };
+    QStringList slow;
+    QStringList fine;
+    const auto build = [&](FtpTestServer &server) {
+        slow = listedSubjects(server, "A", { "slow1", "slow2", "slow3", "slow4", "slow5" }, pictures);
+        fine = listedSubjects(server, "B", { "fine1", "fine2" }, pictures);
+        return slow.size() == 5 && fine.size() == 2;
+    };
+    const auto slowServer = [](FtpTestServer &s) { s.silenceBeforeListing("slow*", kSlowListing); };
+
+    auto server = startServer(slowServer);
+    QVERIFY(build(*server));
+    auto first = downloader(1);
+    first->setTimeout(kSlowWait);
+    QVERIFY(!first->downloadStructures());
+    QCOMPARE(first->placesToRetry(), slow.mid(0, 4));
+
+    server.reset();
+    server = startServer([loginFolder](FtpTestServer &s) {
+        if (loginFolder)
+            s.addLateCommand("LIST", "*", kSlowListing); // the walk's first listing
+        else
+            s.refuseLaterChanges("orgA", 0);
+    });
+    QVERIFY(build(*server));
+    auto second = downloader(1);
+    second->setTimeout(kSlowWait);
+    second->setPlacesToRetry(first->placesToRetry());
+    QVERIFY(!second->downloadStructures());
+    QVERIFY(!second->isAborted());
+    QVERIFY(!second->reachedWholeTree());
+    QCOMPARE(second->placesToRetry(), slow.mid(0, 4) + (loginFolder ? QStringList() : QStringList { "orgA" }));
+
+    server.reset();
+    server = startServer(slowServer);
+    QVERIFY(build(*server));
+    clearRegister();
+    auto third = downloader(1);
+    third->setTimeout(kSlowWait);
+    third->setPlacesToRetry(second->placesToRetry());
+    QVERIFY(!third->downloadStructures());
+    QCOMPARE(registeredFolders(), QStringList({ "fine1", "fine2" }));
+    for (const QString &subject : fine)
+        QCOMPARE(jpgFiles(m_root + subject), pictures);
+}
+
+// The user stops the walk while it tries a place left for last: the place did not fail and is
+// not forgotten; the next walk tries it after the rest again.
+void TestViewImageDownloader::stopDuringRetryKeepsThePlace()
+{
+    auto server = startServer([](FtpTestServer &s) { s.silenceBeforeListing("aslow", 3000); });
+    const QStringList pictures { listingName("DN", kToday, 10, 0) };
+    const QStringList subjects = listedSubjects(*server, "A", { "aslow", "zlater" }, pictures);
+    QCOMPARE(subjects.size(), 2);
+
+    auto first = downloader(1);
+    first->setPlacesToRetry({ subjects.at(0) });
+    // The other subject is the last of the first pass: the retry follows at once.
+    connect(first.get(), &ViewImageDownloader::sendPath, first.get(),
+            [&first] { QTimer::singleShot(300, first.get(), &ViewImageDownloader::abortAll); });
+    QVERIFY(!first->downloadStructures());
+    QVERIFY(first->isAborted());
+    QCOMPARE(registeredFolders(), QStringList { "zlater" });
+    QVERIFY(QFileInfo::exists(m_root + subjects.at(0) + "/devices")); // its retry had begun
+    QVERIFY(jpgFiles(m_root + subjects.at(0)).isEmpty());
+    QVERIFY(!first->reachedWholeTree());
+    QCOMPARE(first->placesToRetry(), QStringList { subjects.at(0) });
+
+    clearRegister();
+    auto second = downloader(1);
+    second->setPlacesToRetry(first->placesToRetry());
+    QVERIFY(second->downloadStructures());
+    QCOMPARE(registeredFolders(), QStringList({ "zlater", "aslow" }));
+    QCOMPARE(jpgFiles(m_root + subjects.at(0)), pictures);
+    QVERIFY(second->placesToRetry().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestViewImageDownloader)
