@@ -615,8 +615,12 @@ bool ViewImageDownloader::downloadFile(QString dir, QString name)
     if (!done || m_isError || m_fileNotFound) {
         m_isError = true;
         transferFailed();
-        // A folder's level name or devices file fails its folder: it is tried again whole.
-        placeFailed(ViewImageTree::structureLevels().contains(name) || name == QLatin1String("devices") ? dir : remote);
+        // A folder's level name, devices or schedule file fails its folder: it is tried again
+        // whole, since what it decides (the folder, its cameras, which pictures are due and
+        // whether the listing serves the other cameras) is only known in the folder's turn.
+        const bool decidesFolder = ViewImageTree::structureLevels().contains(name)
+            || name == QLatin1String("devices") || name.startsWith(QLatin1String("vdevice"));
+        placeFailed(decidesFolder ? dir : remote);
         return false;
     }
     const QByteArray bytes = m_ftp ? m_ftp->readAll() : QByteArray();
@@ -866,6 +870,7 @@ bool ViewImageDownloader::downloadStructures(QStringList dirList)
 bool ViewImageDownloader::walk()
 {
     m_reachedWholeTree = false;
+    m_folderMissed = false;
     if (!connectToServer())
         return false;
     m_listDirectories = true;
@@ -902,7 +907,7 @@ bool ViewImageDownloader::walk()
         m_tried.insert(place.path);
     }
     closeConnection();
-    m_reachedWholeTree = listed;
+    m_reachedWholeTree = listed && !m_folderMissed;
     return !failed && m_transferFailures == 0;
 }
 
@@ -921,8 +926,13 @@ bool ViewImageDownloader::walkFolder(const QString &path, const QString &level, 
     }
     m_enteredFolders.insert(path);
     const bool result = downloadStructure(path, level);
-    if (!m_isAborted && !m_failedSet.contains(path))
+    if (m_failedSet.contains(path)) {
+        // Its level name file or its listing failed: the folders below it had no turn.
+        if (level != ViewImageTree::structureLevels().last())
+            m_folderMissed = true;
+    } else if (!m_isAborted) {
         m_walkedFolders.insert(path);
+    }
     return result;
 }
 

@@ -60,12 +60,13 @@ class Settings;
 // every tenth file (with a short pause).
 //
 // These bounds end a walk at the first few places that fail, and a slow folder is slow on
-// every run. So the folders and files that failed in a walk (a listing that failed, timed out,
-// was cut short or lost the session; a level name or devices file whose transfer failed; a file
-// whose transfer failed, timed out, was refused past its ceiling or refused although listed)
-// are tried after every other place in the next walk: the first pass walks the tree as always
-// but neither enters such a folder nor fetches such a file, and queues them; the second pass,
-// after the whole tree, tries them in the order of the list, a folder with everything below it.
+// every run. So the folders and files that failed in a walk (a folder whose entry or listing
+// failed, timed out, was cut short or lost the session; a folder whose level name, devices or
+// camera schedule file failed, which is tried again whole; a file whose transfer failed, timed
+// out, was refused past its ceiling or refused although listed) are tried after every other
+// place in the next walk: the first pass walks the tree as always but neither enters such a
+// folder nor fetches such a file, and queues them; the second pass, after the whole tree,
+// tries them in the order of the list, a folder with everything below it.
 // A bound then only cuts off places that failed before, and every place gets its turn over the
 // runs (placesToRetry). A file the server does not have is no failed place.
 //
@@ -129,10 +130,12 @@ public:
     // The places the next walk defers (by default what the previous walk of this downloader
     // left): the synchronisation run makes a new downloader each time and hands them over.
     void setPlacesToRetry(const QStringList &places) { m_placesToRetry = places; }
-    // False when the last walk ended before the end of the tree: at a bound (time-outs, replies
-    // past their ceiling, lost sessions), at a stop, or without a login or a listing of the
-    // login folder. The places it did not reach are in placesToRetry() where they had failed
-    // before; the others are walked first next time anyway.
+    // False when the last walk did not reach the whole tree: it ended at a bound (time-outs,
+    // replies past their ceiling, lost sessions), at a stop, or without a login, or the listing
+    // of the login folder failed, or the listing or level name file of a folder above the
+    // subjects, so what lies below had no turn. The places it did not reach are in
+    // placesToRetry() where they had failed before; the others are walked first next time
+    // anyway.
     bool reachedWholeTree() const { return m_reachedWholeTree; }
 
     // Start of the range for the current settings and clock.
@@ -287,6 +290,7 @@ private:
     int m_oversizedReplies = 0;
     int m_waitFrom = 0; // the connection's id of the first command the wait is for
     bool m_listingFailed = false; // the last listing failed, timed out or was cut short
+    bool m_folderMissed = false; // the walk could not go below a level folder (see walkFolder)
 
     // Retries between walks (see placesToRetry).
     QStringList m_placesToRetry;

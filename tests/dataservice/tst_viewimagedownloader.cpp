@@ -2125,19 +2125,21 @@ void TestViewImageDownloader::foldersSlowToEnterAreTriedLast()
 
 void TestViewImageDownloader::failedListingKeepsTheList_data()
 {
-    QTest::addColumn<bool>("loginFolder");
-    QTest::newRow("the login folder's listing runs out of time") << true;
-    QTest::newRow("an organization's listing is refused") << false;
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("the login folder's listing runs out of time") << QString("login listing");
+    QTest::newRow("an organization's listing is refused") << QString("organization listing");
+    QTest::newRow("an organization's level name file runs out of time") << QString("organization file");
 }
 
-// More slow folders than a walk's bound: the first walk ends at the fourth. The second walk's
-// listing of the login folder, or of the organization of the slow folders, fails: the walk
-// says that it did not reach the whole tree and keeps the places it was to try last, those
-// below the folder it could not list included. The third walk, against the slow folders
+// More slow folders than a walk's bound: the first walk ends at the fourth. In the second walk
+// the listing of the login folder fails, or the listing or level name file of the slow
+// folders' organization: the walk says that it did not reach the whole tree and keeps the
+// places it was to try last, those below the folder it could not go into included. The third walk, against the slow folders
 // again, still tries them last, and mirrors every other subject.
 void TestViewImageDownloader::failedListingKeepsTheList()
 {
-    QFETCH(bool, loginFolder);
+    QFETCH(QString, fault);
+    const bool loginFolder = fault == "login listing";
     const QStringList pictures { listingName("DN", kToday, 10, 0) };
     QStringList slow;
     QStringList fine;
@@ -2156,11 +2158,13 @@ void TestViewImageDownloader::failedListingKeepsTheList()
     QCOMPARE(first->placesToRetry(), slow.mid(0, 4));
 
     server.reset();
-    server = startServer([loginFolder](FtpTestServer &s) {
-        if (loginFolder)
+    server = startServer([&fault](FtpTestServer &s) {
+        if (fault == "login listing")
             s.addLateCommand("LIST", "*", kSlowListing); // the walk's first listing
-        else
+        else if (fault == "organization listing")
             s.refuseLaterChanges("orgA", 0);
+        else
+            s.addLateCommand("RETR", "organization", kSlowListing); // orgA's, the first
     });
     QVERIFY(build(*server));
     auto second = downloader(1);
