@@ -186,10 +186,17 @@ QVector<LocalPlace> placeNames(const QStringList &serverNames, const QStringList
     // Readable folders that are present: each goes to the one name of the listing that reads
     // as it and has no folder under its bytes. Of several, the one whose bytes are the folder's
     // name in UTF-8, else one that reads exactly as the disk spells it.
+    // Their folders under the bytes stay theirs: no other name claims one as its reading.
+    QSet<QString> keptBytesFolders;
+    for (int i = 0; i < count; ++i) {
+        if (placeable.at(i) && onDisk.contains(key(readings.at(i))) && usesReadableFolder(i))
+            keptBytesFolders.insert(key(serverNames.at(i)));
+    }
     QHash<QString, QVector<int>> claims;
     QVector<bool> keepsBytesFolder(count, false);
     for (int i = 0; i < count; ++i) {
-        if (!placeable.at(i) || !onDisk.contains(key(readings.at(i))))
+        if (!placeable.at(i) || !onDisk.contains(key(readings.at(i)))
+            || keptBytesFolders.contains(key(readings.at(i))))
             continue;
         if (!hasBytesFolder(i)) {
             claims[key(readings.at(i))].append(i);
