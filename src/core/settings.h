@@ -174,7 +174,9 @@ public:
         QStringList exceptionPathList;
         // Which server folder each mirrored folder named as its server name reads belongs to:
         // "<the server name's bytes in hexadecimal>\t<the local folder>", so that a second
-        // server name that reads the same never takes the folder over.
+        // server name that reads the same never takes the folder over. The folder is written
+        // relative to the image folder (absolute where it lies elsewhere), and only folders
+        // that exist are kept (ViewImageTree::keepFolderOwners).
         QStringList folderOwners;
     };
 

@@ -23,11 +23,8 @@ constexpr int kPauseMs = 50;
 constexpr int kMaxReconnects = 3;
 constexpr int kMinutesPerDay = 24 * 60;
 
-#ifdef Q_OS_WIN
-constexpr Qt::CaseSensitivity kPathCase = Qt::CaseInsensitive;
-#else
-constexpr Qt::CaseSensitivity kPathCase = Qt::CaseSensitive;
-#endif
+// Names that differ in case only are two folders where the disk tells case apart.
+const Qt::CaseSensitivity kPathCase = ViewImageTree::fileNameCase();
 
 // A picture's moment as date and minutes of the day (-1 for a time that is no time), compared
 // date first: wall-clock time, unaffected by clock changes.
@@ -337,17 +334,37 @@ QStringList ViewImageDownloader::placeListing(const QString &path, const QString
         ? QStringList()
         : QDir(parent).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                                 QDir::NoSort);
-    // The names that the folders under read names were mirrored for.
+    // The names that the folders under read names were mirrored for: as recorded, and as
+    // found so far in this walk.
     QHash<QString, QString> owners;
+    const QHash<QString, QString> recorded = present.isEmpty()
+        ? QHash<QString, QString>()
+        : ViewImageTree::folderOwners(m_viewImageDir, kPathCase);
     for (const QString &entry : present) {
-        if (readings.contains(kPathCase == Qt::CaseSensitive ? entry : entry.toCaseFolded())) {
-            const QString owner = ViewImageTree::folderOwner(parent + QLatin1Char('/') + entry, kPathCase);
-            if (!owner.isEmpty())
-                owners.insert(entry, owner);
+        if (!readings.contains(kPathCase == Qt::CaseSensitive ? entry : entry.toCaseFolded()))
+            continue;
+        const QString folder = parent + QLatin1Char('/') + entry;
+        const QString below = ViewImageTree::placeBelowRoot(m_viewImageDir, folder, kPathCase);
+        QString owner = m_foundOwners.value(below);
+        if (owner.isEmpty())
+            owner = recorded.value(ViewImageTree::ownerKey(m_viewImageDir, folder, kPathCase));
+        if (!owner.isEmpty())
+            owners.insert(entry, owner);
+    }
+    // Folders under read names that the mirror made: they hold the level name file of the
+    // level below `path` (a folder of the user's own that bears a reading does not).
+    QStringList mirrorFolders;
+    const QStringList &levels = ViewImageTree::structureLevels();
+    const int childLevel = path.isEmpty() ? 0 : path.count(QLatin1Char('/')) + 1;
+    if (childLevel < levels.size()) {
+        for (const QString &entry : present) {
+            if (readings.contains(kPathCase == Qt::CaseSensitive ? entry : entry.toCaseFolded())
+                && QFileInfo(parent + QLatin1Char('/') + entry + QLatin1Char('/') + levels.at(childLevel)).isFile())
+                mirrorFolders << entry;
         }
     }
     const QVector<ViewImageTree::LocalPlace> places =
-        ViewImageTree::placeNames(names, present, kPathCase, owners);
+        ViewImageTree::placeNames(names, present, kPathCase, owners, mirrorFolders);
     QStringList placed;
     for (int i = 0; i < names.size(); ++i) {
         const QString &name = names.at(i);
@@ -367,12 +384,51 @@ QStringList ViewImageDownloader::placeListing(const QString &path, const QString
         else
             m_localNames.insert(remote, local);
         // A folder under a name read otherwise than listed remembers whose it is, so that a
-        // name listed beside it later that reads the same cannot take it over.
-        if (local == reading && reading != name && !parent.isEmpty())
-            ViewImageTree::recordFolderOwner(parent + QLatin1Char('/') + local, name, kPathCase);
+        // name listed beside it later that reads the same cannot take it over. It is recorded
+        // at the end of the walk, if the folder is there then.
+        if (local == reading && reading != name && !parent.isEmpty()) {
+            const QString below = ViewImageTree::placeBelowRoot(m_viewImageDir, parent + QLatin1Char('/') + local, kPathCase);
+            if (!below.isEmpty())
+                m_foundOwners.insert(below, name);
+        }
         placed << name;
     }
     return placed;
+}
+
+bool ViewImageDownloader::isSwitchedOff(const QString &path) const
+{
+    // By the local names, and by the names' bytes read as Latin-1: the folder that the version
+    // naming folders by their bytes gave the same server folder, where the user may have
+    // switched it off, although the mirror now uses the folder under the read name.
+    const QString root = QDir::fromNativeSeparators(m_viewImageDir);
+    const QStringList names = path.split(QLatin1Char('/'));
+    QStringList locals;
+    QString remote;
+    for (const QString &name : names) {
+        remote = remote.isEmpty() ? name : remote + QLatin1Char('/') + name;
+        locals << m_localNames.value(remote, ViewImageTree::readableName(name));
+    }
+    for (const QString &entry : m_settings->exceptionDirList()) {
+        const QString dir = QDir::fromNativeSeparators(entry);
+        if (entry.isEmpty() || !dir.startsWith(root, kPathCase))
+            continue;
+        const QStringList parts = QDir::cleanPath(dir.mid(root.size())).split(QLatin1Char('/'));
+        if (parts.size() != names.size())
+            continue;
+        bool same = true;
+        for (int i = 0; i < parts.size() && same; ++i)
+            same = parts.at(i) == locals.at(i) || parts.at(i) == names.at(i);
+        if (same)
+            return true;
+    }
+    return false;
+}
+
+void ViewImageDownloader::keepFolderOwners()
+{
+    ViewImageTree::keepFolderOwners(m_viewImageDir, m_foundOwners, kPathCase);
+    m_foundOwners.clear();
 }
 
 bool ViewImageDownloader::takeOver(const QString &parent, const QString &from, const QString &to)
@@ -381,7 +437,15 @@ bool ViewImageDownloader::takeOver(const QString &parent, const QString &from, c
     const QString newPlace = parent + QLatin1Char('/') + to;
     if (!QDir().rename(oldPlace, newPlace))
         return false;
-    ViewImageTree::moveRegisteredDirs(oldPlace, newPlace, kPathCase);
+    ViewImageTree::moveRegisteredDirs(oldPlace, newPlace, kPathCase, m_viewImageDir);
+    // What this walk found below the folder is below its new name now.
+    QHash<QString, QString> found;
+    for (auto it = m_foundOwners.cbegin(); it != m_foundOwners.cend(); ++it) {
+        const QString place = ViewImageTree::movedPlace(m_viewImageDir + it.key(), oldPlace, newPlace, kPathCase);
+        const QString below = place.isEmpty() ? it.key() : ViewImageTree::placeBelowRoot(m_viewImageDir, place, kPathCase);
+        found.insert(below.isEmpty() ? it.key() : below, it.value());
+    }
+    m_foundOwners = found;
     return true;
 }
 
@@ -566,7 +630,7 @@ bool ViewImageDownloader::readDeviceInfoFile(QString filePath)
 bool ViewImageDownloader::registerImageDir(QString dir)
 {
     QString displayPath;
-    if (!ViewImageTree::registerImageDir(dir, Qt::CaseInsensitive, &displayPath))
+    if (!ViewImageTree::registerImageDir(dir, kPathCase, &displayPath))
         return false;
     emit sendPath(displayPath);
     return true;
@@ -791,15 +855,9 @@ bool ViewImageDownloader::downloadStructure(QString path, QString level)
     if (m_isAborted)
         return false;
 
-    // Directories whose download the user switched off in the viewer, by their local names.
-    const QString root = QDir::fromNativeSeparators(m_viewImageDir);
-    const QString local = localPath(path);
-    for (const QString &entry : m_settings->exceptionDirList()) {
-        const QString dir = QDir::fromNativeSeparators(entry);
-        if (!entry.isEmpty() && dir.startsWith(root, kPathCase)
-            && QDir::cleanPath(root + dir.mid(root.size())) == local)
-            return true;
-    }
+    // Directories whose download the user switched off in the viewer.
+    if (isSwitchedOff(path))
+        return true;
 
     // What this directory and everything below it could not store locally makes it fail;
     // what the server lacks or failed to send does not.
@@ -862,8 +920,10 @@ bool ViewImageDownloader::downloadStructures(QStringList dirList)
     closeConnection();
 
     beginDeferral();
+    m_foundOwners.clear();
     const bool result = walk();
     endDeferral();
+    keepFolderOwners();
     return result;
 }
 

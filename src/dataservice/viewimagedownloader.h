@@ -226,6 +226,13 @@ private:
     // Renames `from` in the local folder `parent` to `to` and moves the register's entries with
     // it; false when the folder could not be renamed.
     bool takeOver(const QString &parent, const QString &from, const QString &to);
+    // Whether the user switched off the download of the folder `path` (relative to the login
+    // folder) or of one above it: an entry of the exception list names its local folder, or
+    // the folder under its names' bytes read as Latin-1 that an earlier version mirrored.
+    bool isSwitchedOff(const QString &path) const;
+    // Records the owners this walk found for the folders that exist, and forgets those of
+    // folders that are gone (ViewImageTree::keepFolderOwners).
+    void keepFolderOwners();
     static bool isKeptName(const QString &name);
 
     // A place the first pass of a walk put off, with what the second pass needs to try it.
@@ -280,6 +287,9 @@ private:
     // Local names of listed names, by their relative path on the server, where they are not
     // their readable names (placeListing).
     QHash<QString, QString> m_localNames;
+    // The server names of the folders under read names that this walk placed, by their local
+    // places below the image root; recorded at its end.
+    QHash<QString, QString> m_foundOwners;
     QString m_homeDir = QStringLiteral("/"); // the login folder, as the server named it
     QStringList m_deviceList;
     QDateTime m_beginDateTime;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QVector>
 
 namespace ViewImageTree {
@@ -41,6 +42,15 @@ bool readTextFile(const QString &path, QString *text)
         return false;
     *text = decodeText(file.readAll());
     return true;
+}
+
+Qt::CaseSensitivity fileNameCase()
+{
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    return Qt::CaseInsensitive;
+#else
+    return Qt::CaseSensitive;
+#endif
 }
 
 bool isSafeName(const QString &name)
@@ -132,7 +142,8 @@ QStringList localNames(const QStringList &serverNames, Qt::CaseSensitivity cs)
 }
 
 QVector<LocalPlace> placeNames(const QStringList &serverNames, const QStringList &present,
-                               Qt::CaseSensitivity cs, const QHash<QString, QString> &owners)
+                               Qt::CaseSensitivity cs, const QHash<QString, QString> &owners,
+                               const QStringList &mirrorFolders)
 {
     const auto key = [cs](const QString &text) { return cs == Qt::CaseSensitive ? text : text.toCaseFolded(); };
     // What the folder holds, by the disk's comparison, with the name as the disk spells it.
@@ -159,13 +170,40 @@ QVector<LocalPlace> placeNames(const QStringList &serverNames, const QStringList
         return readings.at(i) != serverNames.at(i) && onDisk.contains(key(serverNames.at(i)));
     };
 
+    // A name with a folder under its bytes and one under its reading, both mirrored by earlier
+    // versions: the later one, under the reading, is in use, when no other name reads the same
+    // and the folder was not recorded for another name.
+    const auto usesReadableFolder = [&](int i) {
+        if (!hasBytesFolder(i) || readingCounts.isShared(readings.at(i)))
+            return false;
+        const QString folder = onDisk.value(key(readings.at(i)));
+        const QString recorded = owners.value(folder);
+        if (!recorded.isEmpty())
+            return recorded == serverNames.at(i);
+        return mirrorFolders.contains(folder, cs);
+    };
+
     // Readable folders that are present: each goes to the one name of the listing that reads
     // as it and has no folder under its bytes. Of several, the one whose bytes are the folder's
     // name in UTF-8, else one that reads exactly as the disk spells it.
-    QHash<QString, QVector<int>> claims;
+    // Their folders under the bytes stay theirs: no other name claims one as its reading.
+    QSet<QString> keptBytesFolders;
     for (int i = 0; i < count; ++i) {
-        if (placeable.at(i) && onDisk.contains(key(readings.at(i))) && !hasBytesFolder(i))
+        if (placeable.at(i) && onDisk.contains(key(readings.at(i))) && usesReadableFolder(i))
+            keptBytesFolders.insert(key(serverNames.at(i)));
+    }
+    QHash<QString, QVector<int>> claims;
+    QVector<bool> keepsBytesFolder(count, false);
+    for (int i = 0; i < count; ++i) {
+        if (!placeable.at(i) || !onDisk.contains(key(readings.at(i)))
+            || keptBytesFolders.contains(key(readings.at(i))))
+            continue;
+        if (!hasBytesFolder(i)) {
             claims[key(readings.at(i))].append(i);
+        } else if (usesReadableFolder(i)) {
+            claims[key(readings.at(i))].append(i);
+            keepsBytesFolder[i] = true;
+        }
     }
     for (auto claim = claims.cbegin(); claim != claims.cend(); ++claim) {
         const QString folder = onDisk.value(claim.key());
@@ -188,6 +226,9 @@ QVector<LocalPlace> placeNames(const QStringList &serverNames, const QStringList
             }
         }
         give(owner, folder);
+        // The folder under its bytes stays where it is, and no other name moves into it.
+        if (keepsBytesFolder.at(owner))
+            given.insert(key(serverNames.at(owner)), owner);
     }
 
     // Folders under their bytes, as the mirror named every folder before it read names: a name
@@ -222,28 +263,183 @@ QVector<LocalPlace> placeNames(const QStringList &serverNames, const QStringList
     return places;
 }
 
-bool moveRegisteredDirs(const QString &from, const QString &to, Qt::CaseSensitivity cs)
+namespace {
+
+QString cleanForm(const QString &dir)
 {
-    const QString oldPlace = QDir::cleanPath(QDir::fromNativeSeparators(from));
-    const QString newPlace = QDir::cleanPath(QDir::fromNativeSeparators(to));
-    // The entry's place below `to`, or an empty text when it is not `from` or below it.
-    const auto moved = [&](const QString &entry) {
-        if (entry.isEmpty())
-            return QString();
-        const QString place = QDir::cleanPath(QDir::fromNativeSeparators(entry));
-        if (place.compare(oldPlace, cs) == 0)
-            return registerForm(newPlace);
-        if (place.startsWith(oldPlace + QLatin1Char('/'), cs))
-            return registerForm(newPlace + place.mid(oldPlace.size()));
+    return QDir::cleanPath(QDir::fromNativeSeparators(dir));
+}
+
+QString rootOrSettings(const QString &root)
+{
+    return cleanForm(root.isEmpty() ? Settings::instance()->viewImageDir() : root);
+}
+
+// An owner entry: the server name and the folder as written (relative or absolute); false for
+// an entry of another form.
+bool ownerEntry(const QString &entry, QString *place, QString *serverName)
+{
+    const int tab = entry.indexOf(QLatin1Char('\t'));
+    if (tab < 0)
+        return false;
+    *place = cleanForm(entry.mid(tab + 1));
+    *serverName = QString::fromLatin1(QByteArray::fromHex(entry.left(tab).toLatin1()));
+    return !place->isEmpty();
+}
+
+// The absolute folder of an entry's place.
+QString absolutePlace(const QString &root, const QString &place)
+{
+    return QDir::isRelativePath(place) ? cleanForm(root + QLatin1Char('/') + place) : place;
+}
+
+// The place as it is written: relative below the root, absolute elsewhere.
+QString writtenPlace(const QString &root, const QString &absolute, Qt::CaseSensitivity cs)
+{
+    const QString below = placeBelowRoot(root, absolute, cs);
+    return below.isEmpty() ? QDir::toNativeSeparators(absolute) : below;
+}
+
+QString ownerLine(const QString &serverName, const QString &place)
+{
+    // Names carry the server's bytes as Latin-1 characters; a name read already has none.
+    return QString::fromLatin1(serverName.toLatin1().toHex()) + QLatin1Char('\t') + place;
+}
+
+} // namespace
+
+QString placeBelowRoot(const QString &root, const QString &dir, Qt::CaseSensitivity cs)
+{
+    const QString top = cleanForm(root);
+    const QString place = cleanForm(dir);
+    if (top.isEmpty() || place.isEmpty() || QDir::isRelativePath(place))
         return QString();
+    const QString prefix = top.endsWith(QLatin1Char('/')) ? top : top + QLatin1Char('/');
+    if (place.size() <= prefix.size() || !place.startsWith(prefix, cs))
+        return QString();
+    return place.mid(prefix.size());
+}
+
+QString ownerKey(const QString &root, const QString &dir, Qt::CaseSensitivity cs)
+{
+    const QString below = placeBelowRoot(root, dir, cs);
+    const QString key = below.isEmpty() ? cleanForm(dir) : below;
+    return cs == Qt::CaseSensitive ? key : key.toCaseFolded();
+}
+
+QHash<QString, QString> folderOwners(const QString &root, Qt::CaseSensitivity cs)
+{
+    const QString top = rootOrSettings(root);
+    QHash<QString, QString> owners;
+    for (const QString &entry : Settings::instance()->folderOwners()) {
+        QString place;
+        QString serverName;
+        if (ownerEntry(entry, &place, &serverName))
+            owners.insert(ownerKey(top, absolutePlace(top, place), cs), serverName);
+    }
+    return owners;
+}
+
+QString folderOwner(const QString &dir, Qt::CaseSensitivity cs, const QString &root)
+{
+    const QString top = rootOrSettings(root);
+    return folderOwners(top, cs).value(ownerKey(top, dir, cs));
+}
+
+void recordFolderOwner(const QString &dir, const QString &serverName, Qt::CaseSensitivity cs,
+                       const QString &root)
+{
+    const QString top = rootOrSettings(root);
+    if (folderOwner(dir, cs, top) == serverName)
+        return;
+    const QString wanted = ownerKey(top, dir, cs);
+    const QString entry = ownerLine(serverName, writtenPlace(top, cleanForm(dir), cs));
+    Settings::instance()->updateImageRegister([&](Settings::ImageRegister &reg) {
+        QStringList kept;
+        for (const QString &other : qAsConst(reg.folderOwners)) {
+            QString place;
+            QString name;
+            if (!ownerEntry(other, &place, &name) || ownerKey(top, absolutePlace(top, place), cs) != wanted)
+                kept << other;
+        }
+        kept << entry;
+        reg.folderOwners = kept;
+        return true;
+    });
+}
+
+bool keepFolderOwners(const QString &root, const QHash<QString, QString> &found, Qt::CaseSensitivity cs)
+{
+    const QString top = cleanForm(root);
+    // A root that is not there says nothing about its folders.
+    if (top.isEmpty() || !QFileInfo(top).isDir())
+        return false;
+    // The disk is asked before the record is locked: the other threads do not wait for it.
+    const QStringList entries = Settings::instance()->folderOwners();
+    QStringList kept;
+    QSet<QString> keys;
+    const auto keep = [&](const QString &serverName, const QString &absolute) {
+        const QString key = ownerKey(top, absolute, cs);
+        if (keys.contains(key) || !QFileInfo(absolute).isDir())
+            return;
+        keys.insert(key);
+        kept << ownerLine(serverName, writtenPlace(top, absolute, cs));
     };
+    // What this walk found first: it replaces what was recorded for the same folder.
+    for (auto it = found.cbegin(); it != found.cend(); ++it)
+        keep(it.value(), absolutePlace(top, cleanForm(it.key())));
+    for (const QString &entry : entries) {
+        QString place;
+        QString serverName;
+        if (ownerEntry(entry, &place, &serverName))
+            keep(serverName, absolutePlace(top, place));
+    }
     return Settings::instance()->updateImageRegister([&](Settings::ImageRegister &reg) {
-        bool changed = false;
+        // The record as this walk read it; an entry another thread added meanwhile stays.
+        for (const QString &entry : qAsConst(reg.folderOwners)) {
+            if (!entries.contains(entry) && !kept.contains(entry))
+                kept << entry;
+        }
+        if (reg.folderOwners == kept)
+            return false;
+        reg.folderOwners = kept;
+        return true;
+    });
+}
+
+QString movedPlace(const QString &dir, const QString &from, const QString &to, Qt::CaseSensitivity cs)
+{
+    if (dir.isEmpty())
+        return QString();
+    const QString oldPlace = cleanForm(from);
+    const QString newPlace = cleanForm(to);
+    const QString place = cleanForm(dir);
+    QString result;
+    if (place.compare(oldPlace, cs) == 0)
+        result = newPlace;
+    else if (place.startsWith(oldPlace + QLatin1Char('/'), cs))
+        result = newPlace + place.mid(oldPlace.size());
+    else
+        return QString();
+    return dir.contains(QLatin1Char('\\')) ? QDir::toNativeSeparators(result) : result;
+}
+
+bool moveRegisteredDirs(const QString &from, const QString &to, Qt::CaseSensitivity cs, const QString &root)
+{
+    const QString top = rootOrSettings(root);
+    // The entry's place below `to` in the register's form, or an empty text when it is not
+    // `from` or below it.
+    const auto moved = [&](const QString &entry) {
+        const QString place = movedPlace(entry, from, to, cs);
+        return place.isEmpty() ? place : registerForm(place);
+    };
+    const bool changed = Settings::instance()->updateImageRegister([&](Settings::ImageRegister &reg) {
+        bool any = false;
         const auto follow = [&](QString &entry) {
             const QString place = moved(entry);
             if (!place.isEmpty()) {
                 entry = place;
-                changed = true;
+                any = true;
             }
         };
         for (QString &entry : reg.dirList)
@@ -252,64 +448,26 @@ bool moveRegisteredDirs(const QString &from, const QString &to, Qt::CaseSensitiv
             follow(entry);
         follow(reg.lastDir);
         for (QString &entry : reg.folderOwners) {
-            const int tab = entry.indexOf(QLatin1Char('\t'));
-            const QString place = tab < 0 ? QString() : moved(entry.mid(tab + 1));
-            if (!place.isEmpty()) {
-                entry = entry.left(tab + 1) + place;
-                changed = true;
+            QString place;
+            QString serverName;
+            if (!ownerEntry(entry, &place, &serverName))
+                continue;
+            const QString movedTo = movedPlace(absolutePlace(top, place), from, to, cs);
+            if (!movedTo.isEmpty()) {
+                entry = ownerLine(serverName, writtenPlace(top, movedTo, cs));
+                any = true;
             }
         }
-        return changed;
+        return any;
     });
+    emit FolderMoves::instance()->moved(cleanForm(from), cleanForm(to));
+    return changed;
 }
 
-namespace {
-
-// The folder of an owner entry, and its server name; false for an entry of another form.
-bool ownerEntry(const QString &entry, QString *dir, QString *serverName)
+FolderMoves *FolderMoves::instance()
 {
-    const int tab = entry.indexOf(QLatin1Char('\t'));
-    if (tab < 0)
-        return false;
-    *dir = QDir::cleanPath(QDir::fromNativeSeparators(entry.mid(tab + 1)));
-    *serverName = QString::fromLatin1(QByteArray::fromHex(entry.left(tab).toLatin1()));
-    return true;
-}
-
-} // namespace
-
-QString folderOwner(const QString &dir, Qt::CaseSensitivity cs)
-{
-    const QString wanted = QDir::cleanPath(QDir::fromNativeSeparators(dir));
-    for (const QString &entry : Settings::instance()->folderOwners()) {
-        QString place;
-        QString serverName;
-        if (ownerEntry(entry, &place, &serverName) && place.compare(wanted, cs) == 0)
-            return serverName;
-    }
-    return QString();
-}
-
-void recordFolderOwner(const QString &dir, const QString &serverName, Qt::CaseSensitivity cs)
-{
-    const QString wanted = QDir::cleanPath(QDir::fromNativeSeparators(dir));
-    // Names carry the server's bytes as Latin-1 characters; a name read already has none.
-    const QString entry = QString::fromLatin1(serverName.toLatin1().toHex()) + QLatin1Char('\t')
-        + registerForm(wanted);
-    if (folderOwner(dir, cs) == serverName)
-        return;
-    Settings::instance()->updateImageRegister([&](Settings::ImageRegister &reg) {
-        QStringList kept;
-        for (const QString &other : qAsConst(reg.folderOwners)) {
-            QString place;
-            QString name;
-            if (!ownerEntry(other, &place, &name) || place.compare(wanted, cs) != 0)
-                kept << other;
-        }
-        kept << entry;
-        reg.folderOwners = kept;
-        return true;
-    });
+    static FolderMoves *const moves = new FolderMoves;
+    return moves;
 }
 
 bool isPictureName(const QString &name)
@@ -540,11 +698,7 @@ bool liesInImageRoot(const QString &dir, const QString &root)
     QString top = QFileInfo(QDir::fromNativeSeparators(root)).canonicalFilePath();
     if (place.isEmpty() || top.isEmpty())
         return false;
-#ifdef Q_OS_WIN
-    const Qt::CaseSensitivity cs = Qt::CaseInsensitive;
-#else
-    const Qt::CaseSensitivity cs = Qt::CaseSensitive;
-#endif
+    const Qt::CaseSensitivity cs = fileNameCase();
     if (place.compare(top, cs) == 0)
         return true;
     if (!top.endsWith(QLatin1Char('/')))

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -24,6 +25,10 @@ const QStringList &structureLevels();
 
 // Length of the digest trailer at the end of every file of the server.
 constexpr int TrailerLength = 33;
+
+// How the disk compares file names: ignoring case where the platform's file systems do
+// (Windows, macOS), telling case apart elsewhere.
+Qt::CaseSensitivity fileNameCase();
 
 // Code page 1251 up to the first zero byte.
 QString decodeText(const QByteArray &bytes);
@@ -67,7 +72,13 @@ struct LocalPlace
 };
 
 // A name that has its folder keeps it: the folder under its bytes read as Latin-1 when that
-// is present, else the folder under its readable name. A readable folder that several names
+// is present, else the folder under its readable name. Where both are present (a mirror of the
+// version that named folders by their bytes, then of the one that read names), the readable
+// folder is the one in use when it is one of `mirrorFolders` (folders the mirror made: they hold
+// their level's name file) or recorded for that name, no other name of the listing reads the
+// same and it is not recorded for another name; the folder under the bytes then stays as it
+// is, untouched and given to no other name. A folder of the user's own that bears the reading
+// is never used. A readable folder that several names
 // read as, none of them with a folder under its bytes, stays with its owner: the name that
 // `owners` gives for it (by the folder's name as present), else, for a folder mirrored before
 // owners were kept, the one whose bytes are the folder's name in UTF-8 (a disk in UTF-8 stores
@@ -78,20 +89,66 @@ struct LocalPlace
 // names use `cs`, as the disk compares them.
 QVector<LocalPlace> placeNames(const QStringList &serverNames, const QStringList &present,
                                Qt::CaseSensitivity cs,
-                               const QHash<QString, QString> &owners = QHash<QString, QString>());
+                               const QHash<QString, QString> &owners = QHash<QString, QString>(),
+                               const QStringList &mirrorFolders = QStringList());
 
+// The owner record ("folderOwners" of the settings): which server name each mirrored folder
+// under a read name belongs to, one entry "<the name's bytes in hexadecimal>\t<the folder>". A
+// folder below the image root is written by its path relative to the root (parts joined with
+// "/"), so the record goes with the image folder when the user moves it; an entry with an
+// absolute path (as the version before wrote them) counts by its place relative to the root
+// when it lies below it, and is written that way at its next change. `root` is the image root;
+// an empty text stands for the one of the settings.
+
+// The part of `dir` below `root` ("a/b"), or an empty text when `dir` is not below it.
+QString placeBelowRoot(const QString &root, const QString &dir, Qt::CaseSensitivity cs);
+// The recorded owners, by the key ownerKey() gives their folders.
+QHash<QString, QString> folderOwners(const QString &root, Qt::CaseSensitivity cs);
+// The key of the folder `dir` in folderOwners(): its place below `root` (folded where `cs`
+// ignores case), or its absolute path when it lies elsewhere.
+QString ownerKey(const QString &root, const QString &dir, Qt::CaseSensitivity cs);
 // The server name (its bytes as Latin-1 characters) that the mirrored folder `dir` was named
 // for, as recorded by recordFolderOwner(); empty when none is recorded. Compared with `cs`.
-QString folderOwner(const QString &dir, Qt::CaseSensitivity cs);
+QString folderOwner(const QString &dir, Qt::CaseSensitivity cs, const QString &root = QString());
 // Records that the folder `dir` belongs to the server name `serverName`, replacing what was
 // recorded for it; saves the store only when that changes anything.
-void recordFolderOwner(const QString &dir, const QString &serverName, Qt::CaseSensitivity cs);
+void recordFolderOwner(const QString &dir, const QString &serverName, Qt::CaseSensitivity cs,
+                       const QString &root = QString());
+// Brings the record in step with the disk after a walk: `found` (server name by the folder's
+// place below `root`) is recorded for each of its folders that exists, every entry whose folder
+// does not exist goes, and every entry below the root is written relative to it. So the record
+// holds no more entries than the image folder holds folders. Nothing is dropped while the root
+// itself is missing (a drive not attached). One locked update; saves the store when anything
+// changed, and then returns true.
+bool keepFolderOwners(const QString &root, const QHash<QString, QString> &found, Qt::CaseSensitivity cs);
 
 // The register follows a folder that moved within the mirror: entries of `dirList`,
 // `exceptionDirList`, `lastDir` and the folders' owners that are `from` or lie below it now
 // name the same place below `to` (display paths stay), in one locked update that saves the
-// store. True when an entry changed.
-bool moveRegisteredDirs(const QString &from, const QString &to, Qt::CaseSensitivity cs);
+// store. True when an entry changed. FolderMoves then tells the viewer, whatever changed.
+bool moveRegisteredDirs(const QString &from, const QString &to, Qt::CaseSensitivity cs,
+                        const QString &root = QString());
+
+// `dir` where it is after the folder `from` moved to `to`: the same place below `to` when it is
+// `from` or lies below it (in the form `dir` has: native separators when it had a backslash),
+// else an empty text.
+QString movedPlace(const QString &dir, const QString &from, const QString &to, Qt::CaseSensitivity cs);
+
+// Tells whoever shows a mirrored folder that the mirror moved it (moveRegisteredDirs), from any
+// thread; receivers in another thread get it through their event loop.
+class FolderMoves : public QObject
+{
+    Q_OBJECT
+public:
+    static FolderMoves *instance();
+
+signals:
+    // Absolute paths with "/" as separator.
+    void moved(const QString &from, const QString &to);
+
+private:
+    FolderMoves() = default;
+};
 
 // A picture name the mirror counts: "DN_" or "TD_" at the start, ".jpg" at the end (case
 // matters), 21 (scheduled name) or 27 (listing name) characters long.

@@ -4,6 +4,7 @@
 #include "resourceinit.h"
 #include "settings.h"
 #include "viewerclock.h"
+#include "viewimagetree.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -159,6 +160,8 @@ ViewImageControlPanel::ViewImageControlPanel(QWidget *parent)
 
     readInitialValues();
     makeConnections();
+    connect(ViewImageTree::FolderMoves::instance(), &ViewImageTree::FolderMoves::moved, this,
+            &ViewImageControlPanel::followMovedFolder);
 
     // A press anywhere on a group reaches pressed().
     for (QObject *child : children()) {
@@ -511,6 +514,13 @@ void ViewImageControlPanel::requestFileList(const QString &camera)
 void ViewImageControlPanel::saveCurrentDir(QString dir)
 {
     m_currentDir = dir;
+}
+
+void ViewImageControlPanel::followMovedFolder(const QString &from, const QString &to)
+{
+    const QString moved = ViewImageTree::movedPlace(m_currentDir, from, to, ViewImageTree::fileNameCase());
+    if (!moved.isEmpty())
+        m_currentDir = moved;
 }
 
 void ViewImageControlPanel::setCurrentDir(QString dir)

@@ -69,6 +69,8 @@ public slots:
     // Filters, dates and hours
     void saveCurrentDir(QString dir);
     void setCurrentDir(QString dir);
+    // The mirror moved the folder `from` to `to`: a current directory there moves with it.
+    void followMovedFolder(const QString &from, const QString &to);
     void setCameraList(QStringList list);
     void setDefaultBeginDate();
     void setDateTimeFilters();

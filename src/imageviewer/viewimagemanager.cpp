@@ -55,6 +55,8 @@ ViewImageManager::ViewImageManager(QObject *parent)
     m_timer = new QTimer(this);
     m_timer->setInterval(m_settings->interval());
     connect(m_timer, &QTimer::timeout, this, &ViewImageManager::slideShow);
+    connect(ViewImageTree::FolderMoves::instance(), &ViewImageTree::FolderMoves::moved, this,
+            &ViewImageManager::followMovedFolder);
 }
 
 ViewImageManager::~ViewImageManager()
@@ -285,6 +287,20 @@ void ViewImageManager::forgetFilteredList()
         m_timer->stop();
         emit slideShowStop();
     }
+}
+
+void ViewImageManager::followMovedFolder(const QString &from, const QString &to)
+{
+    const Qt::CaseSensitivity cs = ViewImageTree::fileNameCase();
+    const auto follow = [&](QList<QFileInfo> &list) {
+        for (QFileInfo &info : list) {
+            const QString moved = ViewImageTree::movedPlace(info.filePath(), from, to, cs);
+            if (!moved.isEmpty())
+                info.setFile(moved);
+        }
+    };
+    follow(m_fileList);
+    follow(m_filteredList);
 }
 
 void ViewImageManager::loadPixmap(int position)

@@ -72,6 +72,9 @@ public slots:
     void setInterval(int speed);
     // One step of the slide show.
     void slideShow();
+    // The mirror moved the folder `from` to `to`: the pictures listed from there are read
+    // from their new place, the position stays.
+    void followMovedFolder(const QString &from, const QString &to);
 
 signals:
     void loading(bool);

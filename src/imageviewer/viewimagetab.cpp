@@ -102,6 +102,8 @@ ViewImageTab::ViewImageTab(QWidget *parent)
     setMouseTracking(true);
     m_settings = Settings::instance();
     m_settings->load();
+    connect(ViewImageTree::FolderMoves::instance(), &ViewImageTree::FolderMoves::moved, this,
+            &ViewImageTab::followMovedFolder);
 
     m_filterLabel = new QLabel(tr("Filter:"), this);
     m_filterLabel->setObjectName(QStringLiteral("filterLabel"));
@@ -304,6 +306,17 @@ void ViewImageTab::setLastRowHeight()
     const int last = m_rowPaths.size() - 1;
     if (last >= 0 && m_tableView->rowHeight(last) != h)
         m_tableView->setRowHeight(last, h);
+}
+
+void ViewImageTab::followMovedFolder(const QString &from, const QString &to)
+{
+    Q_UNUSED(from)
+    Q_UNUSED(to)
+    const Settings::ImageRegister reg = registerCopy(m_settings);
+    for (int row = 0; row < m_rowPaths.size(); ++row) {
+        if (QStandardItem *item = m_model->item(row, 0))
+            item->setToolTip(LiteralToolTip::from(QDir::toNativeSeparators(dirOf(reg, m_rowPaths.at(row)))));
+    }
 }
 
 void ViewImageTab::fillTable(QString path, QString dir)

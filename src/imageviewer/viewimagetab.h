@@ -74,6 +74,8 @@ public slots:
     void hideTableView(const QModelIndex &);
     void setPath(QModelIndex index);
     void addPath(QString path);
+    // The mirror moved a registered folder: the rows' tool tips name where they are now.
+    void followMovedFolder(const QString &from, const QString &to);
     void slotCustomMenuRequested(QPoint pos);
     void isDownload();
     void deletePath();

@@ -174,6 +174,13 @@ private slots:
     void olderMirrorIsTakenOver();
     void siblingReadingAlikeMovesNothing_data();
     void siblingReadingAlikeMovesNothing();
+    void bothEarlierMirrorsUseTheReadableFolder_data();
+    void bothEarlierMirrorsUseTheReadableFolder();
+    void namesDifferingInCaseAreTwoRows_data();
+    void namesDifferingInCaseAreTwoRows();
+    void ownerRecordHoldsOnlyFoldersThatExist();
+    void ownersSurviveAMovedImageFolder_data();
+    void ownersSurviveAMovedImageFolder();
 
 private:
     // `prepare` adds the server's faults before it starts.
@@ -1679,6 +1686,305 @@ void TestViewImageDownloader::siblingReadingAlikeMovesNothing()
     pictures.sort();
     QCOMPARE(allPictures(), pictures);
     QCOMPARE(settings->dirList(), rows);
+}
+
+namespace {
+
+// The owner record's entries whose folder is not there: relative ones below `root`.
+QStringList ownersWithoutFolder(const QString &root)
+{
+    QStringList missing;
+    for (const QString &entry : Settings::instance()->folderOwners()) {
+        const QString place = QDir::fromNativeSeparators(entry.section(QLatin1Char('\t'), 1));
+        const QString folder = QDir::isRelativePath(place) ? root + place : place;
+        if (!QFileInfo(folder).isDir())
+            missing << entry;
+    }
+    return missing;
+}
+
+// The folder of each owner entry relative to `root`, or as written when it is elsewhere.
+QStringList ownerPlaces(const QString &root)
+{
+    QStringList places;
+    for (const QString &entry : Settings::instance()->folderOwners()) {
+        QString place = QDir::fromNativeSeparators(entry.section(QLatin1Char('\t'), 1));
+        if (place.startsWith(root))
+            place = place.mid(root.size());
+        places << place;
+    }
+    places.sort();
+    return places;
+}
+
+} // namespace
+
+void TestViewImageDownloader::bothEarlierMirrorsUseTheReadableFolder_data()
+{
+    QTest::addColumn<bool>("bytesFolderOff");   // which folder of the second one the user switched off
+    QTest::newRow("switched off on the readable folder") << false;
+    QTest::newRow("switched off on the folder under the bytes") << true;
+}
+
+// An image folder that both earlier versions mirrored: the one that named folders by their
+// bytes read as Latin-1, then the one that read names, which fetched everything again beside
+// the old folders. Each of two server folders has both folders and a row for each; the user
+// switched one of them off. A run fetches nothing for that one anywhere and the other one's
+// new picture once, into its readable folder; nothing is fetched again, nothing moves or goes.
+void TestViewImageDownloader::bothEarlierMirrorsUseTheReadableFolder()
+{
+    QFETCH(bool, bytesFolderOff);
+    const QString entrance = QString::fromUtf8("Вход");
+    // Organization and subject of each: the first in UTF-8, the second in windows-1251.
+    const QList<QByteArrayList> names {
+        { QByteArray("Север"), QByteArray("Вход") },
+        { TextCodec::toCp1251(QString::fromUtf8("Юг")), TextCodec::toCp1251(entrance) },
+    };
+    const QString kept = listingName("DN", kToday.addDays(-1), 9, 0);   // mirrored by both
+    const QString added = listingName("DN", kToday, 9, 0);              // new on the server
+    auto server = startServer();
+    QStringList bytesSubjects;      // below the image root, per server folder
+    QStringList readableSubjects;
+    for (int i = 0; i < names.size(); ++i) {
+        QByteArray remote;
+        QString bytesLocal;
+        QString readableLocal;
+        for (int level = 0; level < kDirs.size(); ++level) {
+            const QByteArray dir = level == 0 ? names.at(i).at(0)
+                : level == kDirs.size() - 1 ? names.at(i).at(1) : kDirs.at(level).toLatin1();
+            remote += (level ? "/" : "") + dir;
+            bytesLocal += (level ? "/" : "") + QString::fromLatin1(dir);
+            readableLocal += (level ? "/" : "") + ViewImageTree::readableName(QString::fromLatin1(dir));
+            const QString levelName = ViewImageTree::structureLevels().at(level);
+            const QByteArray content = signedFile(TextCodec::toCp1251(QString::fromUtf8("Имя %1 %2").arg(i).arg(level)));
+            QVERIFY(server->writeFile(remote + '/' + levelName.toLatin1(), content));
+            QVERIFY(writeRaw(m_root + bytesLocal + '/' + levelName, content));
+            QVERIFY(writeRaw(m_root + readableLocal + '/' + levelName, content));
+        }
+        QVERIFY(server->writeFile(remote + "/devices", signedFile("0103 cam\n")));
+        // The server's copy has changed since: a picture fetched again would show it.
+        QVERIFY(server->writeFile(remote + '/' + kept.toLatin1(), "JPEG"));
+        QVERIFY(server->writeFile(remote + '/' + added.toLatin1(), "jpeg"));
+        for (const QString &local : { bytesLocal, readableLocal }) {
+            QVERIFY(writeRaw(m_root + local + "/devices", signedFile("0103 cam\n")));
+            QVERIFY(writeRaw(m_root + local + '/' + kept, "old!"));
+        }
+        bytesSubjects << bytesLocal;
+        readableSubjects << readableLocal;
+    }
+    // The rows in the order the two versions made them.
+    for (const QString &local : bytesSubjects + readableSubjects)
+        QVERIFY(ViewImageTree::registerImageDir(m_root + local, Qt::CaseInsensitive, nullptr));
+    Settings *settings = Settings::instance();
+    const QStringList rows = settings->dirList();
+    const QStringList displayPaths = settings->pathList();
+    QCOMPARE(rows.size(), 4);
+    const int off = bytesFolderOff ? 1 : 3;
+    settings->setExceptionDirList({ rows.at(off) });
+    settings->setExceptionPathList({ displayPaths.at(off) });
+
+    auto d = downloader(1);
+    QVERIFY(d->downloadStructures());
+    QStringList pictures;
+    for (const QString &local : bytesSubjects + readableSubjects)
+        pictures << local + '/' + kept;
+    pictures << readableSubjects.at(0) + '/' + added;
+    pictures.sort();
+    QCOMPARE(allPictures(), pictures);
+    for (const QString &local : bytesSubjects + readableSubjects)
+        QCOMPARE(readRaw(m_root + local + '/' + kept), QByteArray("old!"));
+    QCOMPARE(settings->dirList(), rows);
+    QCOMPARE(settings->pathList(), displayPaths);
+    QCOMPARE(settings->exceptionDirList(), QStringList { rows.at(off) });
+
+    // The next run finds everything in place.
+    QVERIFY(downloader(1)->downloadStructures());
+    QCOMPARE(allPictures(), pictures);
+    QCOMPARE(settings->dirList(), rows);
+}
+
+void TestViewImageDownloader::namesDifferingInCaseAreTwoRows_data()
+{
+    QTest::addColumn<bool>("sameDisplayNames");
+    QTest::newRow("display names as the folders") << false;
+    QTest::newRow("display names that repeat") << true;
+}
+
+// Two server folders whose names differ only in letter case, in windows-1251: on a disk that
+// tells case apart, each has its folder, its row with its display path (numbered where the
+// paths repeat) and its download switch.
+void TestViewImageDownloader::namesDifferingInCaseAreTwoRows()
+{
+    if (ViewImageTree::fileNameCase() == Qt::CaseInsensitive)
+        QSKIP("the disk of this platform ignores case");
+    QFETCH(bool, sameDisplayNames);
+    const QStringList orgs { QString::fromUtf8("Ромашка"), QString::fromUtf8("РОМАШКА") };
+    auto server = startServer();
+    QStringList subjects;   // local, below the image root
+    QByteArrayList remotes;
+    for (int i = 0; i < orgs.size(); ++i) {
+        QByteArray remote;
+        for (int level = 0; level < kDirs.size(); ++level) {
+            remote += level ? '/' + kDirs.at(level).toLatin1() : TextCodec::toCp1251(orgs.at(i));
+            const QString levelName = ViewImageTree::structureLevels().at(level);
+            const QString display = level == 0 && !sameDisplayNames ? orgs.at(i) : levelName;
+            QVERIFY(server->writeFile(remote + '/' + levelName.toLatin1(), signedFile(TextCodec::toCp1251(display))));
+        }
+        QVERIFY(server->writeFile(remote + "/devices", signedFile("0103 cam\n")));
+        QVERIFY(server->writeFile(remote + '/' + listingName("DN", kToday, 9, i).toLatin1(), "jpeg"));
+        remotes << remote;
+        subjects << orgs.at(i) + "/cty/reg/town/obj/subj";
+    }
+
+    QVERIFY(downloader(1)->downloadStructures());
+    Settings *settings = Settings::instance();
+    // The rows in the order the server lists the folders.
+    QStringList rows = settings->dirList();
+    QCOMPARE(rows.size(), 2);
+    QStringList expectedRows;
+    for (const QString &subject : subjects)
+        expectedRows << ViewImageTree::registerForm(m_root + subject);
+    if (rows.first() != expectedRows.first())
+        std::reverse(expectedRows.begin(), expectedRows.end());
+    QCOMPARE(rows, expectedRows);
+    QStringList displayPaths;
+    for (const QString &row : rows)
+        displayPaths << ViewImageTree::displayPath(row);
+    if (sameDisplayNames) {
+        QCOMPARE(displayPaths.at(0), displayPaths.at(1));
+        displayPaths[1] += "_1";
+    }
+    QCOMPARE(settings->pathList(), displayPaths);
+    // Each row opens its own camera's pictures.
+    for (int i = 0; i < subjects.size(); ++i)
+        QCOMPARE(jpgFiles(m_root + subjects.at(i)), QStringList { listingName("DN", kToday, 9, i) });
+
+    // The second one switched off: only the first one's new picture comes.
+    const int off = rows.indexOf(ViewImageTree::registerForm(m_root + subjects.at(1)));
+    settings->setExceptionDirList({ rows.at(off) });
+    settings->setExceptionPathList({ displayPaths.at(off) });
+    for (int i = 0; i < remotes.size(); ++i)
+        QVERIFY(server->writeFile(remotes.at(i) + '/' + listingName("DN", kToday, 10, i).toLatin1(), "jpeg"));
+    QVERIFY(downloader(1)->downloadStructures());
+    QCOMPARE(jpgFiles(m_root + subjects.at(0)),
+             QStringList({ listingName("DN", kToday, 9, 0), listingName("DN", kToday, 10, 0) }));
+    QCOMPARE(jpgFiles(m_root + subjects.at(1)), QStringList { listingName("DN", kToday, 9, 1) });
+    QCOMPARE(settings->dirList(), rows);
+}
+
+// Hundreds of server folders with names in UTF-8 and windows-1251 that never get a local
+// folder (no level name file) come and go over two runs, beside one that is mirrored: the
+// owner record holds an entry for the mirrored folder and none for a folder that is not there.
+void TestViewImageDownloader::ownerRecordHoldsOnlyFoldersThatExist()
+{
+    auto server = startServer();
+    const QString gallery = QString::fromUtf8("Галерея");
+    QByteArray remote = TextCodec::toCp1251(gallery);
+    for (int level = 0; level < kDirs.size(); ++level) {
+        if (level)
+            remote += '/' + kDirs.at(level).toLatin1();
+        const QString levelName = ViewImageTree::structureLevels().at(level);
+        QVERIFY(server->writeFile(remote + '/' + levelName.toLatin1(), signedFile(levelName.toLatin1())));
+    }
+    QVERIFY(server->writeFile(remote + "/devices", signedFile("0103 cam\n")));
+    QVERIFY(server->writeFile(remote + '/' + listingName("DN", kToday, 9, 0).toLatin1(), "jpeg"));
+    // Stale entries of folders that are gone, as the version before left them.
+    Settings *settings = Settings::instance();
+    settings->setFolderOwners({ QStringLiteral("d0\t") + m_root + QString::fromUtf8("Нет"),
+                                QStringLiteral("d0\t") + QString::fromUtf8("Нет/Тоже") });
+    const auto passers = [](int run) {
+        QByteArrayList folders;
+        for (int i = 0; i < 150; ++i) {
+            const QString name = QString::fromUtf8("Проход %1 %2").arg(run).arg(i);
+            folders << name.toUtf8() << TextCodec::toCp1251(name + QString::fromUtf8(" б"));
+        }
+        return folders;
+    };
+    for (int run = 0; run < 2; ++run) {
+        for (const QByteArray &folder : passers(run))
+            QVERIFY(server->writeFile(folder + "/notes", "no level name file"));
+        auto d = downloader(1);
+        QVERIFY(d->downloadStructures());
+        QCOMPARE(ownersWithoutFolder(m_root), QStringList());
+        QCOMPARE(ownerPlaces(m_root), QStringList { gallery });
+        for (const QByteArray &folder : passers(run))
+            QVERIFY(server->removeTree(folder));
+    }
+    QCOMPARE(QDir(m_root).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList { gallery });
+    QCOMPARE(allPictures(), QStringList { gallery + "/cty/reg/town/obj/subj/" + listingName("DN", kToday, 9, 0) });
+    // Saved as it is.
+    QSettings store(settings->storeFileName(), QSettings::IniFormat);
+    QCOMPARE(store.value("/ViewImage/folderOwners").toStringList(), settings->folderOwners());
+}
+
+void TestViewImageDownloader::ownersSurviveAMovedImageFolder_data()
+{
+    QTest::addColumn<bool>("recordedBefore");   // the record as the version before wrote it
+    QTest::newRow("recorded by this version") << false;
+    QTest::newRow("recorded by the version before, one run before the move") << true;
+}
+
+// A folder mirrored under its read name, its owner recorded; the user moves the image folder
+// and points the settings at it (the settings dialog rebuilds the register); then a second
+// server folder that reads the same appears. The folder keeps its own camera's pictures only,
+// the newcomer gets the other reading, and nothing is fetched again.
+void TestViewImageDownloader::ownersSurviveAMovedImageFolder()
+{
+    QFETCH(bool, recordedBefore);
+    const QString gallery = QString::fromUtf8("Галерея");
+    auto server = startServer();
+    const auto writeSubject = [&server](const QByteArray &org, int tag) {
+        QByteArray path = org;
+        for (int level = 0; level < kDirs.size(); ++level) {
+            if (level)
+                path += '/' + kDirs.at(level).toLatin1();
+            const QString levelName = ViewImageTree::structureLevels().at(level);
+            if (!server->writeFile(path + '/' + levelName.toLatin1(), signedFile(levelName.toLatin1() + QByteArray::number(tag))))
+                return QByteArray();
+        }
+        return server->writeFile(path + "/devices", signedFile("0103 cam\n")) ? path : QByteArray();
+    };
+    const QByteArray first = writeSubject(TextCodec::toCp1251(gallery), 1);
+    QVERIFY(!first.isEmpty());
+    const QString picture = listingName("DN", kToday, 9, 0);
+    QVERIFY(server->writeFile(first + '/' + picture.toLatin1(), "jpeg"));
+    const QString firstLocal = gallery + "/cty/reg/town/obj/subj";
+    QVERIFY(downloader(1)->downloadStructures());
+    QCOMPARE(allPictures(), QStringList { firstLocal + '/' + picture });
+    Settings *settings = Settings::instance();
+    QCOMPARE(settings->folderOwners().size(), 1);
+    if (recordedBefore) {
+        // The absolute form of the version before; the next run writes it relative.
+        const QString hex = settings->folderOwners().first().section('\t', 0, 0);
+        settings->setFolderOwners({ hex + '\t' + ViewImageTree::registerForm(m_root + gallery) });
+        QVERIFY(downloader(1)->downloadStructures());
+        QCOMPARE(settings->folderOwners(), QStringList { hex + '\t' + gallery });
+    }
+
+    // The image folder moves; the settings point at its new place.
+    const QString moved = m_dir.filePath(QStringLiteral("moved%1/").arg(m_roots));
+    QVERIFY(QDir().rename(m_root, moved));
+    m_root = moved;
+    settings->setViewImageDir(m_root);
+    ViewImageRestore().restore(m_root);
+    const QStringList rows { ViewImageTree::registerForm(m_root + firstLocal) };
+    QCOMPARE(settings->dirList(), rows);
+
+    // The twin in UTF-8 arrives; the first one's picture changes on the server, a copy
+    // fetched again would show it.
+    QVERIFY(server->writeFile(first + '/' + picture.toLatin1(), "JPEG"));
+    const QByteArray second = writeSubject(gallery.toUtf8(), 2);
+    QVERIFY(!second.isEmpty());
+    const QString secondPicture = listingName("DN", kToday, 10, 0);
+    QVERIFY(server->writeFile(second + '/' + secondPicture.toLatin1(), "jpeg"));
+    QVERIFY(downloader(1)->downloadStructures());
+    const QString secondLocal = QString::fromLatin1(gallery.toUtf8()) + "/cty/reg/town/obj/subj";
+    QStringList pictures { firstLocal + '/' + picture, secondLocal + '/' + secondPicture };
+    pictures.sort();
+    QCOMPARE(allPictures(), pictures);
+    QCOMPARE(readRaw(m_root + firstLocal + '/' + picture), QByteArray("jpeg"));
+    QCOMPARE(readRaw(m_root + gallery + "/organization"), signedFile("organization1"));
+    QCOMPARE(settings->dirList(), QStringList({ rows.at(0), ViewImageTree::registerForm(m_root + secondLocal) }));
 }
 
 void TestViewImageDownloader::missingFilesFailNoWalk_data()

@@ -29,6 +29,8 @@ private slots:
     void localNames();
     void placeNames_data();
     void placeNames();
+    void bothEarlierFoldersOfOneName_data();
+    void bothEarlierFoldersOfOneName();
     void registerFollowsMovedFolder();
     void recordedOwnerKeepsItsFolder();
 
@@ -347,6 +349,60 @@ void TestViewImageTree::placeNames()
     }
     QTEST(placed, "names");
     QTEST(former, "formerNames");
+}
+
+void TestViewImageTree::bothEarlierFoldersOfOneName_data()
+{
+    QTest::addColumn<QByteArrayList>("listing");
+    QTest::addColumn<QStringList>("mirrorFolders");   // present folders the mirror made
+    QTest::addColumn<QByteArray>("recordedFor");      // the owner recorded for the readable folder
+    QTest::addColumn<QStringList>("names");
+
+    const QString south = QString::fromUtf8("Юг");
+    const QString southBytes = listed(cp1251("Юг"));
+    QTest::newRow("the readable folder the mirror made is used")
+        << QByteArrayList { cp1251("Юг") } << QStringList { south, southBytes } << QByteArray()
+        << QStringList { south };
+    QTest::newRow("the readable folder recorded for the name is used")
+        << QByteArrayList { cp1251("Юг") } << QStringList() << cp1251("Юг") << QStringList { south };
+    QTest::newRow("a folder of the user's own under the reading is not")
+        << QByteArrayList { cp1251("Юг") } << QStringList { southBytes } << QByteArray()
+        << QStringList { southBytes };
+    QTest::newRow("nor one recorded for another name")
+        << QByteArrayList { cp1251("Юг") } << QStringList { south, southBytes } << utf8("Юг")
+        << QStringList { southBytes };
+    QTest::newRow("one that another listed name reads as goes to that name")
+        << QByteArrayList { cp1251("Юг"), utf8("Юг") } << QStringList { south, southBytes } << QByteArray()
+        << QStringList { southBytes, south };
+    // The folder under the bytes stays the old name's: a name that reads as those bytes takes
+    // its own bytes rather than mixing into it.
+    QTest::newRow("the folder under the bytes is given to no other name")
+        << QByteArrayList { cp1251("Юг"), southBytes.toUtf8() } << QStringList { south, southBytes } << QByteArray()
+        << QStringList { south, listed(southBytes.toUtf8()) };
+}
+
+// A name with a folder under its bytes (the version that named folders so) and one under its
+// reading (the version that read names, which fetched everything again beside the old folder).
+void TestViewImageTree::bothEarlierFoldersOfOneName()
+{
+    QFETCH(QByteArrayList, listing);
+    QFETCH(QStringList, mirrorFolders);
+    QFETCH(QByteArray, recordedFor);
+    const QString south = QString::fromUtf8("Юг");
+    QStringList names;
+    for (const QByteArray &bytes : listing)
+        names << listed(bytes);
+    QHash<QString, QString> owners;
+    if (!recordedFor.isEmpty())
+        owners.insert(south, listed(recordedFor));
+    const auto places = ViewImageTree::placeNames(names, { listed(cp1251("Юг")), south }, Qt::CaseSensitive,
+                                                  owners, mirrorFolders);
+    QStringList placed;
+    for (const ViewImageTree::LocalPlace &place : places) {
+        placed << place.name;
+        QVERIFY(place.formerName.isEmpty());   // nothing is renamed
+    }
+    QTEST(placed, "names");
 }
 
 // A folder renamed in the mirror takes its register rows, its switch and the current

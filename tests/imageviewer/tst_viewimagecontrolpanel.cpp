@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTranslator>
+#include <thread>
 
 #include "imagetestutil.h"
 #include "resourceinit.h"
@@ -23,6 +24,7 @@
 #include "viewerclock.h"
 #include "viewimagecontrolpanel.h"
 #include "viewimagemanager.h"
+#include "viewimagetree.h"
 
 using namespace ImageTest;
 
@@ -112,6 +114,7 @@ private slots:
     void pressedPrecedesSlots();
     void eventFilterReportsPresses();
     void withImageList();
+    void followsFolderMovedByMirror();
     void englishTexts();
     void screenshots();
 
@@ -805,6 +808,53 @@ void tst_ViewImageControlPanel::withImageList()
     part<QRadioButton>(panel, "trackDensityRadioButton")->click();
     QCOMPARE(rows(list), QStringList{"No images with preset filters"});
     QVERIFY(!part<QGroupBox>(panel, "playerGroupBox")->isEnabled());
+}
+
+// The mirror renames the folder on view, in its own thread: the viewer's current folder and
+// its next picture are read from the new place, without choosing the row again.
+void tst_ViewImageControlPanel::followsFolderMovedByMirror()
+{
+    const QString root = m_dir->path() + QLatin1Char('/');
+    const QString from = root + QStringLiteral("old");
+    const QString to = root + QString::fromUtf8("Вход");
+    QVERIFY(QDir().mkpath(from));
+    for (int minute = 0; minute < 30; minute += 10)
+        writeFile(from + QLatin1Char('/') + scheduledName(QStringLiteral("DN"), QStringLiteral("01"),
+                                                           at(2016, 9, 22, 12, minute)), jpeg());
+    Settings *s = Settings::instance();
+    s->setViewImageDir(root);
+    s->setDirList({QDir::toNativeSeparators(from)});
+    s->setPathList({QStringLiteral("A")});
+    s->setLastPath(QStringLiteral("A"));
+    s->setLastDir(QDir::toNativeSeparators(from));
+    ViewImageControlPanel panel;
+    ViewImageManager manager;
+    connect(&panel, &ViewImageControlPanel::setFileList, &manager, &ViewImageManager::setFileList);
+    connect(&panel, &ViewImageControlPanel::nextImage, &manager, &ViewImageManager::incIndex);
+    connect(&manager, &ViewImageManager::sendFilteredList, &panel, &ViewImageControlPanel::setList);
+    panel.setCurrentDir(QDir::toNativeSeparators(from));
+    QCOMPARE(manager.filteredList().size(), 3);
+
+    QVERIFY(QDir().rename(from, to));
+    std::thread mirror([&] { ViewImageTree::moveRegisteredDirs(from, to, Qt::CaseSensitive); });
+    mirror.join();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(s->lastDir(), QDir::toNativeSeparators(to));
+    QCOMPARE(panel.currentDir(), QDir::toNativeSeparators(to));
+
+    QSignalSpy pixmaps(&manager, &ViewImageManager::sendPixmap);
+    panel.setNext();
+    QCOMPARE(pixmaps.count(), 1);
+    QVERIFY(!pixmaps.at(0).at(0).value<QPixmap>().isNull());
+    QCOMPARE(manager.index(), 1);
+    QCOMPARE(QFileInfo(manager.filteredList().at(1).filePath()).absolutePath(), to);
+
+    // A new filter lists the folder where it is now.
+    QSignalSpy requests(&panel, &ViewImageControlPanel::setFileList);
+    panel.setTypeFilter();
+    QCOMPARE(requests.count(), 1);
+    QCOMPARE(requests.at(0).at(0).toString(), QDir::toNativeSeparators(to));
+    QCOMPARE(manager.filteredList().size(), 3);
 }
 
 void tst_ViewImageControlPanel::englishTexts()

@@ -685,6 +685,9 @@ void tst_ViewImageTab::rowFollowsFolderRenamedByMirror()
     const QString moved = m_root->filePath(QString::fromUtf8("Вход"));
     QVERIFY(QDir().rename(QDir::fromNativeSeparators(m_dirs.at(2)), moved));
     QVERIFY(ViewImageTree::moveRegisteredDirs(m_dirs.at(2), moved, Qt::CaseSensitive));
+    // The row's tool tip names the folder where it is now.
+    QCOMPARE(shownText(table(tab)->model()->index(2, 0).data(Qt::ToolTipRole).toString()),
+             QDir::toNativeSeparators(moved));
     QSignalSpy dirs(&tab, &ViewImageTab::sendDir);
     tab.setPath(table(tab)->model()->index(2, 0));
     QCOMPARE(dirs.count(), 1);
