@@ -7,7 +7,7 @@
                  [--own-words] [--throttle BYTES] [--trickle-list PATTERN:MS]
                  [--trickle-file PATTERN:MS] [--refuse-cwd PATTERN:N ...]
                  [--refuse-unreadable] [--login-folder NAME:PATH ...]
-                 [--silent-list PATTERN:MS ...]
+                 [--silent-list PATTERN:MS ...] [--slow-cwd PATTERN:MS ...]
 
 PERMS are the server library's permission letters ("elradfmwMT" full, "elr" read-only,
 "elrm" read and make directories). HOME is a folder below DIR (DIR itself when left out).
@@ -69,6 +69,10 @@ component matches PATTERN (shell wildcards; a bare LIST names the current folder
 nothing, on any connection, for MS milliseconds, every time such a folder is listed, as a
 server that reads and sorts a folder of many thousand entries on slow storage. What arrives
 meanwhile (an ABOR, a new login) is answered after the silence.
+
+--slow-cwd answers every change into a folder whose last path component matches PATTERN
+(shell wildcards) only after MS milliseconds, every time and on every connection, as a server
+that reaches such folders on slow storage; other connections are served meanwhile.
 """
 
 import argparse
@@ -187,6 +191,8 @@ class Handler(FTPHandler):
     trickle_ms = 0
     # [pattern, ms] per --silent-list option
     silent_list_rules = []
+    # [pattern, ms] per --slow-cwd option
+    slow_cwd_rules = []
 
     def push(self, s):
         # A reply that names a path (the one to CWD does) carries the path's bytes, in whatever
@@ -264,6 +270,11 @@ class Handler(FTPHandler):
                 rule[3] = True
                 self.ioloop.call_later(seconds, self._process_late, cmd, args, kwargs)
                 return
+        if cmd == "CWD" and args:
+            pause = trickle_pause(Handler.slow_cwd_rules, os.path.basename(str(args[0]).rstrip("/")))
+            if pause:
+                self.ioloop.call_later(pause / 1000.0, self._process_late, cmd, args, kwargs)
+                return
         FTPHandler.process_command(self, cmd, *args, **kwargs)
 
     def _process_late(self, cmd, args, kwargs):
@@ -314,6 +325,7 @@ def main():
     parser.add_argument("--refuse-unreadable", action="store_true")
     parser.add_argument("--login-folder", action="append", default=[])
     parser.add_argument("--silent-list", action="append", default=[])
+    parser.add_argument("--slow-cwd", action="append", default=[])
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.ERROR)
@@ -337,6 +349,7 @@ def main():
     Handler.trickle_file_rules = trickle_rules(args.trickle_file)
     Handler.cwd_refusals = trickle_rules(args.refuse_cwd)
     Handler.silent_list_rules = trickle_rules(args.silent_list)
+    Handler.slow_cwd_rules = trickle_rules(args.slow_cwd)
     for rule in args.late:
         verb, pattern, ms = rule.split(":")
         Handler.late_rules.append([verb.upper(), pattern, int(ms) / 1000.0, False])

@@ -85,6 +85,13 @@ public:
     {
         m_faults << QStringLiteral("--silent-list") << QStringLiteral("%1:%2").arg(pattern).arg(ms);
     }
+    // Before start(): every change into a folder whose name matches `pattern` (shell wildcards)
+    // is answered only after `ms` milliseconds, every time and on every connection, as by a
+    // server that reaches such folders on slow storage; other connections are served meanwhile.
+    void answerChangesLate(const QString& pattern, int ms)
+    {
+        m_faults << QStringLiteral("--slow-cwd") << QStringLiteral("%1:%2").arg(pattern).arg(ms);
+    }
     // Before start(): a download of a file whose mode grants no reading is refused with the
     // library's own "550 Permission denied.", as by a server that does not run as root; the
     // file is still listed. Its mode given back (QFile::setPermissions on localPath()), it is
