@@ -149,6 +149,7 @@ private slots:
     void foldersSlowToEnterWaitForTheRestOfTheTree();
     void placesOutliveARunWhoseLoginFolderListingFails();
     void stopDuringTheRetryOfAPlaceKeepsIt();
+    void placesBelowAFailedFolderKeepTheirTurn();
 
 private:
     std::unique_ptr<DataManager> newManager();
@@ -1878,6 +1879,46 @@ void TestSyncWalk::stopDuringTheRetryOfAPlaceKeepsIt()
     QVERIFY(next->downloadFiles());
     QCOMPARE(logRecords(next->dataBaseConnector()), 6);
     QVERIFY(next->placesToRetry().isEmpty());
+}
+
+// A status file refused in one run waits for the end of the next; in that one its organization's
+// level file is refused, so the walk never comes near it: it keeps its place in the list, before
+// the organization that failed, and the run after stores both.
+void TestSyncWalk::placesBelowAFailedFolderKeepTheirTurn()
+{
+    FtpTestServer server;
+    server.useOwnWording();
+    server.refuseUnreadableFiles();
+    ServerTree tree { server };
+    twoOrganizations(tree);
+    const QString statusFile = server.localPath(QStringLiteral("o2/l1/l2/l3/l4/l5/rdevice_1"));
+    const QString levelFile = server.localPath(QStringLiteral("o2/organization"));
+    const QFileDevice::Permissions readable = QFile::permissions(levelFile);
+    QVERIFY(QFile::setPermissions(statusFile, QFileDevice::Permissions()));
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+
+    QStringList places { "/o2/l1/l2/l3/l4/l5/rdevice_1" };
+    {
+        auto manager = newManager();
+        QVERIFY(!manager->downloadFiles());
+        QCOMPARE(manager->placesToRetry(), places);
+    }
+    QVERIFY(QFile::setPermissions(statusFile, readable));
+    QVERIFY(QFile::setPermissions(levelFile, QFileDevice::Permissions()));
+    {
+        auto manager = newManager();
+        manager->setPlacesToRetry(places);
+        QVERIFY(!manager->downloadFiles());
+        places << "/o2";
+        QCOMPARE(manager->placesToRetry(), places);
+    }
+    QVERIFY(QFile::setPermissions(levelFile, readable));
+    auto next = newManager();
+    next->setPlacesToRetry(places);
+    QVERIFY(next->downloadFiles());
+    QVERIFY(next->placesToRetry().isEmpty());
+    QCOMPARE(logRecords(next->dataBaseConnector()), 6);
 }
 
 QTEST_GUILESS_MAIN(TestSyncWalk)
