@@ -217,6 +217,9 @@ public:
     // False at once when the object is cancelled or the level is out of range. A new entity
     // that the database refuses raises isStoreFailed().
     bool loadEntityFiles(int level, QString directoryName, QString &id, QString parentId);
+    // The same for the entity folder `folder` (its absolute path) that the walk has entered
+    // already: the level file, then the entity.
+    bool importEntityFiles(int level, const QString &folder, QString &id, const QString &parentId);
 
     // The sensor records of a subobject directory whose listing is given: the lines of its
     // "devices" file (address and name; blank lines and addresses over 8 characters are left
@@ -311,6 +314,8 @@ private:
     bool resumeLostSession();
     // The absolute path of the entry `name` of the absolute directory `dir`.
     static QString childPath(const QString &dir, const QString &name);
+    // True when the listing (FtpConnector::list) holds an entry named `name`.
+    static bool hasEntry(const QStringList &listing, const QString &name);
     int m_connectPauseStep = 10000;
     // The absolute path of the connection's current directory; empty when not known (after
     // "..", which a server takes from a link's real folder).
@@ -469,17 +474,25 @@ public:
     // them in the list's order, a folder with everything below it, a file with its subobject's
     // sensors. A deferred place below another one waits until the outer one is walked.
     //
+    // A folder that the server enters only after the change's wait has run out costs a wait
+    // like one slow to list: it is noted, and the walk leaves it for the end of the tree in the
+    // same run too. A deferred folder is entered once for the look at its level file and its
+    // walk.
+    //
     // After a run: the list the next run defers. Deferred places the run did not reach (it
-    // ended at a bound or was stopped) come first, in their order; then the places that failed
+    // ended at a bound, lost its way or was stopped, a listing failed above them, or their
+    // visit did not come to its end) come first, in their order; then the places that failed
     // in this run, in the order they failed, so a place that failed again moves behind the
     // ones that had no turn. A deferred place that is fine again, or that the server no longer
-    // lists, drops out.
+    // lists where the run could look, drops out. A stop counts nothing as failed.
     QStringList placesToRetry() const { return m_placesToRetry; }
     // The list the next run defers: the synchronisation thread hands each run's list to the
     // manager of the next run. Without a call a run defers what the object's last run left.
     void setPlacesToRetry(const QStringList &places) { m_placesToRetry = places; }
-    // True when the last run walked the whole tree, deferred places included, whatever failed
-    // on the way; false when it ended early (a bound, a lost directory, a stop, no connection).
+    // True when the last run walked the whole tree, deferred places included, whatever file
+    // failed on the way; false when it ended early (a bound, a lost directory, a stop, no
+    // connection) or the listing of a folder it meant to walk failed (the login folder's
+    // included), so that what the folder holds went unseen.
     bool reachedWholeTree() const { return m_reachedWholeTree; }
     // How the last run ended, for the log: whether it reached the whole tree, and why not.
     QString runStatus() const;
@@ -496,6 +509,10 @@ private:
     // Imports the entity folder `name` of `level` in the current directory `here` with
     // everything below it and comes back to `here`; false when the walk must be broken off.
     bool walkEntity(int level, const QString &parentId, const QString &here, const QString &name);
+    // What lies in the entity folder `folder` of `level` (entity `id`), the cursor inside it:
+    // the level below, or a subobject's sensor steps (over `listing` when the folder was
+    // listed already). False when the walk must be broken off.
+    bool walkBelow(int level, const QString &id, const QString &folder, const QStringList *listing = nullptr);
     // The current directory's entity folders of the level whose level file is `levelFileName`,
     // those for which `passOver` is true left out without a look inside.
     QStringList probeEntities(const QString &levelFileName, const QString &here,
@@ -503,7 +520,9 @@ private:
     // Whether the entry `name` of the current directory `here` is a folder that holds a file
     // `levelFileName`; comes back to `here` (a lost way back raises isCursorLost()).
     bool probeEntity(const QString &name, const QString &levelFileName, const QString &here);
-    void importSubobject(const QString &subobjectId);
+    // The sensor steps of the subobject in the current directory, over `listing` when given
+    // or else over a listing of its own.
+    void importSubobject(const QString &subobjectId, const QStringList *listing = nullptr);
     // The sensor steps of the subobject in the current directory, over the entries of its
     // listing, with or without its "devices" file.
     void importSubobjectFiles(const QString &subobjectId, const QStringList &listing, bool withDeviceList);
@@ -529,6 +548,9 @@ private:
         QString name;
         QStringList files;
     };
+    // A deferred entity folder, entered once: its level file looked for, its entity and what
+    // lies below walked, and back. False when the walk must be broken off.
+    bool visitDeferredFolder(const DeferredVisit &visit);
     QStringList m_placesToRetry;
     QStringList m_deferredPlaces;          // what the current run defers
     QHash<QString, int> m_deferredOrder;   // position of each deferred place
@@ -536,8 +558,12 @@ private:
     QStringList m_failedPlaces;            // failed in the current run, in order
     QSet<QString> m_failedSet;
     QVector<DeferredVisit> m_deferredVisits;
+    QSet<QString> m_lateEntries;           // folders entered after the change's wait ran out
     QString m_homePath;
     bool m_reachedWholeTree = false;
+    bool m_walkedToEnd = false;            // the walk was not broken off
+    bool m_walkIncomplete = false;         // a folder's listing failed
+    QString m_unlistedFolder;              // the first of them
 
 public slots:
 

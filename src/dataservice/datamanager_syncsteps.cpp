@@ -44,16 +44,16 @@ QStringList entryNames(const QStringList &listing)
     return names;
 }
 
-// True when the listing holds an entry named `name`; looked up without a copy of the names,
-// since a subject's listing may hold hundreds of thousands of pictures.
-bool hasEntry(const QStringList &listing, const QString &name)
+} // namespace
+
+bool DataManager::hasEntry(const QStringList &listing, const QString &name)
 {
+    // Looked up without a copy of the names, since a subject's listing may hold hundreds of
+    // thousands of pictures.
     return std::any_of(listing.cbegin(), listing.cend(), [&name](const QString &entry) {
         return entry.size() > name.size() && entry.startsWith(name) && FtpConnector::entryName(entry).size() == name.size();
     });
 }
-
-} // namespace
 
 bool DataManager::connectFtp()
 {
@@ -188,6 +188,12 @@ bool DataManager::changeDirectory(const QString &dir)
     if (!isCancelled() && m_ftpConnector->serverResponse() == QLatin1String(FtpConnector::TimeoutStatus)) {
         if (m_ftpConnector->finishPending()) {
             m_cursorPath = target;
+            // An entry slow to enter cost a wait of the run: it waits for the end of the tree,
+            // in this run and the next.
+            if (!dir.startsWith(QLatin1Char('/')) && !target.isEmpty() && !isCancelled()) {
+                noteFailedPlace(target);
+                m_lateEntries.insert(target);
+            }
             return true;
         }
         if (m_ftpConnector->lastCommandAnswered())
@@ -228,6 +234,10 @@ QStringList DataManager::listCurrentDirectory()
     if (!listed && !isCancelled()) {
         m_transferFailed = true;
         noteFailedPlace(m_cursorPath);
+        // What the folder holds went unseen: the run has not walked the whole tree.
+        if (!m_walkIncomplete)
+            m_unlistedFolder = m_cursorPath;
+        m_walkIncomplete = true;
     }
     resumeLostSession();
     return listing;
@@ -298,7 +308,6 @@ bool DataManager::loadEntityFiles(int level, QString directoryName, QString &id,
         return false;
     if (level < DataBaseConnector::Organization || level > DataBaseConnector::Object)
         return false;
-    const auto type = static_cast<DataBaseConnector::EntityType>(level);
 
     const QString folder = m_cursorPath.isEmpty() ? QString() : childPath(m_cursorPath, directoryName);
     if (!changeDirectory(directoryName)) {
@@ -310,6 +319,16 @@ bool DataManager::loadEntityFiles(int level, QString directoryName, QString &id,
         }
         return false;
     }
+    return importEntityFiles(level, folder, id, parentId);
+}
+
+bool DataManager::importEntityFiles(int level, const QString &folder, QString &id, const QString &parentId)
+{
+    if (isCancelled())
+        return false;
+    if (level < DataBaseConnector::Organization || level > DataBaseConnector::Object)
+        return false;
+    const auto type = static_cast<DataBaseConnector::EntityType>(level);
     // A download that failed or timed out yields nothing, which the digest check refuses.
     // The probe found the level file in the directory's listing. Without it the folder's
     // entity is not walked: the folder is what waits for the next run's end.

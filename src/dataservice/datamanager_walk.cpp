@@ -37,8 +37,12 @@ bool DataManager::downloadFiles()
     m_failedPlaces.clear();
     m_failedSet.clear();
     m_deferredVisits.clear();
+    m_lateEntries.clear();
     m_homePath.clear();
     m_reachedWholeTree = false;
+    m_walkedToEnd = false;
+    m_walkIncomplete = false;
+    m_unlistedFolder.clear();
 
     // The bound holds for this run only; a connection test of the same manager has none.
     m_ftpConnector->limitWaitsRunOut(MaxWaitsRunOut);
@@ -71,10 +75,12 @@ bool DataManager::walkServer()
     m_homePath = home;
     // The places that failed before come after the whole tree, so that a bound of the run
     // cuts off only them.
-    m_reachedWholeTree = walkLevel(0, QString(), home) && walkDeferredPlaces();
+    m_walkedToEnd = walkLevel(0, QString(), home) && walkDeferredPlaces();
+    // A folder whose listing failed, the login folder's too, held what the walk did not see.
+    m_reachedWholeTree = m_walkedToEnd && !m_walkIncomplete;
     // A session that the server dropped on the way leaves part of the tree unwalked, even
     // where the walk itself went to its end.
-    const bool walked = m_reachedWholeTree && !m_ftpConnector->sessionLost();
+    const bool walked = m_walkedToEnd && !m_ftpConnector->sessionLost();
     // A broken-off walk leaves the connection to the destructor; a finished or stopped one
     // closes it here.
     if (walked || isCancelled())
@@ -119,6 +125,19 @@ bool DataManager::walkLevel(int level, const QString &parentId, const QString &h
     for (const QString &name : names) {
         if (isCancelled())
             return false;
+        // A folder the probe entered only after the change's wait ran out would cost another
+        // wait here: it comes after the rest of the tree.
+        const QString place = childPath(here, name);
+        if (m_lateEntries.contains(place)) {
+            DeferredVisit visit;
+            visit.order = m_deferredPlaces.size() + m_failedPlaces.indexOf(place);
+            visit.level = level;
+            visit.parentId = parentId;
+            visit.parentPath = here;
+            visit.name = name;
+            m_deferredVisits.push_back(visit);
+            continue;
+        }
         if (!walkEntity(level, parentId, here, name))
             return false;
     }
@@ -136,27 +155,27 @@ bool DataManager::walkEntity(int level, const QString &parentId, const QString &
     const bool entered = imported
         || !m_ftpConnector->serverResponse().startsWith(QLatin1String(kRefusedCdStatus));
 
-    if (imported) {
-        if (level < kLastLevel) {
-            if (!walkLevel(level + 1, id, childPath(here, name)))
-                return false;
-        } else {
-            importSubobject(id);
-            // A stop during the sensor steps ends the run here, without the way back, and
-            // so does a session that could not be resumed.
-            if (isCancelled() || isCursorLost())
-                return false;
-        }
-    }
+    if (imported && !walkBelow(level, id, childPath(here, name)))
+        return false;
 
     return !entered || changeDirectory(here);
 }
 
-void DataManager::importSubobject(const QString &subobjectId)
+bool DataManager::walkBelow(int level, const QString &id, const QString &folder, const QStringList *listing)
+{
+    if (level < kLastLevel)
+        return walkLevel(level + 1, id, folder);
+    importSubobject(id, listing);
+    // A stop during the sensor steps ends the run here, without the way back, and so does a
+    // session that could not be resumed.
+    return !isCancelled() && !isCursorLost();
+}
+
+void DataManager::importSubobject(const QString &subobjectId, const QStringList *given)
 {
     if (isCancelled())
         return;
-    const QStringList listing = listCurrentDirectory();
+    const QStringList listing = given ? *given : listCurrentDirectory();
     if (listing.isEmpty() || isCancelled())
         return;
 
@@ -218,25 +237,27 @@ bool DataManager::walkDeferredPlaces()
         if (isCancelled() || isCursorLost())
             return false;
         const DeferredVisit visit = m_deferredVisits.at(i);
-        if (visit.folder) {
-            m_triedPlaces.insert(childPath(visit.parentPath, visit.name));
-        } else {
-            for (const QString &file : visit.files)
-                m_triedPlaces.insert(childPath(visit.parentPath, file));
-        }
+        // A place counts as tried only once its visit has come to its end: one that a stop or
+        // a bound cut short keeps its turn.
+        const auto tried = [this, &visit] {
+            if (visit.folder) {
+                m_triedPlaces.insert(childPath(visit.parentPath, visit.name));
+            } else {
+                for (const QString &file : visit.files)
+                    m_triedPlaces.insert(childPath(visit.parentPath, file));
+            }
+        };
         // The parent was walked a moment ago; one that is gone since takes its places along.
         if (!changeDirectory(visit.parentPath)) {
-            if (isCursorLost())
+            if (isCancelled() || isCursorLost())
                 return false;
+            tried();
             continue;
         }
         if (visit.folder) {
-            const bool entity = probeEntity(visit.name, QString::fromLatin1(kWalkLevelFiles[visit.level]),
-                                            visit.parentPath);
-            if (isCancelled() || isCursorLost())
+            if (!visitDeferredFolder(visit))
                 return false;
-            if (entity && !walkEntity(visit.level, visit.parentId, visit.parentPath, visit.name))
-                return false;
+            tried();
             continue;
         }
 
@@ -244,20 +265,45 @@ bool DataManager::walkDeferredPlaces()
         const QStringList listing = listCurrentDirectory();
         if (isCancelled() || isCursorLost())
             return false;
+        // As in the walk, a folder that lists nothing gets no sensor step: the sensor list's
+        // records alone would reset every state. Its files wait while its listing fails.
+        if (listing.isEmpty())
+            continue;
         const bool withDeviceList = visit.files.contains(QStringLiteral("devices"));
         QStringList chosen;
         for (const QString &entry : listing) {
-            const QString name = FtpConnector::entryName(entry);
-            // With the sensor list come the logs of the sensors only it names; logs stored
-            // already cost no transfer.
-            if (visit.files.contains(name) || (withDeviceList && !name.startsWith(QLatin1String("rdevice_"))))
+            // With the sensor list comes the whole subobject, as the walk takes it: the status
+            // files after it, whose states its records would otherwise reset, and the logs of
+            // the sensors only it names; logs stored already cost no transfer.
+            if (withDeviceList || visit.files.contains(FtpConnector::entryName(entry)))
                 chosen << entry;
         }
         importSubobjectFiles(visit.parentId, chosen, withDeviceList);
         if (isCancelled() || isCursorLost())
             return false;
+        tried();
     }
     return true;
+}
+
+bool DataManager::visitDeferredFolder(const DeferredVisit &visit)
+{
+    // A refused change: the folder is gone, and the cursor stayed in its parent.
+    if (!changeDirectory(visit.name))
+        return !isCancelled() && !isCursorLost();
+    const QString folder = childPath(visit.parentPath, visit.name);
+    const QStringList listing = listCurrentDirectory();
+    if (isCancelled() || isCursorLost())
+        return false;
+    if (hasEntry(listing, QString::fromLatin1(kWalkLevelFiles[visit.level]))) {
+        QString id;
+        const bool imported = importEntityFiles(visit.level, folder, id, visit.parentId);
+        if (isCancelled() || isCursorLost())
+            return false;
+        if (imported && !walkBelow(visit.level, id, folder, &listing))
+            return false;
+    }
+    return changeDirectory(visit.parentPath);
 }
 
 void DataManager::noteFailedPlace(const QString &place)
@@ -271,13 +317,24 @@ void DataManager::noteFailedPlace(const QString &place)
 
 void DataManager::keepPlacesToRetry()
 {
-    QStringList next;
-    // A run that walked the whole tree has met every deferred place the server still has.
-    if (!m_reachedWholeTree) {
-        for (const QString &place : qAsConst(m_deferredPlaces)) {
-            if (!m_triedPlaces.contains(place) && !m_failedSet.contains(place))
-                next << place;
+    // Whether the place lies below one that failed in this run (its listing, its level file or
+    // the change into it), where the walk did not look.
+    const auto belowFailedPlace = [this](const QString &place) {
+        for (int cut = place.lastIndexOf(QLatin1Char('/')); cut > 0;
+             cut = place.lastIndexOf(QLatin1Char('/'), cut - 1)) {
+            if (m_failedSet.contains(place.left(cut)))
+                return true;
         }
+        return false;
+    };
+    QStringList next;
+    // A run that walked the whole tree has met every deferred place the server still has,
+    // except below the places where it failed.
+    for (const QString &place : qAsConst(m_deferredPlaces)) {
+        if (m_triedPlaces.contains(place) || m_failedSet.contains(place))
+            continue;
+        if (!m_reachedWholeTree || belowFailedPlace(place))
+            next << place;
     }
     next += m_failedPlaces;
     m_placesToRetry = next;
@@ -287,6 +344,10 @@ QString DataManager::runStatus() const
 {
     if (m_reachedWholeTree)
         return QStringLiteral("The run reached the whole tree");
+    if (m_walkedToEnd) {
+        return QStringLiteral("The run did not reach the whole tree: a folder could not be listed")
+            + (m_unlistedFolder.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(m_unlistedFolder));
+    }
     const QString reason = m_ftpConnector->serverResponse();
     return QStringLiteral("The run ended before it reached the whole tree")
         + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason);

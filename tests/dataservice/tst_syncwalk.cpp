@@ -146,6 +146,10 @@ private slots:
     void tricklingListingCostsOneWait();
     void slowFoldersWaitForTheRestOfTheTree_data();
     void slowFoldersWaitForTheRestOfTheTree();
+    void foldersSlowToEnterWaitForTheRestOfTheTree();
+    void placesOutliveARunWhoseLoginFolderListingFails();
+    void stopDuringTheRetryOfAPlaceKeepsIt();
+    void placesBelowAFailedFolderKeepTheirTurn();
 
 private:
     std::unique_ptr<DataManager> newManager();
@@ -172,6 +176,12 @@ private:
     // and status file name one sensor (101 and 201) with day logs of 2016-09-22 (two records)
     // and 2016-09-23 (one record): six records in all. Returns the two entrances' paths.
     static QStringList twoOrganizations(ServerTree &tree, const QString &root = QString());
+    // The chain Org/Country/Region/City/Mall with `slow` entrance folders "a<n>" listed before
+    // `fast` ones "b<n>" ("Entrance <n>", n from 1), each with one sensor and a day log of three
+    // records. Returns the absolute paths of the "a" folders, in listing order.
+    static QStringList entrancesOfOneMall(ServerTree &tree, int slow, int fast);
+    // The stored id of that mall; empty when not stored.
+    QString mallId(DataBaseConnector *db);
 
     SyncTest::ScratchDatabase m_database;
 };
@@ -1468,8 +1478,27 @@ void TestSyncWalk::stalledFilesCostOnlyThemselves()
     auto next = newManager();
     next->setPlacesToRetry(retried);
     QVERIFY(next->downloadFiles());
-    QCOMPARE(logRecords(next->dataBaseConnector()), 6);
+    DataBaseConnector *db = next->dataBaseConnector();
+    QCOMPARE(logRecords(db), 6);
     QVERIFY(next->placesToRetry().isEmpty());
+    // The sensor list's records do not leave the sensors with the states of no status file:
+    // each has that of its status line ("85%", "23C", "3.1.5", "OK").
+    for (const char *org : { "o1", "o2" }) {
+        QString entrance = child(db, DataBaseConnector::Organization, QString(), QLatin1String(org));
+        const DataBaseConnector::EntityType levels[] = { DataBaseConnector::Country, DataBaseConnector::Region,
+                                                         DataBaseConnector::City, DataBaseConnector::MainObject,
+                                                         DataBaseConnector::Object };
+        const QStringList names { "Country", "Region", "City", "Mall", "Entrance" };
+        for (int level = 0; level < names.size(); ++level)
+            entrance = child(db, levels[level], entrance, names.at(level));
+        const QString door = child(db, DataBaseConnector::Device, entrance, org[1] == '1' ? "101" : "201");
+        QVERIFY(!door.isEmpty());
+        const DeviceInfo state = db->deviceInfo(door);
+        QCOMPARE(state.status(), QStringLiteral("OK"));
+        QCOMPARE(state.batteryCode(), 29);
+        QCOMPARE(state.temperatureRaw(), -82);
+        QCOMPARE(int(state.softwareVersion()), 21);
+    }
 }
 
 // A server that stalls every day log of a tree of six entrances loses every session: the run
@@ -1673,6 +1702,223 @@ void TestSyncWalk::slowFoldersWaitForTheRestOfTheTree()
     sorted.sort();
     QCOMPARE(sorted, slowPlaces.mid(0, sorted.size()));
     QVERIFY(second.size() >= first.size());
+}
+
+QStringList TestSyncWalk::entrancesOfOneMall(ServerTree &tree, int slow, int fast)
+{
+    const QString mall = tree.chain(QString(), { "Org", "Country", "Region", "City", "Mall" });
+    QStringList slowPlaces;
+    for (int e = 1; e <= slow + fast; ++e) {
+        // The listing is sorted: "a..." before "b...".
+        const bool isSlow = e <= slow;
+        const QString entrance = mall + (isSlow ? QStringLiteral("/a%1") : QStringLiteral("/b%1")).arg(e, 2, 10, QLatin1Char('0'));
+        if (isSlow)
+            slowPlaces << QLatin1Char('/') + entrance;
+        tree.entity(entrance, 5, QStringLiteral("Entrance %1").arg(e));
+        const QByteArray sensor = QByteArray::number(100 + e);
+        tree.file(entrance + "/devices", sensor + " Door\n");
+        tree.file(entrance + QLatin1Char('/') + QString::fromLatin1(sensor) + QStringLiteral("_2016-09-22"),
+                  dayLog({ 1, 2, 3 }));
+    }
+    return slowPlaces;
+}
+
+QString TestSyncWalk::mallId(DataBaseConnector *db)
+{
+    QString id;
+    const DataBaseConnector::EntityType levels[] = { DataBaseConnector::Organization, DataBaseConnector::Country,
+                                                     DataBaseConnector::Region, DataBaseConnector::City,
+                                                     DataBaseConnector::MainObject };
+    const QStringList names { "Org", "Country", "Region", "City", "Mall" };
+    for (int level = 0; level < names.size(); ++level)
+        id = child(db, levels[level], id, names.at(level));
+    return id;
+}
+
+// Five entrance folders that the server enters only after the change's wait has run out, every
+// time (each such change costs one of the run's waits), listed before eleven healthy ones: the
+// first run remembers every one of them, and by the end of the second every entrance is stored.
+void TestSyncWalk::foldersSlowToEnterWaitForTheRestOfTheTree()
+{
+    constexpr int kTimeout = 500;
+    constexpr int kSlow = 5;
+    constexpr int kFast = 11;
+    FtpTestServer server;
+    server.useOwnWording();
+    ServerTree tree { server };
+    const QStringList slowPlaces = entrancesOfOneMall(tree, kSlow, kFast);
+    server.silenceBeforeEntering(QStringLiteral("a*"), 900);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+
+    QStringList retried;
+    {
+        auto manager = newManager();
+        manager->ftpConnector()->setTimeout(kTimeout);
+        manager->downloadFiles();
+        retried = manager->placesToRetry();
+        QCOMPARE(retried, slowPlaces);
+    }
+
+    auto next = newManager();
+    next->ftpConnector()->setTimeout(kTimeout);
+    next->setPlacesToRetry(retried);
+    next->downloadFiles();
+    DataBaseConnector *db = next->dataBaseConnector();
+    const QString mall = mallId(db);
+    for (int e = kSlow + 1; e <= kSlow + kFast; ++e)
+        QVERIFY2(!child(db, DataBaseConnector::Object, mall, QStringLiteral("Entrance %1").arg(e)).isEmpty(),
+                 qPrintable(QStringLiteral("Entrance %1 is not stored").arg(e)));
+    QCOMPARE(db->objects(mall).size(), kSlow + kFast);
+    QCOMPARE(logRecords(db), 3 * (kSlow + kFast));
+}
+
+// More folders slow to enter than a run has waits; then a run whose listing of the login folder
+// is refused ("550", the login may enter folders but not list them), which walks nothing and
+// must neither claim the whole tree nor forget what waits; then the same folders again: the
+// third run stores every healthy entrance.
+void TestSyncWalk::placesOutliveARunWhoseLoginFolderListingFails()
+{
+    constexpr int kTimeout = 500;
+    constexpr int kSlow = DataManager::MaxWaitsRunOut + 2;
+    constexpr int kFast = 4;
+    FtpTestServer server;
+    server.useOwnWording();
+    const QString blind = QStringLiteral("blind");
+    server.addUser(blind, FtpTestServer::password(), QStringLiteral("er"));
+    ServerTree tree { server };
+    const QStringList slowPlaces = entrancesOfOneMall(tree, kSlow, kFast);
+    server.silenceBeforeEntering(QStringLiteral("a*"), 900);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+    QStringList first;
+    {
+        auto manager = newManager();
+        manager->ftpConnector()->setTimeout(kTimeout);
+        QVERIFY(!manager->downloadFiles());
+        QVERIFY(!manager->reachedWholeTree());
+        first = manager->placesToRetry();
+        QVERIFY(!first.isEmpty());
+        QCOMPARE(first, slowPlaces.mid(0, first.size()));
+    }
+
+    SyncTest::useServer(server.portText(), blind, FtpTestServer::password());
+    QStringList second;
+    {
+        auto manager = newManager();
+        manager->ftpConnector()->setTimeout(kTimeout);
+        manager->setPlacesToRetry(first);
+        QVERIFY(!manager->downloadFiles());
+        QVERIFY(manager->isTransferFailed());
+        QVERIFY(!manager->reachedWholeTree());
+        QVERIFY2(!manager->runStatus().startsWith(QLatin1String("The run reached the whole tree")),
+                 qPrintable(manager->runStatus()));
+        second = manager->placesToRetry();
+        QCOMPARE(second, first);
+    }
+
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+    auto third = newManager();
+    third->ftpConnector()->setTimeout(kTimeout);
+    third->setPlacesToRetry(second);
+    third->downloadFiles();
+    DataBaseConnector *db = third->dataBaseConnector();
+    const QString mall = mallId(db);
+    for (int e = kSlow + 1; e <= kSlow + kFast; ++e)
+        QVERIFY2(!child(db, DataBaseConnector::Object, mall, QStringLiteral("Entrance %1").arg(e)).isEmpty(),
+                 qPrintable(QStringLiteral("Entrance %1 is not stored").arg(e)));
+}
+
+// A stop while a run retries the place that failed in the run before (the organization "o2",
+// whose level file was refused) counts nothing as failed and forgets nothing: the place is
+// still left for last, and the next run stores it.
+void TestSyncWalk::stopDuringTheRetryOfAPlaceKeepsIt()
+{
+    FtpTestServer server;
+    server.useOwnWording();
+    server.refuseUnreadableFiles();
+    ServerTree tree { server };
+    twoOrganizations(tree);
+    const QString refused = server.localPath(QStringLiteral("o2/organization"));
+    const QFileDevice::Permissions readable = QFile::permissions(refused);
+    QVERIFY(QFile::setPermissions(refused, QFileDevice::Permissions()));
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+
+    QStringList first;
+    {
+        auto manager = newManager();
+        QVERIFY(!manager->downloadFiles());
+        first = manager->placesToRetry();
+        QCOMPARE(first, QStringList { "/o2" });
+    }
+    QVERIFY(QFile::setPermissions(refused, readable));
+
+    QStringList second;
+    {
+        auto manager = newManager();
+        manager->setPlacesToRetry(first);
+        bool stopped = false;
+        connect(manager.get(), &DataManager::newEntityAdd, this,
+                [&](const QString &, const EntityInfo &info, DataBaseConnector::EntityType type) {
+                    if (type == DataBaseConnector::Organization && info.name() == QLatin1String("o2")) {
+                        manager->cancelOperation();
+                        stopped = true;
+                    }
+                });
+        QVERIFY(!manager->downloadFiles());
+        QVERIFY(stopped);
+        QVERIFY(!manager->reachedWholeTree());
+        second = manager->placesToRetry();
+        QCOMPARE(second, first);
+    }
+
+    auto next = newManager();
+    next->setPlacesToRetry(second);
+    QVERIFY(next->downloadFiles());
+    QCOMPARE(logRecords(next->dataBaseConnector()), 6);
+    QVERIFY(next->placesToRetry().isEmpty());
+}
+
+// A status file refused in one run waits for the end of the next; in that one its organization's
+// level file is refused, so the walk never comes near it: it keeps its place in the list, before
+// the organization that failed, and the run after stores both.
+void TestSyncWalk::placesBelowAFailedFolderKeepTheirTurn()
+{
+    FtpTestServer server;
+    server.useOwnWording();
+    server.refuseUnreadableFiles();
+    ServerTree tree { server };
+    twoOrganizations(tree);
+    const QString statusFile = server.localPath(QStringLiteral("o2/l1/l2/l3/l4/l5/rdevice_1"));
+    const QString levelFile = server.localPath(QStringLiteral("o2/organization"));
+    const QFileDevice::Permissions readable = QFile::permissions(levelFile);
+    QVERIFY(QFile::setPermissions(statusFile, QFileDevice::Permissions()));
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+
+    QStringList places { "/o2/l1/l2/l3/l4/l5/rdevice_1" };
+    {
+        auto manager = newManager();
+        QVERIFY(!manager->downloadFiles());
+        QCOMPARE(manager->placesToRetry(), places);
+    }
+    QVERIFY(QFile::setPermissions(statusFile, readable));
+    QVERIFY(QFile::setPermissions(levelFile, QFileDevice::Permissions()));
+    {
+        auto manager = newManager();
+        manager->setPlacesToRetry(places);
+        QVERIFY(!manager->downloadFiles());
+        places << "/o2";
+        QCOMPARE(manager->placesToRetry(), places);
+    }
+    QVERIFY(QFile::setPermissions(levelFile, readable));
+    auto next = newManager();
+    next->setPlacesToRetry(places);
+    QVERIFY(next->downloadFiles());
+    QVERIFY(next->placesToRetry().isEmpty());
+    QCOMPARE(logRecords(next->dataBaseConnector()), 6);
 }
 
 QTEST_GUILESS_MAIN(TestSyncWalk)
