@@ -407,6 +407,28 @@ bool keepFolderOwners(const QString &root, const QHash<QString, QString> &found,
     });
 }
 
+bool rebaseFolderOwners(const QString &oldRoot, Qt::CaseSensitivity cs)
+{
+    const QString top = cleanForm(oldRoot);
+    if (top.isEmpty())
+        return false;
+    return Settings::instance()->updateImageRegister([&](Settings::ImageRegister &reg) {
+        bool changed = false;
+        for (QString &entry : reg.folderOwners) {
+            QString place;
+            QString serverName;
+            if (!ownerEntry(entry, &place, &serverName) || QDir::isRelativePath(place))
+                continue;
+            const QString below = placeBelowRoot(top, place, cs);
+            if (below.isEmpty())
+                continue;
+            entry = ownerLine(serverName, below);
+            changed = true;
+        }
+        return changed;
+    });
+}
+
 QString movedPlace(const QString &dir, const QString &from, const QString &to, Qt::CaseSensitivity cs)
 {
     if (dir.isEmpty())

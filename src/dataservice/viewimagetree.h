@@ -122,6 +122,12 @@ void recordFolderOwner(const QString &dir, const QString &serverName, Qt::CaseSe
 // changed, and then returns true.
 bool keepFolderOwners(const QString &root, const QHash<QString, QString> &found, Qt::CaseSensitivity cs);
 
+// Before the image root changes from `oldRoot`: every entry written with an absolute path
+// below it (as the version before wrote them) is written relative to it, so that it goes with
+// the folder to wherever the user moved it. The disk is not asked: the folders may be gone from
+// the old place already. Saves the store when anything changed, and then returns true.
+bool rebaseFolderOwners(const QString &oldRoot, Qt::CaseSensitivity cs);
+
 // The register follows a folder that moved within the mirror: entries of `dirList`,
 // `exceptionDirList`, `lastDir` and the folders' owners that are `from` or lie below it now
 // name the same place below `to` (display paths stay), in one locked update that saves the

@@ -4,6 +4,7 @@
 #include "settings.h"
 #include "userdialogs.h"
 #include "viewimagerestore.h"
+#include "viewimagetree.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -397,6 +398,8 @@ void SettingsWidget::on_buttonBox_accepted()
 
     if (viewImageDirChanged) {
         const QString dir = viewImageDirEdit->text();
+        // The mirrored folders' owners go with the folders to the new root.
+        ViewImageTree::rebaseFolderOwners(settings->viewImageDir(), ViewImageTree::fileNameCase());
         settings->setViewImageDir(dir);
         settings->setPathList(QStringList(QString()));
         settings->setDirList(QStringList(QString()));

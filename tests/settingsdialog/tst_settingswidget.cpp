@@ -509,6 +509,12 @@ void tst_SettingsWidget::saveImageDirectory()
     s->setDirList({QStringLiteral("/old/a")});
     s->setPathList({QStringLiteral("a")});
     s->setLastDir(QStringLiteral("/old/a"));
+    // Owners of mirrored folders as the version before wrote them, by absolute paths below the
+    // old root, beside one written relative and one outside the root.
+    s->setViewImageDir(QStringLiteral("/old/images/"));
+    const QString hex = QStringLiteral("c3e0ebe5f0e5ff");
+    s->setFolderOwners({hex + QStringLiteral("\t/old/images/") + QString::fromUtf8("Галерея/cty"),
+                        hex + QStringLiteral("\tkept"), hex + QStringLiteral("\t/elsewhere/x")});
     SettingsWidget dialog;
     QObject context;
     QStringList *names = recordSignals(dialog, &context);
@@ -526,6 +532,10 @@ void tst_SettingsWidget::saveImageDirectory()
     QVERIFY(!s->dirList().contains(QStringLiteral("/old/a")));
     QCOMPARE(s->pathList().size(), 1);
     QCOMPARE(s->pathList().first(), paths.at(0).at(0).toString());
+    // The owners go with the folders: relative to the root wherever it is now.
+    QCOMPARE(s->folderOwners(),
+             QStringList({hex + QStringLiteral("\t") + QString::fromUtf8("Галерея/cty"),
+                          hex + QStringLiteral("\tkept"), hex + QStringLiteral("\t/elsewhere/x")}));
 }
 
 // A store in a read-only folder: Save still puts the change in force and closes the dialog
