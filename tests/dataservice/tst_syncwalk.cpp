@@ -182,6 +182,8 @@ private:
     static QStringList entrancesOfOneMall(ServerTree &tree, int slow, int fast);
     // The stored id of that mall; empty when not stored.
     QString mallId(DataBaseConnector *db);
+    // The entrances "Entrance <from>" to "Entrance <to>" of the mall that are not stored.
+    QStringList missingEntrances(DataBaseConnector *db, int from, int to);
 
     SyncTest::ScratchDatabase m_database;
 };
@@ -1648,20 +1650,7 @@ void TestSyncWalk::slowFoldersWaitForTheRestOfTheTree()
     FtpTestServer server;
     server.useOwnWording();
     ServerTree tree { server };
-    const QString mall = tree.chain(QString(), { "Org", "Country", "Region", "City", "Mall" });
-    QStringList slowPlaces;
-    for (int e = 1; e <= slow + fast; ++e) {
-        // The listing is sorted: "a..." before "b...".
-        const bool isSlow = e <= slow;
-        const QString entrance = mall + (isSlow ? QStringLiteral("/a%1") : QStringLiteral("/b%1")).arg(e, 2, 10, QLatin1Char('0'));
-        if (isSlow)
-            slowPlaces << QLatin1Char('/') + entrance;
-        tree.entity(entrance, 5, QStringLiteral("Entrance %1").arg(e));
-        const QByteArray sensor = QByteArray::number(100 + e);
-        tree.file(entrance + "/devices", sensor + " Door\n");
-        tree.file(entrance + QLatin1Char('/') + QString::fromLatin1(sensor) + QStringLiteral("_2016-09-22"),
-                  dayLog({ 1, 2, 3 }));
-    }
+    const QStringList slowPlaces = entrancesOfOneMall(tree, slow, fast);
     server.silenceBeforeListing(QStringLiteral("a*"), silence);
     QVERIFY2(server.start(), qPrintable(server.errorString()));
     SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
@@ -1686,16 +1675,7 @@ void TestSyncWalk::slowFoldersWaitForTheRestOfTheTree()
     QCOMPARE(manager->ftpConnector()->waitsRunOut(), waits);
     QCOMPARE(manager->sessionResumes(), resumes);
     QCOMPARE(logRecords(db), 3 * fast);
-    const QString mallId = child(db, DataBaseConnector::MainObject,
-                                 child(db, DataBaseConnector::City,
-                                       child(db, DataBaseConnector::Region,
-                                             child(db, DataBaseConnector::Country,
-                                                   child(db, DataBaseConnector::Organization, QString(), "Org"),
-                                                   "Country"),
-                                             "Region"),
-                                       "City"),
-                                 "Mall");
-    QCOMPARE(db->objects(mallId).size(), fast);
+    QCOMPARE(db->objects(mallId(db)).size(), fast);
     // Every slow entrance is still to be tried, none lost from the list.
     QStringList second = manager->placesToRetry();
     QStringList sorted = second;
@@ -1735,6 +1715,18 @@ QString TestSyncWalk::mallId(DataBaseConnector *db)
     return id;
 }
 
+QStringList TestSyncWalk::missingEntrances(DataBaseConnector *db, int from, int to)
+{
+    const QString mall = mallId(db);
+    QStringList missing;
+    for (int e = from; e <= to; ++e) {
+        const QString name = QStringLiteral("Entrance %1").arg(e);
+        if (child(db, DataBaseConnector::Object, mall, name).isEmpty())
+            missing << name;
+    }
+    return missing;
+}
+
 // Five entrance folders that the server enters only after the change's wait has run out, every
 // time (each such change costs one of the run's waits), listed before eleven healthy ones: the
 // first run remembers every one of them, and by the end of the second every entrance is stored.
@@ -1765,10 +1757,8 @@ void TestSyncWalk::foldersSlowToEnterWaitForTheRestOfTheTree()
     next->setPlacesToRetry(retried);
     next->downloadFiles();
     DataBaseConnector *db = next->dataBaseConnector();
+    QCOMPARE(missingEntrances(db, kSlow + 1, kSlow + kFast), QStringList());
     const QString mall = mallId(db);
-    for (int e = kSlow + 1; e <= kSlow + kFast; ++e)
-        QVERIFY2(!child(db, DataBaseConnector::Object, mall, QStringLiteral("Entrance %1").arg(e)).isEmpty(),
-                 qPrintable(QStringLiteral("Entrance %1 is not stored").arg(e)));
     QCOMPARE(db->objects(mall).size(), kSlow + kFast);
     QCOMPARE(logRecords(db), 3 * (kSlow + kFast));
 }
@@ -1824,10 +1814,7 @@ void TestSyncWalk::placesOutliveARunWhoseLoginFolderListingFails()
     third->setPlacesToRetry(second);
     third->downloadFiles();
     DataBaseConnector *db = third->dataBaseConnector();
-    const QString mall = mallId(db);
-    for (int e = kSlow + 1; e <= kSlow + kFast; ++e)
-        QVERIFY2(!child(db, DataBaseConnector::Object, mall, QStringLiteral("Entrance %1").arg(e)).isEmpty(),
-                 qPrintable(QStringLiteral("Entrance %1 is not stored").arg(e)));
+    QCOMPARE(missingEntrances(db, kSlow + 1, kSlow + kFast), QStringList());
 }
 
 // A stop while a run retries the place that failed in the run before (the organization "o2",

@@ -195,6 +195,9 @@ private:
     // schedule and the pictures `pictures` (found by listing); returns their paths.
     static QStringList listedSubjects(FtpTestServer &server, const QString &org, const QStringList &subjects,
                                       const QStringList &pictures);
+    // A subject below the organization folder named by the bytes `org`, its level name files
+    // telling it by `tag`, with a camera; returns its path as the server's bytes.
+    static QByteArray bytesSubject(FtpTestServer &server, const QByteArray &org, int tag);
     std::unique_ptr<ViewImageDownloader> downloader(int rangeCode = 1);
     QString root() const { return m_root; }
     // Every picture below the image root, by its path below it.
@@ -275,6 +278,19 @@ QString TestViewImageDownloader::serverSubject(const std::function<bool(const QS
     if (!devices.isNull() && !write(path + "/devices", signedFile(devices)))
         return QString();
     return path;
+}
+
+QByteArray TestViewImageDownloader::bytesSubject(FtpTestServer &server, const QByteArray &org, int tag)
+{
+    QByteArray path = org;
+    for (int level = 0; level < kDirs.size(); ++level) {
+        if (level)
+            path += '/' + kDirs.at(level).toLatin1();
+        const QString levelName = ViewImageTree::structureLevels().at(level);
+        if (!server.writeFile(path + '/' + levelName.toLatin1(), signedFile(levelName.toLatin1() + QByteArray::number(tag))))
+            return QByteArray();
+    }
+    return server.writeFile(path + "/devices", signedFile("0103 cam\n")) ? path : QByteArray();
 }
 
 QStringList TestViewImageDownloader::listedSubjects(FtpTestServer &server, const QString &org,
@@ -1626,18 +1642,7 @@ void TestViewImageDownloader::siblingReadingAlikeMovesNothing()
     const QByteArray firstName = utf8First ? gallery.toUtf8() : TextCodec::toCp1251(gallery);
     const QByteArray secondName = utf8First ? TextCodec::toCp1251(gallery) : gallery.toUtf8();
     auto server = startServer();
-    const auto writeSubject = [&server](const QByteArray &org, int tag) {
-        QByteArray path = org;
-        for (int level = 0; level < kDirs.size(); ++level) {
-            if (level)
-                path += '/' + kDirs.at(level).toLatin1();
-            const QString levelName = ViewImageTree::structureLevels().at(level);
-            if (!server->writeFile(path + '/' + levelName.toLatin1(), signedFile(levelName.toLatin1() + QByteArray::number(tag))))
-                return QByteArray();
-        }
-        return server->writeFile(path + "/devices", signedFile("0103 cam\n")) ? path : QByteArray();
-    };
-    const QByteArray first = writeSubject(firstName, 1);
+    const QByteArray first = bytesSubject(*server, firstName, 1);
     QVERIFY(!first.isEmpty());
     const QString picture = listingName("DN", kToday, 9, 0);
     QVERIFY(server->writeFile(first + '/' + picture.toLatin1(), "jpeg"));
@@ -1651,7 +1656,7 @@ void TestViewImageDownloader::siblingReadingAlikeMovesNothing()
     // The sibling arrives; the first one's picture changes on the server, a copy fetched
     // again would show it.
     QVERIFY(server->writeFile(first + '/' + picture.toLatin1(), "JPEG"));
-    const QByteArray second = writeSubject(secondName, 2);
+    const QByteArray second = bytesSubject(*server, secondName, 2);
     QVERIFY(!second.isEmpty());
     const QString secondPicture = listingName("DN", kToday, 10, 0);
     QVERIFY(server->writeFile(second + '/' + secondPicture.toLatin1(), "jpeg"));
@@ -1933,18 +1938,7 @@ void TestViewImageDownloader::ownersSurviveAMovedImageFolder()
     QFETCH(bool, recordedBefore);
     const QString gallery = QString::fromUtf8("Галерея");
     auto server = startServer();
-    const auto writeSubject = [&server](const QByteArray &org, int tag) {
-        QByteArray path = org;
-        for (int level = 0; level < kDirs.size(); ++level) {
-            if (level)
-                path += '/' + kDirs.at(level).toLatin1();
-            const QString levelName = ViewImageTree::structureLevels().at(level);
-            if (!server->writeFile(path + '/' + levelName.toLatin1(), signedFile(levelName.toLatin1() + QByteArray::number(tag))))
-                return QByteArray();
-        }
-        return server->writeFile(path + "/devices", signedFile("0103 cam\n")) ? path : QByteArray();
-    };
-    const QByteArray first = writeSubject(TextCodec::toCp1251(gallery), 1);
+    const QByteArray first = bytesSubject(*server, TextCodec::toCp1251(gallery), 1);
     QVERIFY(!first.isEmpty());
     const QString picture = listingName("DN", kToday, 9, 0);
     QVERIFY(server->writeFile(first + '/' + picture.toLatin1(), "jpeg"));
@@ -1973,7 +1967,7 @@ void TestViewImageDownloader::ownersSurviveAMovedImageFolder()
     // The twin in UTF-8 arrives; the first one's picture changes on the server, a copy
     // fetched again would show it.
     QVERIFY(server->writeFile(first + '/' + picture.toLatin1(), "JPEG"));
-    const QByteArray second = writeSubject(gallery.toUtf8(), 2);
+    const QByteArray second = bytesSubject(*server, gallery.toUtf8(), 2);
     QVERIFY(!second.isEmpty());
     const QString secondPicture = listingName("DN", kToday, 10, 0);
     QVERIFY(server->writeFile(second + '/' + secondPicture.toLatin1(), "jpeg"));
