@@ -102,12 +102,8 @@ bool DataManager::walkLevel(int level, const QString &parentId, const QString &h
     if (isCancelled())
         return false;
 
-    const auto deferred = [this, level, &parentId, &here](const QString &name) {
-        if (m_deferredOrder.isEmpty())
-            return false;
-        const int order = deferredOrder(childPath(here, name));
-        if (order < 0)
-            return false;
+    // The folder `name` waits for the end of the tree, at `order` in the queue.
+    const auto queue = [this, level, &parentId, &here](const QString &name, int order) {
         DeferredVisit visit;
         visit.order = order;
         visit.level = level;
@@ -115,6 +111,14 @@ bool DataManager::walkLevel(int level, const QString &parentId, const QString &h
         visit.parentPath = here;
         visit.name = name;
         m_deferredVisits.push_back(visit);
+    };
+    const auto deferred = [this, &here, &queue](const QString &name) {
+        if (m_deferredOrder.isEmpty())
+            return false;
+        const int order = deferredOrder(childPath(here, name));
+        if (order < 0)
+            return false;
+        queue(name, order);
         return true;
     };
     const QStringList names = probeEntities(QString::fromLatin1(kWalkLevelFiles[level]), here, deferred);
@@ -129,13 +133,7 @@ bool DataManager::walkLevel(int level, const QString &parentId, const QString &h
         // wait here: it comes after the rest of the tree.
         const QString place = childPath(here, name);
         if (m_lateEntries.contains(place)) {
-            DeferredVisit visit;
-            visit.order = m_deferredPlaces.size() + m_failedPlaces.indexOf(place);
-            visit.level = level;
-            visit.parentId = parentId;
-            visit.parentPath = here;
-            visit.name = name;
-            m_deferredVisits.push_back(visit);
+            queue(name, m_deferredPlaces.size() + m_failedPlaces.indexOf(place));
             continue;
         }
         if (!walkEntity(level, parentId, here, name))
