@@ -334,12 +334,16 @@ QStringList ViewImageDownloader::placeListing(const QString &path, const QString
         ? QStringList()
         : QDir(parent).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                                 QDir::NoSort);
-    // The names that the folders under read names were mirrored for: as recorded, and as
-    // found so far in this walk.
+    // Of the folders under read names: the names they were mirrored for, as recorded and as
+    // found so far in this walk; and those the mirror made, which hold the level name file of
+    // the level below `path` (a folder of the user's own that bears a reading does not).
     QHash<QString, QString> owners;
+    QStringList mirrorFolders;
     const QHash<QString, QString> recorded = present.isEmpty()
         ? QHash<QString, QString>()
         : ViewImageTree::folderOwners(m_viewImageDir, kPathCase);
+    const QStringList &levels = ViewImageTree::structureLevels();
+    const int childLevel = path.isEmpty() ? 0 : path.count(QLatin1Char('/')) + 1;
     for (const QString &entry : present) {
         if (!readings.contains(kPathCase == Qt::CaseSensitive ? entry : entry.toCaseFolded()))
             continue;
@@ -350,18 +354,8 @@ QStringList ViewImageDownloader::placeListing(const QString &path, const QString
             owner = recorded.value(ViewImageTree::ownerKey(m_viewImageDir, folder, kPathCase));
         if (!owner.isEmpty())
             owners.insert(entry, owner);
-    }
-    // Folders under read names that the mirror made: they hold the level name file of the
-    // level below `path` (a folder of the user's own that bears a reading does not).
-    QStringList mirrorFolders;
-    const QStringList &levels = ViewImageTree::structureLevels();
-    const int childLevel = path.isEmpty() ? 0 : path.count(QLatin1Char('/')) + 1;
-    if (childLevel < levels.size()) {
-        for (const QString &entry : present) {
-            if (readings.contains(kPathCase == Qt::CaseSensitive ? entry : entry.toCaseFolded())
-                && QFileInfo(parent + QLatin1Char('/') + entry + QLatin1Char('/') + levels.at(childLevel)).isFile())
-                mirrorFolders << entry;
-        }
+        if (childLevel < levels.size() && QFileInfo(folder + QLatin1Char('/') + levels.at(childLevel)).isFile())
+            mirrorFolders << entry;
     }
     const QVector<ViewImageTree::LocalPlace> places =
         ViewImageTree::placeNames(names, present, kPathCase, owners, mirrorFolders);
@@ -403,12 +397,7 @@ bool ViewImageDownloader::isSwitchedOff(const QString &path) const
     // switched it off, although the mirror now uses the folder under the read name.
     const QString root = QDir::fromNativeSeparators(m_viewImageDir);
     const QStringList names = path.split(QLatin1Char('/'));
-    QStringList locals;
-    QString remote;
-    for (const QString &name : names) {
-        remote = remote.isEmpty() ? name : remote + QLatin1Char('/') + name;
-        locals << m_localNames.value(remote, ViewImageTree::readableName(name));
-    }
+    const QStringList locals = localParts(names);
     for (const QString &entry : m_settings->exceptionDirList()) {
         const QString dir = QDir::fromNativeSeparators(entry);
         if (entry.isEmpty() || !dir.startsWith(root, kPathCase))
@@ -536,16 +525,26 @@ void ViewImageDownloader::progressPause()
 
 // --- local tree ------------------------------------------------------------------------------
 
+QStringList ViewImageDownloader::localParts(const QStringList &names) const
+{
+    QStringList locals;
+    locals.reserve(names.size());
+    QString remote;
+    for (const QString &name : names) {
+        remote = remote.isEmpty() ? name : remote + QLatin1Char('/') + name;
+        locals << m_localNames.value(remote, ViewImageTree::readableName(name));
+    }
+    return locals;
+}
+
 bool ViewImageDownloader::localPathFor(const QString &relative, QString *local) const
 {
     if (m_viewImageDir.isEmpty())
         return false;
-    QStringList names;
-    QString remote;
-    for (const QString &name : relative.split(QLatin1Char('/'))) {
-        remote = remote.isEmpty() ? name : remote + QLatin1Char('/') + name;
-        names << m_localNames.value(remote, ViewImageTree::readableName(name));
-        if (!ViewImageTree::isSafeName(name) || !ViewImageTree::isSafeName(names.last()))
+    const QStringList remoteNames = relative.split(QLatin1Char('/'));
+    const QStringList names = localParts(remoteNames);
+    for (int i = 0; i < names.size(); ++i) {
+        if (!ViewImageTree::isSafeName(remoteNames.at(i)) || !ViewImageTree::isSafeName(names.at(i)))
             return false;
     }
     QString root = QDir::cleanPath(QDir::fromNativeSeparators(m_viewImageDir));

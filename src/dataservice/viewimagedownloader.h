@@ -218,6 +218,9 @@ private:
     // path would not lie below the image root. localPath gives an empty text then.
     bool localPathFor(const QString &relative, QString *local) const;
     QString localPath(const QString &relative) const;
+    // The local name of each part of a server path (its names from the top), as the mirror
+    // names them.
+    QStringList localParts(const QStringList &names) const;
     // The names of one listing of `path` that have a place in the mirror; those that would
     // share one with another name are left out, and the walk fails. Names keep the local
     // folders they have (ViewImageTree::placeNames); a folder still under its bytes read as
