@@ -340,34 +340,6 @@ QHash<QString, QString> folderOwners(const QString &root, Qt::CaseSensitivity cs
     return owners;
 }
 
-QString folderOwner(const QString &dir, Qt::CaseSensitivity cs, const QString &root)
-{
-    const QString top = rootOrSettings(root);
-    return folderOwners(top, cs).value(ownerKey(top, dir, cs));
-}
-
-void recordFolderOwner(const QString &dir, const QString &serverName, Qt::CaseSensitivity cs,
-                       const QString &root)
-{
-    const QString top = rootOrSettings(root);
-    if (folderOwner(dir, cs, top) == serverName)
-        return;
-    const QString wanted = ownerKey(top, dir, cs);
-    const QString entry = ownerLine(serverName, writtenPlace(top, cleanForm(dir), cs));
-    Settings::instance()->updateImageRegister([&](Settings::ImageRegister &reg) {
-        QStringList kept;
-        for (const QString &other : qAsConst(reg.folderOwners)) {
-            QString place;
-            QString name;
-            if (!ownerEntry(other, &place, &name) || ownerKey(top, absolutePlace(top, place), cs) != wanted)
-                kept << other;
-        }
-        kept << entry;
-        reg.folderOwners = kept;
-        return true;
-    });
-}
-
 bool keepFolderOwners(const QString &root, const QHash<QString, QString> &found, Qt::CaseSensitivity cs)
 {
     const QString top = cleanForm(root);

@@ -107,13 +107,6 @@ QHash<QString, QString> folderOwners(const QString &root, Qt::CaseSensitivity cs
 // The key of the folder `dir` in folderOwners(): its place below `root` (folded where `cs`
 // ignores case), or its absolute path when it lies elsewhere.
 QString ownerKey(const QString &root, const QString &dir, Qt::CaseSensitivity cs);
-// The server name (its bytes as Latin-1 characters) that the mirrored folder `dir` was named
-// for, as recorded by recordFolderOwner(); empty when none is recorded. Compared with `cs`.
-QString folderOwner(const QString &dir, Qt::CaseSensitivity cs, const QString &root = QString());
-// Records that the folder `dir` belongs to the server name `serverName`, replacing what was
-// recorded for it; saves the store only when that changes anything.
-void recordFolderOwner(const QString &dir, const QString &serverName, Qt::CaseSensitivity cs,
-                       const QString &root = QString());
 // Brings the record in step with the disk after a walk: `found` (server name by the folder's
 // place below `root`) is recorded for each of its folders that exists, every entry whose folder
 // does not exist goes, and every entry below the root is written relative to it. So the record

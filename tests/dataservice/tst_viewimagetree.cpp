@@ -439,15 +439,20 @@ void TestViewImageTree::registerFollowsMovedFolder()
 void TestViewImageTree::recordedOwnerKeepsItsFolder()
 {
     const QString gallery = QString::fromUtf8("Галерея");
-    const QString root = QStringLiteral("/images/");
+    const QString root = m_dir.filePath(QStringLiteral("owners/"));
     const QString folder = root + gallery;
+    QVERIFY(QDir().mkpath(folder));
+    const auto folderOwner = [&root](const QString &dir) {
+        return ViewImageTree::folderOwners(root, Qt::CaseSensitive)
+            .value(ViewImageTree::ownerKey(root, dir, Qt::CaseSensitive));
+    };
     Settings::instance()->setFolderOwners(QStringList());
-    QVERIFY(ViewImageTree::folderOwner(folder, Qt::CaseSensitive).isEmpty());
+    QVERIFY(folderOwner(folder).isEmpty());
 
     for (const QByteArray &first : { cp1251("Галерея"), utf8("Галерея") }) {
         const QByteArray second = first == utf8("Галерея") ? cp1251("Галерея") : utf8("Галерея");
-        ViewImageTree::recordFolderOwner(folder, listed(first), Qt::CaseSensitive);
-        QCOMPARE(ViewImageTree::folderOwner(folder, Qt::CaseSensitive), listed(first));
+        QVERIFY(ViewImageTree::keepFolderOwners(root, { { gallery, listed(first) } }, Qt::CaseSensitive));
+        QCOMPARE(folderOwner(folder), listed(first));
         QCOMPARE(Settings::instance()->folderOwners().size(), 1);
         const QHash<QString, QString> owners { { gallery, listed(first) } };
         for (const QStringList &names : { QStringList { listed(utf8("Галерея")), listed(cp1251("Галерея")) },
@@ -462,9 +467,9 @@ void TestViewImageTree::recordedOwnerKeepsItsFolder()
 
     // Renamed with its folder, saved with it.
     const QString moved = root + QStringLiteral("elsewhere/") + gallery;
-    QVERIFY(ViewImageTree::moveRegisteredDirs(root, root + QStringLiteral("elsewhere"), Qt::CaseSensitive));
-    QVERIFY(ViewImageTree::folderOwner(folder, Qt::CaseSensitive).isEmpty());
-    QCOMPARE(ViewImageTree::folderOwner(moved, Qt::CaseSensitive), listed(utf8("Галерея")));
+    QVERIFY(ViewImageTree::moveRegisteredDirs(root, root + QStringLiteral("elsewhere"), Qt::CaseSensitive, root));
+    QVERIFY(folderOwner(folder).isEmpty());
+    QCOMPARE(folderOwner(moved), listed(utf8("Галерея")));
     QSettings store(Settings::instance()->storeFileName(), QSettings::IniFormat);
     QCOMPARE(store.value("/ViewImage/folderOwners").toStringList(), Settings::instance()->folderOwners());
 }
