@@ -206,7 +206,9 @@ public:
     // entered and hold a file named `levelFileName` ("organization" ... "subject"), in listing
     // order. Returns to the directory it started in, by its absolute path `here` when one is
     // given (a probed entry may be a link, from which ".." leads elsewhere), else with "..";
-    // empty when that return fails. A listing that failed or that the server cut short, here or
+    // empty when that return fails. Once `here` has been slow to enter (a change into it ran
+    // out its wait), the entries after the first are entered by their paths and the return
+    // comes once, after the last. A listing that failed or that the server cut short, here or
     // in a probed directory, raises isTransferFailed().
     QStringList listEntityFiles(QString levelFileName, const QString &here = QString());
     // Enters `directoryName`, reads the entity's name from its level file and finds the
@@ -296,8 +298,24 @@ private:
     // runs out is still carried out by the server later, so its own answer is awaited once more;
     // when that does not come either, the cursor is lost (isCursorLost()). After a change that
     // lost the session, a resumed one (resumeLostSession()) is back where the walk was: a change
-    // by absolute path is made again from there, one into an entry fails as if refused.
+    // by absolute path is made again from there, one into an entry fails as if refused. A change
+    // by name goes into an entry, one by absolute path back to a folder of the walk, unless
+    // `change` says it enters an entry by its path. A folder changed into only after the wait
+    // ran out is slow to enter for the rest of the run (m_slowFolders); an entry so entered
+    // also waits for the end of the tree.
+    enum class Change { Entry, Return };
     bool changeDirectory(const QString &dir);
+    bool changeDirectory(const QString &dir, Change change);
+    // Enters the entry `name` of the folder `here` (its absolute path; empty when not known): by
+    // its name when the cursor is in `here` (or nobody knows where `here` is), else by its path.
+    bool enterEntry(const QString &here, const QString &name);
+    // Goes back to the folder `here` after one of its entries (with ".." when `here` is empty).
+    // A folder slow to enter is not entered again only to reach its next entry: the cursor stays
+    // where it is, and the next entry is entered by its path.
+    bool returnTo(const QString &here);
+    // loadEntityFiles() for the entry `name` of the folder `here`, entered as enterEntry() does.
+    bool loadEntityFolder(int level, const QString &here, const QString &name, QString &id,
+                          const QString &parentId);
     // Lists the current directory; a listing that failed raises isTransferFailed().
     QStringList listCurrentDirectory();
     // How the walk knows of a file it fetches: by its name alone, or from the listing of its
@@ -316,6 +334,8 @@ private:
     static QString childPath(const QString &dir, const QString &name);
     // True when the listing (FtpConnector::list) holds an entry named `name`.
     static bool hasEntry(const QStringList &listing, const QString &name);
+    // True for a status file of a subobject ("rdevice_..."), by its name or its listing entry.
+    static bool isStatusFile(const QString &nameOrEntry);
     int m_connectPauseStep = 10000;
     // The absolute path of the connection's current directory; empty when not known (after
     // "..", which a server takes from a link's real folder).
@@ -472,12 +492,16 @@ public:
     // subobject folder ("devices", a status file, a day log) whose transfer failed. The walk
     // leaves the deferred places where they are met and, once the whole tree is walked, walks
     // them in the list's order, a folder with everything below it, a file with its subobject's
-    // sensors. A deferred place below another one waits until the outer one is walked.
+    // sensors. The states of a subobject's sensors are the ones its files give in listing order
+    // (the last status record wins): a deferred sensor list or status file brings every status
+    // file of its subobject back with it, in that order. A deferred place below another one
+    // waits until the outer one is walked.
     //
     // A folder that the server enters only after the change's wait has run out costs a wait
     // like one slow to list: it is noted, and the walk leaves it for the end of the tree in the
     // same run too. A deferred folder is entered once for the look at its level file and its
-    // walk.
+    // walk. A folder slow to enter costs a run that wait once, however many entries it holds:
+    // the walk does not go back into it between them but enters the next one by its path.
     //
     // After a run: the list the next run defers. Deferred places the run did not reach (it
     // ended at a bound, lost its way or was stopped, a listing failed above them, or their
@@ -506,8 +530,8 @@ private:
     // under `parentId`; false when the walk must be broken off. Deferred folders are left for
     // walkDeferredPlaces().
     bool walkLevel(int level, const QString &parentId, const QString &here);
-    // Imports the entity folder `name` of `level` in the current directory `here` with
-    // everything below it and comes back to `here`; false when the walk must be broken off.
+    // Imports the entity folder `name` of `level` in the folder `here` with everything below
+    // it and comes back to `here` (as returnTo() does); false when the walk must be broken off.
     bool walkEntity(int level, const QString &parentId, const QString &here, const QString &name);
     // What lies in the entity folder `folder` of `level` (entity `id`), the cursor inside it:
     // the level below, or a subobject's sensor steps (over `listing` when the folder was
@@ -517,8 +541,9 @@ private:
     // those for which `passOver` is true left out without a look inside.
     QStringList probeEntities(const QString &levelFileName, const QString &here,
                               const std::function<bool(const QString &)> &passOver);
-    // Whether the entry `name` of the current directory `here` is a folder that holds a file
-    // `levelFileName`; comes back to `here` (a lost way back raises isCursorLost()).
+    // Whether the entry `name` of the folder `here` is a folder that holds a file
+    // `levelFileName`; comes back to `here` as returnTo() does (a lost way back raises
+    // isCursorLost()).
     bool probeEntity(const QString &name, const QString &levelFileName, const QString &here);
     // The sensor steps of the subobject in the current directory, over `listing` when given
     // or else over a listing of its own.
@@ -559,6 +584,7 @@ private:
     QSet<QString> m_failedSet;
     QVector<DeferredVisit> m_deferredVisits;
     QSet<QString> m_lateEntries;           // folders entered after the change's wait ran out
+    QSet<QString> m_slowFolders;           // any change into them ran out its wait
     QString m_homePath;
     bool m_reachedWholeTree = false;
     bool m_walkedToEnd = false;            // the walk was not broken off

@@ -110,6 +110,12 @@ bool DataManager::statusRecord(const QByteArray &line, DeviceInfo *record)
     return true;
 }
 
+bool DataManager::isStatusFile(const QString &nameOrEntry)
+{
+    // The entry begins with the name.
+    return nameOrEntry.startsWith(kStatusFilePrefix);
+}
+
 QList<DeviceInfo> DataManager::loadDeviceStates(QStringList listing)
 {
     return loadDeviceStates(listing, true);
@@ -135,7 +141,7 @@ QList<DeviceInfo> DataManager::loadDeviceStates(const QStringList &listing, bool
     }
 
     for (const QString &entry : qAsConst(listing)) {
-        if (!entry.startsWith(kStatusFilePrefix))
+        if (!isStatusFile(entry))
             continue;
         // A session that is gone for good fetches nothing more.
         if (isCancelled() || isCursorLost())

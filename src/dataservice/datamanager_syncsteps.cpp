@@ -164,6 +164,12 @@ QString DataManager::childPath(const QString &dir, const QString &name)
 
 bool DataManager::changeDirectory(const QString &dir)
 {
+    return changeDirectory(dir, dir.startsWith(QLatin1Char('/')) ? Change::Return : Change::Entry);
+}
+
+bool DataManager::changeDirectory(const QString &dir, Change change)
+{
+    const bool entry = change == Change::Entry;
     // Where the change leads: ".." from a link leads to its real folder's parent, which no
     // path of the walk names.
     const QString target = dir.startsWith(QLatin1Char('/')) ? dir
@@ -177,9 +183,9 @@ bool DataManager::changeDirectory(const QString &dir)
         // A new session comes back to where the walk was. The way back to a folder of the walk
         // is then taken again; an entry whose change cost the session is passed over, as if
         // the server had refused it, and waits for the end of the next run's tree.
-        if (!dir.startsWith(QLatin1Char('/')))
+        if (entry)
             noteFailedPlace(target);
-        return resumeLostSession() && dir.startsWith(QLatin1Char('/')) && changeDirectory(dir);
+        return resumeLostSession() && !entry && changeDirectory(dir, change);
     }
     if (m_ftpConnector->lastCommandAnswered())
         return false; // refused: the cursor stays where it was
@@ -188,11 +194,15 @@ bool DataManager::changeDirectory(const QString &dir)
     if (!isCancelled() && m_ftpConnector->serverResponse() == QLatin1String(FtpConnector::TimeoutStatus)) {
         if (m_ftpConnector->finishPending()) {
             m_cursorPath = target;
-            // An entry slow to enter cost a wait of the run: it waits for the end of the tree,
-            // in this run and the next.
-            if (!dir.startsWith(QLatin1Char('/')) && !target.isEmpty() && !isCancelled()) {
-                noteFailedPlace(target);
-                m_lateEntries.insert(target);
+            if (!target.isEmpty() && !isCancelled()) {
+                // Going back into it between its entries would cost a wait each time.
+                m_slowFolders.insert(target);
+                // An entry slow to enter cost a wait of the run: it waits for the end of the
+                // tree, in this run and the next.
+                if (entry) {
+                    noteFailedPlace(target);
+                    m_lateEntries.insert(target);
+                }
             }
             return true;
         }
@@ -200,10 +210,24 @@ bool DataManager::changeDirectory(const QString &dir)
             return false;
     }
     // An entry the server never answered for ends the run; the next one leaves it for last.
-    if (!dir.startsWith(QLatin1Char('/')) && !isCancelled())
+    if (entry && !isCancelled())
         noteFailedPlace(target);
     m_cursorLost = true;
     return false;
+}
+
+bool DataManager::enterEntry(const QString &here, const QString &name)
+{
+    if (here.isEmpty() || m_cursorPath == here)
+        return changeDirectory(name);
+    return changeDirectory(childPath(here, name), Change::Entry);
+}
+
+bool DataManager::returnTo(const QString &here)
+{
+    if (m_slowFolders.contains(here))
+        return true;
+    return changeDirectory(here.isEmpty() ? QStringLiteral("..") : here);
 }
 
 bool DataManager::resumeLostSession()
@@ -261,7 +285,17 @@ QByteArray DataManager::fetchFile(const QString &name, FileOrigin origin, bool *
 
 QStringList DataManager::listEntityFiles(QString levelFileName, const QString &here)
 {
-    return probeEntities(levelFileName, here, {});
+    const QStringList names = probeEntities(levelFileName, here, {});
+    // A probe of a folder slow to enter ends in its last entry.
+    if (here.isEmpty() || m_cursorLost || m_cursorPath == here)
+        return names;
+    if (isCancelled())
+        return QStringList();
+    if (!changeDirectory(here)) {
+        m_cursorLost = true;
+        return QStringList();
+    }
+    return names;
 }
 
 QStringList DataManager::probeEntities(const QString &levelFileName, const QString &here,
@@ -292,10 +326,10 @@ QStringList DataManager::probeEntities(const QString &levelFileName, const QStri
 
 bool DataManager::probeEntity(const QString &name, const QString &levelFileName, const QString &here)
 {
-    if (!changeDirectory(name))
+    if (!enterEntry(here, name))
         return false;
     const bool entity = hasEntry(listCurrentDirectory(), levelFileName);
-    if (!changeDirectory(here.isEmpty() ? QStringLiteral("..") : here)) {
+    if (!returnTo(here)) {
         m_cursorLost = true;
         return false;
     }
@@ -304,13 +338,19 @@ bool DataManager::probeEntity(const QString &name, const QString &levelFileName,
 
 bool DataManager::loadEntityFiles(int level, QString directoryName, QString &id, QString parentId)
 {
+    return loadEntityFolder(level, m_cursorPath, directoryName, id, parentId);
+}
+
+bool DataManager::loadEntityFolder(int level, const QString &here, const QString &name, QString &id,
+                                   const QString &parentId)
+{
     if (isCancelled())
         return false;
     if (level < DataBaseConnector::Organization || level > DataBaseConnector::Object)
         return false;
 
-    const QString folder = m_cursorPath.isEmpty() ? QString() : childPath(m_cursorPath, directoryName);
-    if (!changeDirectory(directoryName)) {
+    const QString folder = here.isEmpty() ? QString() : childPath(here, name);
+    if (!enterEntry(here, name)) {
         // The probe has just been inside and seen its level file: a folder that can no longer
         // be entered leaves its entity out of this run.
         if (!isCancelled()) {

@@ -13,7 +13,9 @@
 // the walk came down, but only when the entity's directory was entered. Going back with ".."
 // would not do: a server takes ".." from the real folder, so from a directory that is a link to
 // a folder elsewhere it leads to that folder's parent. The same path brings a new session back
-// to where a lost one was.
+// to where a lost one was. A folder that the server changed into only after the change's wait
+// ran out is not gone back to: every change into it may cost a wait, so the walk enters its
+// next entry by that entry's path from wherever it is.
 
 namespace {
 
@@ -38,6 +40,7 @@ bool DataManager::downloadFiles()
     m_failedSet.clear();
     m_deferredVisits.clear();
     m_lateEntries.clear();
+    m_slowFolders.clear();
     m_homePath.clear();
     m_reachedWholeTree = false;
     m_walkedToEnd = false;
@@ -145,7 +148,7 @@ bool DataManager::walkLevel(int level, const QString &parentId, const QString &h
 bool DataManager::walkEntity(int level, const QString &parentId, const QString &here, const QString &name)
 {
     QString id;
-    const bool imported = loadEntityFiles(level, name, id, parentId);
+    const bool imported = loadEntityFolder(level, here, name, id, parentId);
     if (isCancelled() || isCursorLost())
         return false;
     // Only a refused change leaves the cursor where it was; a change that timed out was
@@ -156,7 +159,7 @@ bool DataManager::walkEntity(int level, const QString &parentId, const QString &
     if (imported && !walkBelow(level, id, childPath(here, name)))
         return false;
 
-    return !entered || changeDirectory(here);
+    return !entered || returnTo(here);
 }
 
 bool DataManager::walkBelow(int level, const QString &id, const QString &folder, const QStringList *listing)
@@ -246,7 +249,9 @@ bool DataManager::walkDeferredPlaces()
             }
         };
         // The parent was walked a moment ago; one that is gone since takes its places along.
-        if (!changeDirectory(visit.parentPath)) {
+        // A folder whose parent was slow to enter is entered by its own path.
+        const bool viaParent = !visit.folder || !m_slowFolders.contains(visit.parentPath);
+        if (viaParent && !changeDirectory(visit.parentPath)) {
             if (isCancelled() || isCursorLost())
                 return false;
             tried();
@@ -268,12 +273,16 @@ bool DataManager::walkDeferredPlaces()
         if (listing.isEmpty())
             continue;
         const bool withDeviceList = visit.files.contains(QStringLiteral("devices"));
+        const bool withStatusFiles = std::any_of(visit.files.cbegin(), visit.files.cend(), isStatusFile);
         QStringList chosen;
         for (const QString &entry : listing) {
             // With the sensor list comes the whole subobject, as the walk takes it: the status
             // files after it, whose states its records would otherwise reset, and the logs of
-            // the sensors only it names; logs stored already cost no transfer.
-            if (withDeviceList || visit.files.contains(FtpConnector::entryName(entry)))
+            // the sensors only it names; logs stored already cost no transfer. With a status
+            // file come the others, in listing order, so that the last one's states win as in
+            // the walk, not those of the one that was tried last.
+            if (withDeviceList || visit.files.contains(FtpConnector::entryName(entry))
+                || (withStatusFiles && isStatusFile(entry)))
                 chosen << entry;
         }
         importSubobjectFiles(visit.parentId, chosen, withDeviceList);
@@ -286,8 +295,8 @@ bool DataManager::walkDeferredPlaces()
 
 bool DataManager::visitDeferredFolder(const DeferredVisit &visit)
 {
-    // A refused change: the folder is gone, and the cursor stayed in its parent.
-    if (!changeDirectory(visit.name))
+    // A refused change: the folder is gone, and the cursor stayed where it was.
+    if (!enterEntry(visit.parentPath, visit.name))
         return !isCancelled() && !isCursorLost();
     const QString folder = childPath(visit.parentPath, visit.name);
     const QStringList listing = listCurrentDirectory();
@@ -301,7 +310,7 @@ bool DataManager::visitDeferredFolder(const DeferredVisit &visit)
         if (imported && !walkBelow(visit.level, id, folder, &listing))
             return false;
     }
-    return changeDirectory(visit.parentPath);
+    return returnTo(visit.parentPath);
 }
 
 void DataManager::noteFailedPlace(const QString &place)

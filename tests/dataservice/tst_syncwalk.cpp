@@ -150,6 +150,10 @@ private slots:
     void placesOutliveARunWhoseLoginFolderListingFails();
     void stopDuringTheRetryOfAPlaceKeepsIt();
     void placesBelowAFailedFolderKeepTheirTurn();
+    void statusFileTriedLastLeavesTheNewestState_data();
+    void statusFileTriedLastLeavesTheNewestState();
+    void parentSlowToEnterKeepsNoSubjectOut_data();
+    void parentSlowToEnterKeepsNoSubjectOut();
 
 private:
     std::unique_ptr<DataManager> newManager();
@@ -184,6 +188,12 @@ private:
     QString mallId(DataBaseConnector *db);
     // The entrances "Entrance <from>" to "Entrance <to>" of the mall that are not stored.
     QStringList missingEntrances(DataBaseConnector *db, int from, int to);
+    // The chain Org/Country/Region/City/Mall/Entrance with the sensors 001 and 002 in its
+    // devices file, a day log of 001 and two status files: "rdevice_2024-03-01" gives both
+    // sensors a state, "rdevice_2024-03-02" a newer one to 001. Returns the entrance's path.
+    static QString entranceWithTwoStatusFiles(ServerTree &tree);
+    // The stored state of every sensor of that entrance, one text each, by address.
+    QStringList sensorStates(DataBaseConnector *db);
 
     SyncTest::ScratchDatabase m_database;
 };
@@ -1906,6 +1916,166 @@ void TestSyncWalk::placesBelowAFailedFolderKeepTheirTurn()
     QVERIFY(next->downloadFiles());
     QVERIFY(next->placesToRetry().isEmpty());
     QCOMPARE(logRecords(next->dataBaseConnector()), 6);
+}
+
+QString TestSyncWalk::entranceWithTwoStatusFiles(ServerTree &tree)
+{
+    const QString sub = tree.chain(QString(), { "Org", "Country", "Region", "City", "Mall", "Entrance" });
+    tree.file(sub + "/devices", "001 Door A\n002 Door B\n");
+    tree.file(sub + "/rdevice_2024-03-01", "001\tDoor A\t85%\t21.5C\t20dB\tOK\t1.2.3\n"
+                                           "002\tDoor B\t70%\t20.0C\t14dB\tOK\t1.2.3\n");
+    tree.file(sub + "/rdevice_2024-03-02", "001\tDoor A\t40%\t25.0C\t20dB\tLOW\t1.2.4\n");
+    tree.file(sub + "/001_2016-09-22", dayLog({ 1, 3 }));
+    return sub;
+}
+
+QStringList TestSyncWalk::sensorStates(DataBaseConnector *db)
+{
+    QStringList states;
+    for (const EntityInfo &sensor : db->devices(entranceId(db))) {
+        const DeviceInfo state = db->deviceInfo(sensor.id());
+        states << QStringLiteral("%1 %2: %3, battery %4, temperature %5, radio %6, firmware %7")
+                      .arg(state.address(), state.name(), state.status())
+                      .arg(state.batteryCode())
+                      .arg(state.temperatureRaw())
+                      .arg(state.radioPowerIndex())
+                      .arg(int(state.softwareVersion()));
+    }
+    states.sort();
+    return states;
+}
+
+void TestSyncWalk::statusFileTriedLastLeavesTheNewestState_data()
+{
+    QTest::addColumn<QString>("file"); // the status file that fails in the first run
+    QTest::addColumn<bool>("stalled"); // past its wait and the answer owed; else refused
+    QTest::newRow("the older one stalled") << "rdevice_2024-03-01" << true;
+    QTest::newRow("the older one refused") << "rdevice_2024-03-01" << false;
+    QTest::newRow("the newer one refused") << "rdevice_2024-03-02" << false;
+}
+
+// One of a subject's two status files fails in the first run: it stalls (the session is lost
+// and resumed), or pyftpdlib lists it but refuses it ("550 Permission denied.", its mode grants
+// no reading) until its mode is given back. The second run, chained to the first as the
+// synchronisation thread chains them, tries it after the rest of the tree: it succeeds, and
+// every sensor has the state that two healthy runs leave, the newer file's for sensor 001, not
+// that of the file tried last.
+void TestSyncWalk::statusFileTriedLastLeavesTheNewestState()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, stalled);
+    constexpr int kTimeout = 1000;
+    constexpr int kStall = 4 * kTimeout + FtpClient::CutReplyWait + 2000;
+
+    QStringList healthy;
+    {
+        FtpTestServer server;
+        ServerTree tree { server };
+        entranceWithTwoStatusFiles(tree);
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+        QStringList retried;
+        for (int run = 1; run <= 2; ++run) {
+            auto manager = newManager();
+            manager->setPlacesToRetry(retried);
+            QVERIFY(manager->downloadFiles());
+            retried = manager->placesToRetry();
+            QVERIFY(retried.isEmpty());
+            healthy = sensorStates(manager->dataBaseConnector());
+            QCOMPARE(logRecords(manager->dataBaseConnector()), 2);
+        }
+    }
+    QCOMPARE(healthy, QStringList({ "001 Door A: LOW, battery 23, temperature -78, radio 7, firmware 36",
+                                    "002 Door B: OK, battery 27, temperature -88, radio 5, firmware 35" }));
+
+    m_database.renew();
+    FtpTestServer server;
+    server.useOwnWording();
+    ServerTree tree { server };
+    const QString sub = entranceWithTwoStatusFiles(tree);
+    const QString failing = server.localPath(sub + QLatin1Char('/') + file);
+    const QFileDevice::Permissions readable = QFile::permissions(failing);
+    if (stalled) {
+        server.addLateCommand(QStringLiteral("RETR"), file, kStall);
+    } else {
+        server.refuseUnreadableFiles();
+        QVERIFY(QFile::setPermissions(failing, QFileDevice::Permissions()));
+    }
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+
+    QStringList retried;
+    {
+        auto manager = newManager();
+        manager->ftpConnector()->setTimeout(kTimeout);
+        QVERIFY(!manager->downloadFiles());
+        retried = manager->placesToRetry();
+        QCOMPARE(retried, QStringList { QLatin1Char('/') + sub + QLatin1Char('/') + file });
+    }
+    QVERIFY(QFile::setPermissions(failing, readable));
+
+    auto next = newManager();
+    next->ftpConnector()->setTimeout(kTimeout);
+    next->setPlacesToRetry(retried);
+    QVERIFY(next->downloadFiles());
+    QVERIFY(next->placesToRetry().isEmpty());
+    QCOMPARE(sensorStates(next->dataBaseConnector()), healthy);
+    QCOMPARE(logRecords(next->dataBaseConnector()), 2);
+}
+
+void TestSyncWalk::parentSlowToEnterKeepsNoSubjectOut_data()
+{
+    QTest::addColumn<int>("subjects");
+    QTest::addColumn<bool>("link"); // the second subject is a link to a folder outside the tree
+    QTest::newRow("four subjects") << 4 << false;
+    QTest::newRow("seven subjects") << 7 << false;
+    // On a server that takes "CWD .." from a link's real folder.
+    QTest::newRow("four subjects, one of them a link") << 4 << true;
+}
+
+// The mall above the subjects is one that the server enters only after the change's wait has
+// run out, every time: each change into it, by its name or by its path, costs one of the run's
+// waits. It is walked at the end of the tree; by the end of the second run, chained to the
+// first, every subject is stored with its logs, and that run's only wait is its one entry into
+// the mall.
+void TestSyncWalk::parentSlowToEnterKeepsNoSubjectOut()
+{
+    QFETCH(int, subjects);
+    QFETCH(bool, link);
+    constexpr int kTimeout = 500;
+    FtpTestServer server;
+    server.useOwnWording();
+    ServerTree tree { server };
+    entrancesOfOneMall(tree, 0, subjects);
+    if (link) {
+        // The mall of entrancesOfOneMall, five levels below the root.
+        const QString linked = QStringLiteral("l0/l1/l2/l3/l4/b02");
+        QVERIFY(server.makeDir(QStringLiteral("store")));
+        QVERIFY(QDir().rename(server.localPath(linked), server.localPath(QStringLiteral("store/b02"))));
+        QVERIFY(server.makeLink(linked.toLatin1(), QByteArray("../").repeated(5) + "store/b02"));
+        server.resolveLinksOnCwd();
+    }
+    server.silenceBeforeEntering(QStringLiteral("l4"), 900);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    SyncTest::useServer(server.portText(), FtpTestServer::readOnlyUser(), FtpTestServer::password());
+
+    QStringList retried;
+    {
+        auto manager = newManager();
+        manager->ftpConnector()->setTimeout(kTimeout);
+        manager->downloadFiles();
+        retried = manager->placesToRetry();
+    }
+
+    auto next = newManager();
+    next->ftpConnector()->setTimeout(kTimeout);
+    next->setPlacesToRetry(retried);
+    next->downloadFiles();
+    DataBaseConnector *db = next->dataBaseConnector();
+    QCOMPARE(missingEntrances(db, 1, subjects), QStringList());
+    QCOMPARE(db->objects(mallId(db)).size(), subjects);
+    QCOMPARE(logRecords(db), 3 * subjects);
+    QCOMPARE(next->ftpConnector()->waitsRunOut(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSyncWalk)
