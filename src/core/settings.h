@@ -175,8 +175,10 @@ public:
         // Which server folder each mirrored folder named as its server name reads belongs to:
         // "<the server name's bytes in hexadecimal>\t<the local folder>", so that a second
         // server name that reads the same never takes the folder over. The folder is written
-        // relative to the image folder (absolute where it lies elsewhere), and only folders
-        // that exist are kept (ViewImageTree::keepFolderOwners).
+        // relative to the image folder (absolute where it lies elsewhere). The mirror writes an
+        // entry before it makes or renames the folder (ViewImageTree::recordFolderOwners), and
+        // drops the entries of folders that are not there at the end of its walk
+        // (ViewImageTree::keepFolderOwners).
         QStringList folderOwners;
     };
 

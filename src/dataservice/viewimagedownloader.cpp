@@ -320,23 +320,28 @@ QStringList ViewImageDownloader::placeListing(const QString &path, const QString
     else if (!localPathFor(path, &parent))
         parent.clear();
     // Names that read as they are listed (every picture's) have but one possible folder: a
-    // folder of many thousand pictures is not read for them.
+    // folder of many thousand pictures is not read for them. The others may have one under
+    // their reading or under their bytes read as Latin-1.
+    const auto fold = [](const QString &text) { return kPathCase == Qt::CaseSensitive ? text : text.toCaseFolded(); };
     QStringList nameReadings;
     nameReadings.reserve(names.size());
-    QSet<QString> readings;
+    QSet<QString> spellings;
     for (const QString &name : names) {
         nameReadings << ViewImageTree::readableName(name);
         const QString &reading = nameReadings.last();
-        if (reading != name)
-            readings.insert(kPathCase == Qt::CaseSensitive ? reading : reading.toCaseFolded());
+        if (reading != name) {
+            spellings.insert(fold(reading));
+            spellings.insert(fold(name));
+        }
     }
-    const QStringList present = parent.isEmpty() || m_viewImageDir.isEmpty() || readings.isEmpty()
+    const QStringList present = parent.isEmpty() || m_viewImageDir.isEmpty() || spellings.isEmpty()
         ? QStringList()
         : QDir(parent).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                                 QDir::NoSort);
-    // Of the folders under read names: the names they were mirrored for, as recorded and as
-    // found so far in this walk; and those the mirror made, which hold the level name file of
-    // the level below `path` (a folder of the user's own that bears a reading does not).
+    // Of those folders: the names they were mirrored for, as recorded and as found so far in
+    // this walk (a folder under one name's bytes may be another's under its reading); and those
+    // the mirror made, which hold the level name file of the level below `path` (a folder of the
+    // user's own that bears a reading does not).
     QHash<QString, QString> owners;
     QStringList mirrorFolders;
     const QHash<QString, QString> recorded = present.isEmpty()
@@ -345,7 +350,7 @@ QStringList ViewImageDownloader::placeListing(const QString &path, const QString
     const QStringList &levels = ViewImageTree::structureLevels();
     const int childLevel = path.isEmpty() ? 0 : path.count(QLatin1Char('/')) + 1;
     for (const QString &entry : present) {
-        if (!readings.contains(kPathCase == Qt::CaseSensitive ? entry : entry.toCaseFolded()))
+        if (!spellings.contains(fold(entry)))
             continue;
         const QString folder = parent + QLatin1Char('/') + entry;
         const QString below = ViewImageTree::placeBelowRoot(m_viewImageDir, folder, kPathCase);
@@ -359,6 +364,24 @@ QStringList ViewImageDownloader::placeListing(const QString &path, const QString
     }
     const QVector<ViewImageTree::LocalPlace> places =
         ViewImageTree::placeNames(names, present, kPathCase, owners, mirrorFolders);
+    // A folder under a name read otherwise than listed remembers whose it is, so that a name
+    // listed beside it later that reads the same cannot take it over.
+    const auto ownedPlace = [&](int i, const QString &local) {
+        const QString &reading = nameReadings.at(i);
+        if (parent.isEmpty() || local != reading || reading == names.at(i))
+            return QString();
+        return ViewImageTree::placeBelowRoot(m_viewImageDir, parent + QLatin1Char('/') + local, kPathCase);
+    };
+    // The owners of the folders this listing renames, makes or takes without a record go to
+    // the settings file first, in one write, so that a run stopped after any rename or in any
+    // folder below leaves the record true.
+    QHash<QString, QString> newOwners;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString below = ownedPlace(i, places.at(i).name);
+        if (!below.isEmpty() && owners.value(places.at(i).name) != names.at(i))
+            newOwners.insert(below, names.at(i));
+    }
+    ViewImageTree::recordFolderOwners(m_viewImageDir, newOwners, kPathCase);
     QStringList placed;
     for (int i = 0; i < names.size(); ++i) {
         const QString &name = names.at(i);
@@ -377,14 +400,10 @@ QStringList ViewImageDownloader::placeListing(const QString &path, const QString
             m_localNames.remove(remote);
         else
             m_localNames.insert(remote, local);
-        // A folder under a name read otherwise than listed remembers whose it is, so that a
-        // name listed beside it later that reads the same cannot take it over. It is recorded
-        // at the end of the walk, if the folder is there then.
-        if (local == reading && reading != name && !parent.isEmpty()) {
-            const QString below = ViewImageTree::placeBelowRoot(m_viewImageDir, parent + QLatin1Char('/') + local, kPathCase);
-            if (!below.isEmpty())
-                m_foundOwners.insert(below, name);
-        }
+        // Kept for the end of the walk too, which drops the entries of folders not made.
+        const QString below = ownedPlace(i, local);
+        if (!below.isEmpty())
+            m_foundOwners.insert(below, name);
         placed << name;
     }
     return placed;

@@ -291,7 +291,8 @@ private:
     // their readable names (placeListing).
     QHash<QString, QString> m_localNames;
     // The server names of the folders under read names that this walk placed, by their local
-    // places below the image root; recorded at its end.
+    // places below the image root. Each listing records them before it renames or makes their
+    // folders; the end of the walk keeps those whose folders are there.
     QHash<QString, QString> m_foundOwners;
     QString m_homeDir = QStringLiteral("/"); // the login folder, as the server named it
     QStringList m_deviceList;

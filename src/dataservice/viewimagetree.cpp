@@ -166,15 +166,30 @@ QVector<LocalPlace> placeNames(const QStringList &serverNames, const QStringList
         places[i] = LocalPlace { name, formerName };
         given.insert(key(name), i);
     };
+    // The folder under a name's bytes (as the version that named folders by their bytes made
+    // it) belongs to that name, whatever it reads as, unless it is recorded for another name:
+    // then it is that name's folder under its reading.
     const auto hasBytesFolder = [&](int i) {
-        return readings.at(i) != serverNames.at(i) && onDisk.contains(key(serverNames.at(i)));
+        if (readings.at(i) == serverNames.at(i) || !onDisk.contains(key(serverNames.at(i))))
+            return false;
+        const QString recorded = owners.value(onDisk.value(key(serverNames.at(i))));
+        return recorded.isEmpty() || recorded == serverNames.at(i);
+    };
+    QHash<QString, int> bytesFolders;   // by key, the name whose folder under its bytes it is
+    for (int i = 0; i < count; ++i) {
+        if (hasBytesFolder(i))
+            bytesFolders.insert(key(serverNames.at(i)), i);
+    }
+    // The folder under `i`'s reading is another listed name's folder under its bytes.
+    const auto readingIsOthersBytesFolder = [&](int i) {
+        return bytesFolders.value(key(readings.at(i)), i) != i;
     };
 
     // A name with a folder under its bytes and one under its reading, both mirrored by earlier
-    // versions: the later one, under the reading, is in use, when no other name reads the same
-    // and the folder was not recorded for another name.
+    // versions: the later one, under the reading, is in use, when no other listed name reads
+    // the same or has it as its folder under its bytes, and it was not recorded for another name.
     const auto usesReadableFolder = [&](int i) {
-        if (!hasBytesFolder(i) || readingCounts.isShared(readings.at(i)))
+        if (!hasBytesFolder(i) || readingCounts.isShared(readings.at(i)) || readingIsOthersBytesFolder(i))
             return false;
         const QString folder = onDisk.value(key(readings.at(i)));
         const QString recorded = owners.value(folder);
@@ -186,17 +201,11 @@ QVector<LocalPlace> placeNames(const QStringList &serverNames, const QStringList
     // Readable folders that are present: each goes to the one name of the listing that reads
     // as it and has no folder under its bytes. Of several, the one whose bytes are the folder's
     // name in UTF-8, else one that reads exactly as the disk spells it.
-    // Their folders under the bytes stay theirs: no other name claims one as its reading.
-    QSet<QString> keptBytesFolders;
-    for (int i = 0; i < count; ++i) {
-        if (placeable.at(i) && onDisk.contains(key(readings.at(i))) && usesReadableFolder(i))
-            keptBytesFolders.insert(key(serverNames.at(i)));
-    }
+    // Folders under the bytes of listed names stay theirs: no other name claims one as its reading.
     QHash<QString, QVector<int>> claims;
     QVector<bool> keepsBytesFolder(count, false);
     for (int i = 0; i < count; ++i) {
-        if (!placeable.at(i) || !onDisk.contains(key(readings.at(i)))
-            || keptBytesFolders.contains(key(readings.at(i))))
+        if (!placeable.at(i) || !onDisk.contains(key(readings.at(i))) || readingIsOthersBytesFolder(i))
             continue;
         if (!hasBytesFolder(i)) {
             claims[key(readings.at(i))].append(i);
@@ -373,6 +382,49 @@ bool keepFolderOwners(const QString &root, const QHash<QString, QString> &found,
                 kept << entry;
         }
         if (reg.folderOwners == kept)
+            return false;
+        reg.folderOwners = kept;
+        return true;
+    });
+}
+
+bool recordFolderOwners(const QString &root, const QHash<QString, QString> &owners, Qt::CaseSensitivity cs)
+{
+    const QString top = cleanForm(root);
+    if (top.isEmpty() || owners.isEmpty())
+        return false;
+    // The new entries by their folders' keys, in a fixed order.
+    QHash<QString, QString> lines;
+    QStringList newKeys;
+    for (auto it = owners.cbegin(); it != owners.cend(); ++it) {
+        const QString absolute = absolutePlace(top, cleanForm(it.key()));
+        const QString key = ownerKey(top, absolute, cs);
+        if (!lines.contains(key))
+            newKeys << key;
+        lines.insert(key, ownerLine(it.value(), writtenPlace(top, absolute, cs)));
+    }
+    newKeys.sort();
+    return Settings::instance()->updateImageRegister([&](Settings::ImageRegister &reg) {
+        // Each entry of the same folder gives way to the new one, in its place; the others stay.
+        QStringList kept;
+        QSet<QString> written;
+        for (const QString &entry : qAsConst(reg.folderOwners)) {
+            QString place;
+            QString serverName;
+            const QString key = ownerEntry(entry, &place, &serverName)
+                ? ownerKey(top, absolutePlace(top, place), cs) : QString();
+            if (!lines.contains(key)) {
+                kept << entry;
+            } else if (!written.contains(key)) {
+                kept << lines.value(key);
+                written.insert(key);
+            }
+        }
+        for (const QString &key : qAsConst(newKeys)) {
+            if (!written.contains(key))
+                kept << lines.value(key);
+        }
+        if (kept == reg.folderOwners)
             return false;
         reg.folderOwners = kept;
         return true;

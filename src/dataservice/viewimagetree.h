@@ -72,12 +72,15 @@ struct LocalPlace
 };
 
 // A name that has its folder keeps it: the folder under its bytes read as Latin-1 when that
-// is present, else the folder under its readable name. Where both are present (a mirror of the
-// version that named folders by their bytes, then of the one that read names), the readable
-// folder is the one in use when it is one of `mirrorFolders` (folders the mirror made: they hold
-// their level's name file) or recorded for that name, no other name of the listing reads the
-// same and it is not recorded for another name; the folder under the bytes then stays as it
-// is, untouched and given to no other name. A folder of the user's own that bears the reading
+// is present, else the folder under its readable name. A folder under a listed name's bytes is
+// that name's, whatever it reads as ("Café" in one byte is "Café" in UTF-8 read), unless it is
+// recorded for another name: no other name takes it as its readable folder. Where both are
+// present (a mirror of the version that named folders by their bytes, then of the one that read
+// names), the readable folder is the one in use when it is one of `mirrorFolders` (folders the
+// mirror made: they hold their level's name file) or recorded for that name, no other name of
+// the listing reads the same or has it as its folder under its bytes, and it is not recorded for
+// another name; the folder under the bytes then stays as it is, untouched and given to no other
+// name. A folder of the user's own that bears the reading
 // is never used. A readable folder that several names
 // read as, none of them with a folder under its bytes, stays with its owner: the name that
 // `owners` gives for it (by the folder's name as present), else, for a folder mirrored before
@@ -114,6 +117,14 @@ QString ownerKey(const QString &root, const QString &dir, Qt::CaseSensitivity cs
 // itself is missing (a drive not attached). One locked update; saves the store when anything
 // changed, and then returns true.
 bool keepFolderOwners(const QString &root, const QHash<QString, QString> &found, Qt::CaseSensitivity cs);
+
+// Records `owners` (server name by the folder's place below `root`) at once, each in place of
+// what was recorded for its folder, whether the folder is there yet or not: the mirror records
+// the folders of a listing before it renames or makes them, so that a run stopped in any way
+// after that leaves the record true (keepFolderOwners drops the entries of folders that were
+// not made at the end of the walk). One locked update; saves the store when anything changed,
+// and then returns true.
+bool recordFolderOwners(const QString &root, const QHash<QString, QString> &owners, Qt::CaseSensitivity cs);
 
 // Before the image root changes from `oldRoot`: every entry written with an absolute path
 // below it (as the version before wrote them) is written relative to it, so that it goes with

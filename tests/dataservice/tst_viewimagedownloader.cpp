@@ -50,10 +50,10 @@ QString scheduledName(const char *type, const QDate &day, int hour, int minute, 
 }
 
 // The 27-character listing form: hhmm at 6, ddMMyy at 11.
-QString listingName(const char *type, const QDate &day, int hour, int minute)
+QString listingName(const char *type, const QDate &day, int hour, int minute, const QString &camera = "01")
 {
-    return QStringLiteral("%1_01_%2%3_%4_abcde.jpg")
-        .arg(QLatin1String(type))
+    return QStringLiteral("%1_%2_%3%4_%5_abcde.jpg")
+        .arg(QLatin1String(type), camera)
         .arg(hour, 2, 10, QLatin1Char('0'))
         .arg(minute, 2, 10, QLatin1Char('0'))
         .arg(day.toString("ddMMyy"));
@@ -181,6 +181,10 @@ private slots:
     void ownerRecordHoldsOnlyFoldersThatExist();
     void ownersSurviveAMovedImageFolder_data();
     void ownersSurviveAMovedImageFolder();
+    void accentedNamesInBothEncodingsKeepTheirFolders_data();
+    void accentedNamesInBothEncodingsKeepTheirFolders();
+    void recordedFolderOfAGoneNameStaysItsOwn();
+    void runStoppedAfterARenameKeepsTheOwner();
 
 private:
     // `prepare` adds the server's faults before it starts.
@@ -196,8 +200,15 @@ private:
     static QStringList listedSubjects(FtpTestServer &server, const QString &org, const QStringList &subjects,
                                       const QStringList &pictures);
     // A subject below the organization folder named by the bytes `org`, its level name files
-    // telling it by `tag`, with a camera; returns its path as the server's bytes.
-    static QByteArray bytesSubject(FtpTestServer &server, const QByteArray &org, int tag);
+    // telling it by `tag`, with the cameras of `devices`; returns its path as the server's bytes.
+    static QByteArray bytesSubject(FtpTestServer &server, const QByteArray &org, int tag,
+                                   const QByteArray &devices = "0103 cam\n");
+    // The same written by `write` (path from the organization folder, content).
+    static QByteArray bytesSubject(const std::function<bool(const QByteArray &, const QByteArray &)> &write,
+                                   const QByteArray &org, int tag, const QByteArray &devices);
+    // The same subject as an earlier run mirrored it below the image root, the organization
+    // folder named `org`; returns its path below the root.
+    QString mirroredSubject(const QString &org, int tag, const QByteArray &devices) const;
     std::unique_ptr<ViewImageDownloader> downloader(int rangeCode = 1);
     QString root() const { return m_root; }
     // Every picture below the image root, by its path below it.
@@ -280,17 +291,33 @@ QString TestViewImageDownloader::serverSubject(const std::function<bool(const QS
     return path;
 }
 
-QByteArray TestViewImageDownloader::bytesSubject(FtpTestServer &server, const QByteArray &org, int tag)
+QByteArray TestViewImageDownloader::bytesSubject(FtpTestServer &server, const QByteArray &org, int tag,
+                                                 const QByteArray &devices)
+{
+    return bytesSubject([&server](const QByteArray &path, const QByteArray &bytes) { return server.writeFile(path, bytes); },
+                        org, tag, devices);
+}
+
+QByteArray TestViewImageDownloader::bytesSubject(const std::function<bool(const QByteArray &, const QByteArray &)> &write,
+                                                 const QByteArray &org, int tag, const QByteArray &devices)
 {
     QByteArray path = org;
     for (int level = 0; level < kDirs.size(); ++level) {
         if (level)
             path += '/' + kDirs.at(level).toLatin1();
         const QString levelName = ViewImageTree::structureLevels().at(level);
-        if (!server.writeFile(path + '/' + levelName.toLatin1(), signedFile(levelName.toLatin1() + QByteArray::number(tag))))
+        if (!write(path + '/' + levelName.toLatin1(), signedFile(levelName.toLatin1() + QByteArray::number(tag))))
             return QByteArray();
     }
-    return server.writeFile(path + "/devices", signedFile("0103 cam\n")) ? path : QByteArray();
+    return write(path + "/devices", signedFile(devices)) ? path : QByteArray();
+}
+
+QString TestViewImageDownloader::mirroredSubject(const QString &org, int tag, const QByteArray &devices) const
+{
+    const QString root = m_root;
+    return QString::fromUtf8(bytesSubject([&root](const QByteArray &path, const QByteArray &bytes) {
+        return writeRaw(root + QString::fromUtf8(path), bytes);
+    }, org.toUtf8(), tag, devices));
 }
 
 QStringList TestViewImageDownloader::listedSubjects(FtpTestServer &server, const QString &org,
@@ -1979,6 +2006,221 @@ void TestViewImageDownloader::ownersSurviveAMovedImageFolder()
     QCOMPARE(readRaw(m_root + firstLocal + '/' + picture), QByteArray("jpeg"));
     QCOMPARE(readRaw(m_root + gallery + "/organization"), signedFile("organization1"));
     QCOMPARE(settings->dirList(), QStringList({ rows.at(0), ViewImageTree::registerForm(m_root + secondLocal) }));
+}
+
+void TestViewImageDownloader::accentedNamesInBothEncodingsKeepTheirFolders_data()
+{
+    QTest::addColumn<QStringList>("folders");       // the organization folders of cameras 11 and 12 before the run
+    QTest::addColumn<bool>("recorded");             // their owners recorded, as this version records them
+    QTest::addColumn<bool>("secondOff");            // camera 12's download switched off
+    QTest::addColumn<QStringList>("foldersAfter");  // where their pictures are after the run
+
+    // "Café" in UTF-8 (43 61 66 C3 A9) and in one byte (43 61 66 E9): the UTF-8 name reads as
+    // the one-byte name's bytes read as Latin-1.
+    const QString utf8Read = QString::fromUtf8("Café");
+    const QString utf8Bytes = QString::fromLatin1("Caf\xC3\xA9");
+    const QString byteRead = TextCodec::fromCp1251("Caf\xE9");
+    const QString byteBytes = QString::fromLatin1("Caf\xE9");
+    QVERIFY(utf8Read == byteBytes);
+    for (bool off : { false, true }) {
+        const QByteArray switched = off ? ", camera 12 switched off" : "";
+        QTest::newRow(("this version's folders" + switched).constData())
+            << QStringList { utf8Read, byteRead } << true << off << QStringList { utf8Read, byteRead };
+        // The one-byte name's folder under its bytes is its own: it moves to its reading, the
+        // UTF-8 name keeps its folder under its bytes.
+        QTest::newRow(("the byte-named version's folders" + switched).constData())
+            << QStringList { utf8Bytes, byteBytes } << false << off << QStringList { utf8Bytes, byteRead };
+    }
+}
+
+// A server that lists "Café" in UTF-8 (camera 11) beside "Café" in one byte (camera 12), as
+// mirrored by this version or by the one that named folders by their bytes, with a row for
+// each and one new picture per camera: a run fetches the new pictures only, each into its own
+// camera's folder; a switch set on camera 12's row holds back camera 12's picture only. The
+// next run fetches nothing again.
+void TestViewImageDownloader::accentedNamesInBothEncodingsKeepTheirFolders()
+{
+    QFETCH(QStringList, folders);
+    QFETCH(bool, recorded);
+    QFETCH(bool, secondOff);
+    QFETCH(QStringList, foldersAfter);
+    const QByteArrayList orgs { QByteArray("Caf\xC3\xA9"), QByteArray("Caf\xE9") };
+    const QStringList cameras { "11", "12" };
+    const QString below = "/cty/reg/town/obj/subj/";
+    auto server = startServer();
+    QStringList kept;    // mirrored before, per camera
+    QStringList added;   // new on the server
+    QStringList owners;
+    for (int i = 0; i < orgs.size(); ++i) {
+        const QByteArray devices = cameras.at(i).toLatin1() + "03 cam\n";
+        const QByteArray remote = bytesSubject(*server, orgs.at(i), i + 1, devices);
+        QVERIFY(!remote.isEmpty());
+        const QString local = mirroredSubject(folders.at(i), i + 1, devices);
+        QCOMPARE(local + '/', folders.at(i) + below);
+        kept << listingName("DN", kToday.addDays(-1), 9, 0, cameras.at(i));
+        added << listingName("DN", kToday, 9, 0, cameras.at(i));
+        // The server's copy has changed since: a picture fetched again would show it.
+        QVERIFY(server->writeFile(remote + '/' + kept.last().toLatin1(), "JPEG"));
+        QVERIFY(server->writeFile(remote + '/' + added.last().toLatin1(), "jpeg"));
+        QVERIFY(writeRaw(m_root + local + '/' + kept.last(), "old!"));
+        QVERIFY(ViewImageTree::registerImageDir(m_root + local, ViewImageTree::fileNameCase(), nullptr));
+        owners << QString::fromLatin1(orgs.at(i).toHex()) + '\t' + folders.at(i);
+    }
+    Settings *settings = Settings::instance();
+    if (recorded)
+        settings->setFolderOwners(owners);
+    const QStringList displayPaths = settings->pathList();
+    QCOMPARE(displayPaths.size(), 2);
+    if (secondOff) {
+        settings->setExceptionDirList({ settings->dirList().at(1) });
+        settings->setExceptionPathList({ displayPaths.at(1) });
+    }
+
+    QVERIFY(downloader(1)->downloadStructures());
+    QStringList pictures;
+    QStringList rows;
+    for (int i = 0; i < orgs.size(); ++i) {
+        pictures << foldersAfter.at(i) + below + kept.at(i);
+        if (i == 0 || !secondOff)
+            pictures << foldersAfter.at(i) + below + added.at(i);
+        rows << ViewImageTree::registerForm(m_root + foldersAfter.at(i) + below.chopped(1));
+    }
+    pictures.sort();
+    QCOMPARE(allPictures(), pictures);
+    for (int i = 0; i < orgs.size(); ++i)
+        QCOMPARE(readRaw(m_root + foldersAfter.at(i) + below + kept.at(i)), QByteArray("old!"));
+    QCOMPARE(settings->dirList(), rows);
+    QCOMPARE(settings->pathList(), displayPaths);
+    QCOMPARE(settings->exceptionDirList(), secondOff ? QStringList { rows.at(1) } : QStringList(QString()));
+
+    // The next run fetches nothing again and keeps the cameras apart, wherever their folders
+    // are now (a folder under its bytes goes to its reading once that is free).
+    QVERIFY(downloader(1)->downloadStructures());
+    const QStringList again = allPictures();
+    QCOMPARE(again.size(), pictures.size());
+    QStringList folderOfCamera { QString(), QString() };
+    for (const QString &picture : again) {
+        const int camera = cameras.indexOf(picture.section('/', -1).mid(3, 2));
+        QVERIFY(camera >= 0);
+        QCOMPARE(readRaw(m_root + picture), QByteArray(picture.endsWith(kept.at(camera)) ? "old!" : "jpeg"));
+        if (folderOfCamera.at(camera).isEmpty())
+            folderOfCamera[camera] = picture.section('/', 0, -2);
+        QCOMPARE(picture.section('/', 0, -2), folderOfCamera.at(camera));
+    }
+    QVERIFY(folderOfCamera.at(0) != folderOfCamera.at(1));
+    QCOMPARE(settings->dirList().size(), 2);
+    for (int i = 0; i < cameras.size(); ++i)
+        QCOMPARE(settings->dirList().at(i), ViewImageTree::registerForm(m_root + folderOfCamera.at(i)));
+}
+
+// "Café" in UTF-8 (camera 11) mirrored by this version, its owner recorded; then the server
+// lists "Café" in one byte (camera 12) in its place, whose bytes read as Latin-1 are that
+// folder's name. The newcomer gets a folder of its own; the first one's folder, pictures and
+// row stay as they are.
+void TestViewImageDownloader::recordedFolderOfAGoneNameStaysItsOwn()
+{
+    const QByteArray inUtf8("Caf\xC3\xA9");
+    const QByteArray inOneByte("Caf\xE9");
+    const QString below = "/cty/reg/town/obj/subj";
+    auto server = startServer();
+    // A subject below `org` with `camera` and one picture of it; returns the picture's name.
+    const auto serve = [&server](const QByteArray &org, int tag, const QString &camera) {
+        const QByteArray subject = bytesSubject(*server, org, tag, camera.toLatin1() + "03 cam\n");
+        const QString picture = listingName("DN", kToday, 9, 0, camera);
+        return !subject.isEmpty() && server->writeFile(subject + '/' + picture.toLatin1(), "jpeg") ? picture : QString();
+    };
+    const QString picture = serve(inUtf8, 1, "11");
+    QVERIFY(!picture.isEmpty());
+    QVERIFY(downloader(1)->downloadStructures());
+    const QString firstLocal = QString::fromUtf8(inUtf8) + below;
+    QCOMPARE(allPictures(), QStringList { firstLocal + '/' + picture });
+
+    QVERIFY(server->removeTree(inUtf8));
+    const QString secondPicture = serve(inOneByte, 2, "12");
+    QVERIFY(!secondPicture.isEmpty());
+    QVERIFY(downloader(1)->downloadStructures());
+    const QString secondLocal = TextCodec::fromCp1251(inOneByte) + below;
+    QStringList pictures { firstLocal + '/' + picture, secondLocal + '/' + secondPicture };
+    pictures.sort();
+    QCOMPARE(allPictures(), pictures);
+    QCOMPARE(readRaw(m_root + QString::fromUtf8(inUtf8) + "/organization"), signedFile("organization1"));
+    QCOMPARE(Settings::instance()->dirList(), QStringList({ ViewImageTree::registerForm(m_root + firstLocal),
+                                                            ViewImageTree::registerForm(m_root + secondLocal) }));
+}
+
+// A first run after the version that named folders by their bytes renames a camera's folder to
+// its read name and is ended right after the rename, before the end of its walk (a log-out's
+// SIGTERM, a crash): the folder's owner is in the settings file already. When the same name in
+// UTF-8 appears on the server, the next run keeps the two cameras apart and fetches nothing again.
+void TestViewImageDownloader::runStoppedAfterARenameKeepsTheOwner()
+{
+    const QString gallery = QString::fromUtf8("Галерея");
+    const QByteArray gallery1251 = TextCodec::toCp1251(gallery);
+    const QString below = "/cty/reg/town/obj/subj";
+    const QByteArray devices = "1003 cam\n";
+    auto server = startServer();
+    const QByteArray remote = bytesSubject(*server, gallery1251, 1, devices);
+    QVERIFY(!remote.isEmpty());
+    const QString bytesLocal = mirroredSubject(QString::fromLatin1(gallery1251), 1, devices);
+    QVERIFY(!bytesLocal.isEmpty());
+    QStringList kept;
+    for (int minute = 0; minute < 3; ++minute) {
+        kept << listingName("DN", kToday.addDays(-1), 9, minute * 10, "10");
+        // The server's copy has changed since: a picture fetched again would show it.
+        QVERIFY(server->writeFile(remote + '/' + kept.last().toLatin1(), "JPEG"));
+        QVERIFY(writeRaw(m_root + bytesLocal + '/' + kept.last(), "old!"));
+    }
+    QVERIFY(ViewImageTree::registerImageDir(m_root + bytesLocal, Qt::CaseInsensitive, nullptr));
+    Settings *settings = Settings::instance();
+    const QString store = settings->storeFileName();
+
+    // The run ends at the rename: what is on disk then is all the next run has.
+    auto first = downloader(1);
+    bool renamed = false;
+    QStringList ownersOnDisk;
+    QByteArray storeAtStop;
+    QObject watcher;
+    connect(ViewImageTree::FolderMoves::instance(), &ViewImageTree::FolderMoves::moved, &watcher,
+            [&](const QString &, const QString &to) {
+                if (renamed || QFileInfo(to).fileName() != gallery)
+                    return;
+                renamed = true;
+                ownersOnDisk = QSettings(store, QSettings::IniFormat).value("/ViewImage/folderOwners").toStringList();
+                storeAtStop = readRaw(store);
+                first->abortAll();
+            }, Qt::DirectConnection);
+    QVERIFY(!first->downloadStructures());
+    QVERIFY(renamed);
+    QVERIFY(QFileInfo(m_root + gallery + below).isDir());
+    QVERIFY(!QFileInfo::exists(m_root + QString::fromLatin1(gallery1251)));
+    QCOMPARE(ownersOnDisk, QStringList { QString::fromLatin1(gallery1251.toHex()) + '\t' + gallery });
+    // The end of the walk never came: the settings are as the file had them at the rename.
+    QVERIFY(!storeAtStop.isEmpty());
+    QVERIFY(writeRaw(store, storeAtStop));
+    settings->load();
+    QCOMPARE(settings->folderOwners(), ownersOnDisk);
+
+    // The twin in UTF-8 (camera 01) arrives, and a new picture of camera 10.
+    const QByteArray twin = bytesSubject(*server, gallery.toUtf8(), 2);
+    QVERIFY(!twin.isEmpty());
+    const QString twinPicture = listingName("DN", kToday, 10, 0);
+    QVERIFY(server->writeFile(twin + '/' + twinPicture.toLatin1(), "jpeg"));
+    const QString added = listingName("DN", kToday, 9, 0, "10");
+    QVERIFY(server->writeFile(remote + '/' + added.toLatin1(), "jpeg"));
+    const QString twinLocal = QString::fromLatin1(gallery.toUtf8()) + below;
+    QStringList pictures { gallery + below + '/' + added, twinLocal + '/' + twinPicture };
+    for (const QString &picture : qAsConst(kept))
+        pictures << gallery + below + '/' + picture;
+    pictures.sort();
+    const QStringList rows { ViewImageTree::registerForm(m_root + gallery + below),
+                             ViewImageTree::registerForm(m_root + twinLocal) };
+    for (int run = 0; run < 2; ++run) {
+        QVERIFY(downloader(1)->downloadStructures());
+        QCOMPARE(allPictures(), pictures);
+        for (const QString &picture : qAsConst(kept))
+            QCOMPARE(readRaw(m_root + gallery + below + '/' + picture), QByteArray("old!"));
+        QCOMPARE(settings->dirList(), rows);
+    }
 }
 
 void TestViewImageDownloader::missingFilesFailNoWalk_data()

@@ -31,6 +31,8 @@ private slots:
     void placeNames();
     void bothEarlierFoldersOfOneName_data();
     void bothEarlierFoldersOfOneName();
+    void folderUnderBytesStaysWithItsName_data();
+    void folderUnderBytesStaysWithItsName();
     void registerFollowsMovedFolder();
     void recordedOwnerKeepsItsFolder();
 
@@ -215,6 +217,32 @@ QString listed(const QByteArray &bytes)
     return QString::fromLatin1(bytes);
 }
 
+// The names of a listing of these bytes.
+QStringList listedNames(const QByteArrayList &listing)
+{
+    QStringList names;
+    for (const QByteArray &bytes : listing)
+        names << listed(bytes);
+    return names;
+}
+
+// The local names placeNames() gives, and the folders they are renamed from.
+QStringList placedNames(const QVector<ViewImageTree::LocalPlace> &places)
+{
+    QStringList names;
+    for (const ViewImageTree::LocalPlace &place : places)
+        names << place.name;
+    return names;
+}
+
+QStringList formerNames(const QVector<ViewImageTree::LocalPlace> &places)
+{
+    QStringList names;
+    for (const ViewImageTree::LocalPlace &place : places)
+        names << place.formerName;
+    return names;
+}
+
 } // namespace
 
 void TestViewImageTree::localNames_data()
@@ -269,9 +297,7 @@ void TestViewImageTree::localNames()
     QFETCH(QByteArrayList, listing);
     QFETCH(bool, caseInsensitive);
     QFETCH(QStringList, expected);
-    QStringList names;
-    for (const QByteArray &bytes : listing)
-        names << listed(bytes);
+    const QStringList names = listedNames(listing);
     const QStringList locals = ViewImageTree::localNames(names, caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
     QCOMPARE(locals, expected);
     for (int i = 0; i < names.size(); ++i) {
@@ -337,18 +363,10 @@ void TestViewImageTree::placeNames()
     QFETCH(QByteArrayList, listing);
     QFETCH(QStringList, present);
     QFETCH(bool, caseInsensitive);
-    QStringList names;
-    for (const QByteArray &bytes : listing)
-        names << listed(bytes);
+    const QStringList names = listedNames(listing);
     const auto places = ViewImageTree::placeNames(names, present, caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
-    QStringList placed;
-    QStringList former;
-    for (const ViewImageTree::LocalPlace &place : places) {
-        placed << place.name;
-        former << place.formerName;
-    }
-    QTEST(placed, "names");
-    QTEST(former, "formerNames");
+    QTEST(placedNames(places), "names");
+    QTEST(formerNames(places), "formerNames");
 }
 
 void TestViewImageTree::bothEarlierFoldersOfOneName_data()
@@ -389,9 +407,7 @@ void TestViewImageTree::bothEarlierFoldersOfOneName()
     QFETCH(QStringList, mirrorFolders);
     QFETCH(QByteArray, recordedFor);
     const QString south = QString::fromUtf8("Юг");
-    QStringList names;
-    for (const QByteArray &bytes : listing)
-        names << listed(bytes);
+    const QStringList names = listedNames(listing);
     QHash<QString, QString> owners;
     if (!recordedFor.isEmpty())
         owners.insert(south, listed(recordedFor));
@@ -403,6 +419,60 @@ void TestViewImageTree::bothEarlierFoldersOfOneName()
         QVERIFY(place.formerName.isEmpty());   // nothing is renamed
     }
     QTEST(placed, "names");
+}
+
+void TestViewImageTree::folderUnderBytesStaysWithItsName_data()
+{
+    QTest::addColumn<QByteArrayList>("listing");
+    QTest::addColumn<QStringList>("present");           // folders the mirror made
+    QTest::addColumn<QByteArrayList>("recordedFor");    // the name each is recorded for; none when empty
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("formerNames");
+
+    // "Café" in UTF-8 reads as "Café" in one byte read as Latin-1; the latter reads "Cafй".
+    const QByteArray inUtf8("Caf\xC3\xA9");
+    const QByteArray inOneByte("Caf\xE9");
+    const QString utf8Read = QString::fromUtf8(inUtf8);
+    const QString byteRead = TextCodec::fromCp1251(inOneByte);
+    QTest::newRow("this version's folders")
+        << QByteArrayList { inUtf8, inOneByte } << QStringList { utf8Read, byteRead }
+        << QByteArrayList { inUtf8, inOneByte }
+        << QStringList { utf8Read, byteRead } << QStringList { QString(), QString() };
+    QTest::newRow("this version's folders, listed the other way round")
+        << QByteArrayList { inOneByte, inUtf8 } << QStringList { byteRead, utf8Read }
+        << QByteArrayList { inOneByte, inUtf8 }
+        << QStringList { byteRead, utf8Read } << QStringList { QString(), QString() };
+    // Each has its folder under its bytes; the one-byte name's is no readable folder of the
+    // other name: it moves to its own reading.
+    QTest::newRow("the byte-named version's folders")
+        << QByteArrayList { inUtf8, inOneByte } << QStringList { listed(inUtf8), listed(inOneByte) }
+        << QByteArrayList()
+        << QStringList { listed(inUtf8), byteRead } << QStringList { QString(), listed(inOneByte) };
+    QTest::newRow("the byte-named version's folders, listed the other way round")
+        << QByteArrayList { inOneByte, inUtf8 } << QStringList { listed(inOneByte), listed(inUtf8) }
+        << QByteArrayList()
+        << QStringList { byteRead, listed(inUtf8) } << QStringList { listed(inOneByte), QString() };
+    // The UTF-8 name's folder, recorded for it, is no folder under the one-byte name's bytes,
+    // also while the UTF-8 name is not listed.
+    QTest::newRow("a recorded folder of a name no longer listed")
+        << QByteArrayList { inOneByte } << QStringList { utf8Read } << QByteArrayList { inUtf8 }
+        << QStringList { byteRead } << QStringList { QString() };
+}
+
+// A folder under a listed name's bytes belongs to that name, whatever it reads as: no other
+// name takes it for its readable folder; a folder recorded for a name stays that name's.
+void TestViewImageTree::folderUnderBytesStaysWithItsName()
+{
+    QFETCH(QByteArrayList, listing);
+    QFETCH(QStringList, present);
+    QFETCH(QByteArrayList, recordedFor);
+    const QStringList names = listedNames(listing);
+    QHash<QString, QString> owners;
+    for (int i = 0; i < recordedFor.size(); ++i)
+        owners.insert(present.at(i), listed(recordedFor.at(i)));
+    const auto places = ViewImageTree::placeNames(names, present, Qt::CaseSensitive, owners, present);
+    QTEST(placedNames(places), "names");
+    QTEST(formerNames(places), "formerNames");
 }
 
 // A folder renamed in the mirror takes its register rows, its switch and the current
