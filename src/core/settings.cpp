@@ -266,30 +266,57 @@ bool Settings::save()
     return saveLocked();
 }
 
+namespace {
+
+// A key's value as the store holds it, or an invalid value when it holds none.
+QVariant storedValue(const QSettings &store, const QString &key)
+{
+    return store.contains(key) ? store.value(key) : QVariant();
+}
+
+// Puts back what the store held before values it could not take: the settings library keeps
+// values it failed to write for every later reader of the same file in this process, and
+// writes them with the next save of any key. Put back, they are the file's own again.
+void putBack(QSettings &store, const std::vector<std::pair<QString, QVariant>> &before)
+{
+    for (const auto &entry : before) {
+        if (entry.second.isValid())
+            store.setValue(entry.first, entry.second);
+        else
+            store.remove(entry.first);
+    }
+}
+
+} // namespace
+
 bool Settings::saveLocked()
 {
     const QString path = storeFileName();
     SettingsPlatform::secureStoreFile(path);
     QSettings store(path, QSettings::IniFormat);
+    std::vector<std::pair<QString, QVariant>> before;
+    before.reserve(keyTable().size());
     for (const KeyEntry &entry : keyTable()) {
         if (entry.flag == KeyFlag::ReadOnly)
             continue;
         const QString key = QLatin1String(entry.group) + QLatin1Char('/') + QLatin1String(entry.key);
+        before.emplace_back(key, storedValue(store, key));
         store.setValue(key, m_values[int(entry.field)]);
     }
     store.sync();
     SettingsPlatform::secureStoreFile(path);
     // Only a store that took the values may forget which ones were changed; otherwise the
     // next load would replace them with the old stored ones.
-    if (store.status() != QSettings::NoError)
+    if (store.status() != QSettings::NoError) {
+        putBack(store, before);
         return false;
+    }
     m_changed.reset();
     return true;
 }
 
-bool Settings::updateImageRegister(const std::function<bool(ImageRegister &)> &change, bool saveStore)
+Settings::ImageRegister Settings::registerLocked() const
 {
-    QMutexLocker locker(&m_mutex);
     ImageRegister reg;
     reg.lastDir = m_values[int(Field::LastDir)].toString();
     reg.lastPath = m_values[int(Field::LastPath)].toString();
@@ -298,9 +325,11 @@ bool Settings::updateImageRegister(const std::function<bool(ImageRegister &)> &c
     reg.exceptionDirList = m_values[int(Field::ExceptionDirList)].toStringList();
     reg.exceptionPathList = m_values[int(Field::ExceptionPathList)].toStringList();
     reg.folderOwners = m_values[int(Field::FolderOwners)].toStringList();
-    if (!change(reg))
-        return false;
+    return reg;
+}
 
+void Settings::setRegisterLocked(const ImageRegister &reg)
+{
     const auto store = [this](Field field, const QVariant &value) {
         QVariant &current = m_values[int(field)];
         if (current == value && current.isNull() == value.isNull())
@@ -315,9 +344,37 @@ bool Settings::updateImageRegister(const std::function<bool(ImageRegister &)> &c
     store(Field::ExceptionDirList, reg.exceptionDirList);
     store(Field::ExceptionPathList, reg.exceptionPathList);
     store(Field::FolderOwners, reg.folderOwners);
+}
+
+bool Settings::updateImageRegister(const std::function<bool(ImageRegister &)> &change, bool saveStore)
+{
+    QMutexLocker locker(&m_mutex);
+    ImageRegister reg = registerLocked();
+    if (!change(reg))
+        return false;
+    setRegisterLocked(reg);
     if (saveStore)
         saveLocked();
     return true;
+}
+
+Settings::RegisterWrite Settings::writeImageRegister(const std::function<bool(ImageRegister &)> &change)
+{
+    QMutexLocker locker(&m_mutex);
+    const ImageRegister before = registerLocked();
+    const std::bitset<kFieldCount> changedBefore = m_changed;
+    ImageRegister reg = before;
+    if (!change(reg))
+        return RegisterWrite::Unchanged;
+    setRegisterLocked(reg);
+    if (saveLocked())
+        return RegisterWrite::Saved;
+    // Not in the store: nothing may find it in memory either.
+    setRegisterLocked(before);
+    for (Field field : { Field::LastDir, Field::LastPath, Field::DirList, Field::PathList,
+                         Field::ExceptionDirList, Field::ExceptionPathList, Field::FolderOwners })
+        m_changed.set(size_t(field), changedBefore.test(size_t(field)));
+    return RegisterWrite::NotSaved;
 }
 
 QVariant Settings::fieldValue(Field field) const
@@ -346,13 +403,17 @@ void Settings::setValueAndStore(Field field, const QVariant &value)
     const QString path = storeFileName();
     SettingsPlatform::secureStoreFile(path);
     QSettings store(path, QSettings::IniFormat);
-    store.setValue(QLatin1String(entry->group) + QLatin1Char('/') + QLatin1String(entry->key), value);
+    const QString key = QLatin1String(entry->group) + QLatin1Char('/') + QLatin1String(entry->key);
+    const QVariant before = storedValue(store, key);
+    store.setValue(key, value);
     store.sync();
     SettingsPlatform::secureStoreFile(path);
-    if (store.status() == QSettings::NoError)
+    if (store.status() == QSettings::NoError) {
         m_changed.reset(size_t(field));
-    else
+    } else {
+        putBack(store, { { key, before } });
         m_changed.set(size_t(field));
+    }
 }
 
 void Settings::setAutorun(bool value)

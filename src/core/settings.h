@@ -172,13 +172,10 @@ public:
         QStringList pathList;
         QStringList exceptionDirList;
         QStringList exceptionPathList;
-        // Which server folder each mirrored folder named as its server name reads belongs to:
-        // "<the server name's bytes in hexadecimal>\t<the local folder>", so that a second
-        // server name that reads the same never takes the folder over. The folder is written
-        // relative to the image folder (absolute where it lies elsewhere). The mirror writes an
-        // entry before it makes or renames the folder (ViewImageTree::recordFolderOwners), and
-        // drops the entries of folders that are not there at the end of its walk
-        // (ViewImageTree::keepFolderOwners).
+        // The image mirror's folder map: which server folder each mirrored folder whose name
+        // is not plain text belongs to, "<the server name's bytes in hexadecimal>\t<the local
+        // folder>" and optional marks, the folder relative to the image folder (absolute where
+        // it lies elsewhere). ImageFolderMap writes and reads it.
         QStringList folderOwners;
     };
 
@@ -203,6 +200,14 @@ public:
     // thread) never interleave. `change` must not call back into Settings, and signals that
     // reach other code are emitted after this call returns. Returns what `change` returned.
     bool updateImageRegister(const std::function<bool(ImageRegister &)> &change, bool saveStore = true);
+
+    // The outcome of writeImageRegister().
+    enum class RegisterWrite { Unchanged, Saved, NotSaved };
+    // The same read-modify-write for a change that nothing may rely on before it is in the
+    // store (the owners of mirrored folders, written before the folders change): the whole
+    // record is saved, and when the store cannot take it the register in memory goes back to
+    // what it was. Unchanged when `change` returned false.
+    RegisterWrite writeImageRegister(const std::function<bool(ImageRegister &)> &change);
 
     // Directory part of databaseName(): the text before its last native separator, or an
     // empty text when there is no separator after the first character.
@@ -499,6 +504,10 @@ private:
     void setValueAndStore(Field field, const QVariant &value);
     // save() with m_mutex already held.
     bool saveLocked();
+    // The register as the record holds it, and the record with `reg` in its place (fields that
+    // change count as unsaved); m_mutex held.
+    ImageRegister registerLocked() const;
+    void setRegisterLocked(const ImageRegister &reg);
 
     static constexpr int kFieldCount = int(Field::Count);
 

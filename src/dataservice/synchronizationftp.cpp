@@ -187,6 +187,9 @@ bool SynchronizationFTP::downloadImages()
     m_imagePlacesToRetry = downloader->placesToRetry();
     if (!downloader->reachedWholeTree() && !isStopRequested())
         qWarning("Image mirror: the walk ended before it reached the whole tree");
+    if (downloader->recordFailures() > 0)
+        qWarning("Image mirror: the settings file could not be written; the folders whose owners it was to "
+                 "record were left as they were, for the next run");
 
     {
         QMutexLocker locker(&m_lock);

@@ -2,6 +2,7 @@
 
 #include "ftpclient.h"
 #include "ftpconnector.h"
+#include "imagefoldermap.h"
 #include "savefile.h"
 #include "settings.h"
 
@@ -313,148 +314,257 @@ QStringList ViewImageDownloader::listDirectory(QString path)
 
 QStringList ViewImageDownloader::placeListing(const QString &path, const QStringList &names)
 {
-    // What the local folder holds decides first: a name keeps the folder it has.
-    QString parent;
-    if (path.isEmpty())
-        parent = QDir::cleanPath(QDir::fromNativeSeparators(m_viewImageDir));
-    else if (!localPathFor(path, &parent))
-        parent.clear();
-    // Names that read as they are listed (every picture's) have but one possible folder: a
-    // folder of many thousand pictures is not read for them. The others may have one under
-    // their reading or under their bytes read as Latin-1.
-    const auto fold = [](const QString &text) { return kPathCase == Qt::CaseSensitive ? text : text.toCaseFolded(); };
-    QStringList nameReadings;
-    nameReadings.reserve(names.size());
-    QSet<QString> spellings;
-    for (const QString &name : names) {
-        nameReadings << ViewImageTree::readableName(name);
-        const QString &reading = nameReadings.last();
-        if (reading != name) {
-            spellings.insert(fold(reading));
-            spellings.insert(fold(name));
+    const auto remoteOf = [&path](const QString &name) { return path.isEmpty() ? name : path + QLatin1Char('/') + name; };
+    // Names that read as they are listed (every picture's) go by their spelling: a folder of
+    // many thousand pictures is not read for them.
+    const bool plainOnly = std::all_of(names.cbegin(), names.cend(),
+                                       [](const QString &name) { return ViewImageTree::readableName(name) == name; });
+    if (plainOnly)
+        return names;
+
+    ImageFolderMap::Folder folder;
+    QString parent;   // absolute, "/"
+    QString levelName;
+    const bool folders = m_listDirectories && m_map;
+    if (folders) {
+        if (path.isEmpty())
+            parent = QDir::cleanPath(QDir::fromNativeSeparators(m_viewImageDir));
+        else if (!localPathFor(path, &parent))
+            parent.clear();
+        const QStringList &levels = ViewImageTree::structureLevels();
+        const int childLevel = path.isEmpty() ? 0 : path.count(QLatin1Char('/')) + 1;
+        levelName = levels.value(childLevel);
+        if (!parent.isEmpty()) {
+            folder.present = QDir(parent).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                                   QDir::NoSort);
+            // Of the folders that a listed name may have, those the mirror made: they hold the
+            // level name file of the listed level (a folder of the user's own does not).
+            QSet<QString> spellings;
+            for (const QString &name : names) {
+                spellings.insert(pathKey(name));
+                spellings.insert(pathKey(ViewImageTree::readableName(name)));
+            }
+            for (const QString &entry : qAsConst(folder.present)) {
+                if (spellings.contains(pathKey(entry)) && !levelName.isEmpty()
+                    && QFileInfo(parent + QLatin1Char('/') + entry + QLatin1Char('/') + levelName).isFile())
+                    folder.mirrorFolders << entry;
+            }
+            folder.record = m_map->recordedIn(localRelative(parent));
         }
     }
-    const QStringList present = parent.isEmpty() || m_viewImageDir.isEmpty() || spellings.isEmpty()
-        ? QStringList()
-        : QDir(parent).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                                QDir::NoSort);
-    // Of those folders: the names they were mirrored for, as recorded and as found so far in
-    // this walk (a folder under one name's bytes may be another's under its reading); and those
-    // the mirror made, which hold the level name file of the level below `path` (a folder of the
-    // user's own that bears a reading does not).
-    QHash<QString, QString> owners;
-    QStringList mirrorFolders;
-    const QHash<QString, QString> recorded = present.isEmpty()
-        ? QHash<QString, QString>()
-        : ViewImageTree::folderOwners(m_viewImageDir, kPathCase);
-    const QStringList &levels = ViewImageTree::structureLevels();
-    const int childLevel = path.isEmpty() ? 0 : path.count(QLatin1Char('/')) + 1;
-    for (const QString &entry : present) {
-        if (!spellings.contains(fold(entry)))
-            continue;
-        const QString folder = parent + QLatin1Char('/') + entry;
-        const QString below = ViewImageTree::placeBelowRoot(m_viewImageDir, folder, kPathCase);
-        QString owner = m_foundOwners.value(below);
-        if (owner.isEmpty())
-            owner = recorded.value(ViewImageTree::ownerKey(m_viewImageDir, folder, kPathCase));
-        if (!owner.isEmpty())
-            owners.insert(entry, owner);
-        if (childLevel < levels.size() && QFileInfo(folder + QLatin1Char('/') + levels.at(childLevel)).isFile())
-            mirrorFolders << entry;
-    }
-    const QVector<ViewImageTree::LocalPlace> places =
-        ViewImageTree::placeNames(names, present, kPathCase, owners, mirrorFolders);
-    // A folder under a name read otherwise than listed remembers whose it is, so that a name
-    // listed beside it later that reads the same cannot take it over.
-    const auto ownedPlace = [&](int i, const QString &local) {
-        const QString &reading = nameReadings.at(i);
-        if (parent.isEmpty() || local != reading || reading == names.at(i))
-            return QString();
-        return ViewImageTree::placeBelowRoot(m_viewImageDir, parent + QLatin1Char('/') + local, kPathCase);
+    const auto check = [&](int index, const QString &folderName) {
+        return sameLevelFile(remoteOf(names.at(index)) + QLatin1Char('/') + levelName,
+                             parent + QLatin1Char('/') + folderName + QLatin1Char('/') + levelName);
     };
-    // The owners of the folders this listing renames, makes or takes without a record go to
-    // the settings file first, in one write, so that a run stopped after any rename or in any
-    // folder below leaves the record true.
-    QHash<QString, QString> newOwners;
-    for (int i = 0; i < names.size(); ++i) {
-        const QString below = ownedPlace(i, places.at(i).name);
-        if (!below.isEmpty() && owners.value(places.at(i).name) != names.at(i))
-            newOwners.insert(below, names.at(i));
+    QVector<ImageFolderMap::Place> places = ImageFolderMap::place(names, folder, kPathCase,
+                                                                   folders ? ImageFolderMap::ContentCheck(check)
+                                                                           : ImageFolderMap::ContentCheck());
+    QVector<bool> recorded(names.size(), true);
+    if (folders && !parent.isEmpty()) {
+        recorded = settleFolders(parent, names, folder, &places);
+    } else if (folders) {
+        for (int i = 0; i < names.size(); ++i)
+            recorded[i] = places.at(i).recorded;
     }
-    ViewImageTree::recordFolderOwners(m_viewImageDir, newOwners, kPathCase);
+
     QStringList placed;
     for (int i = 0; i < names.size(); ++i) {
         const QString &name = names.at(i);
-        QString local = places.at(i).name;
-        if (local.isEmpty()) {
-            // It would meet another name's folder and mix their pictures.
-            transferFailed();
+        const ImageFolderMap::Place &place = places.at(i);
+        const QString remote = remoteOf(name);
+        if (place.name.isEmpty()) {
+            // Undecided names failed with their check; the others would meet another name's
+            // folder and mix their pictures.
+            if (!place.undecided)
+                transferFailed();
             continue;
         }
-        const QString &former = places.at(i).formerName;
-        if (!former.isEmpty() && !takeOver(parent, former, local))
-            local = former;
-        const QString remote = path.isEmpty() ? name : path + QLatin1Char('/') + name;
-        const QString &reading = nameReadings.at(i);
-        if (local == reading)
-            m_localNames.remove(remote);
-        else
-            m_localNames.insert(remote, local);
-        // Kept for the end of the walk too, which drops the entries of folders not made.
-        const QString below = ownedPlace(i, local);
-        if (!below.isEmpty())
-            m_foundOwners.insert(below, name);
+        m_localNames.insert(remote, place.name);
+        if (!place.oldNames.isEmpty())
+            m_oldNames.insert(remote, place.oldNames);
+        if (!recorded.at(i))
+            m_unrecorded.insert(remote);
         placed << name;
     }
     return placed;
 }
 
+QVector<bool> ViewImageDownloader::settleFolders(const QString &parent, const QStringList &names,
+                                                 const ImageFolderMap::Folder &folder,
+                                                 QVector<ImageFolderMap::Place> *places)
+{
+    const QString parentRelative = localRelative(parent);
+    QSet<QString> present;
+    for (const QString &entry : folder.present)
+        present.insert(pathKey(entry));
+    // The folders taken over or renamed, and those kept as earlier versions', go into the map
+    // in one write before any of them changes; a folder made later gets its entry when it is
+    // made (makeLocalTree).
+    QVector<bool> recorded(names.size(), true);
+    QVector<ImageFolderMap::Change> changes;
+    for (int i = 0; i < names.size(); ++i) {
+        const ImageFolderMap::Place &place = places->at(i);
+        if (place.name.isEmpty())
+            continue;
+        if (!place.recorded) {
+            if (present.contains(pathKey(place.name)) || !place.formerName.isEmpty()) {
+                ImageFolderMap::Change change;
+                change.parent = parentRelative;
+                change.serverName = names.at(i);
+                change.localName = place.name;
+                change.movedFrom = place.formerName;
+                change.renaming = !place.formerName.isEmpty();
+                changes << change;
+            } else {
+                recorded[i] = false;
+            }
+        }
+        for (const QString &old : place.unrecordedOld) {
+            ImageFolderMap::Change change;
+            change.parent = parentRelative;
+            change.serverName = names.at(i);
+            change.localName = old;
+            change.old = true;
+            changes << change;
+        }
+    }
+    if (!m_map->write(changes)) {
+        // Nothing of it is in the map: no folder of this listing changes hands or names in this
+        // walk, and none is made under a name the renames would have freed.
+        recordFailed();
+        for (int i = 0; i < names.size(); ++i) {
+            ImageFolderMap::Place &place = (*places)[i];
+            const bool kept = ViewImageTree::readableName(names.at(i)) == names.at(i)
+                || (place.recorded && place.formerName.isEmpty() && place.unrecordedOld.isEmpty());
+            if (!kept) {
+                place = ImageFolderMap::Place();
+                place.undecided = true;
+            }
+        }
+        return recorded;
+    }
+
+    bool renameFailed = false;
+    for (int i = 0; i < names.size(); ++i) {
+        ImageFolderMap::Place &place = (*places)[i];
+        // A stop leaves the other renames to the next walk, which finds them in the map.
+        if (place.formerName.isEmpty() || m_isAborted)
+            continue;
+        const QString from = parent + QLatin1Char('/') + place.formerName;
+        const QString to = parent + QLatin1Char('/') + place.name;
+        if (QDir().rename(from, to)) {
+            emit ViewImageTree::FolderMoves::instance()->moved(from, to);
+            continue;
+        }
+        // The disk keeps it where it is: so does the map, with the register's rows.
+        renameFailed = true;
+        ImageFolderMap::Change back;
+        back.parent = parentRelative;
+        back.serverName = names.at(i);
+        back.localName = place.formerName;
+        back.movedFrom = place.name;
+        if (!m_map->write({ back }))
+            recordFailed();
+    }
+    if (!renameFailed)
+        return recorded;
+    // Names without a folder may have counted on a name a rename was to free. What could not
+    // be told before stays so.
+    QVector<bool> undecided(names.size());
+    for (int i = 0; i < names.size(); ++i)
+        undecided[i] = places->at(i).undecided;
+    ImageFolderMap::Folder now = folder;
+    now.present = QDir(parent).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                         QDir::NoSort);
+    now.record = m_map->recordedIn(parentRelative);
+    *places = ImageFolderMap::place(names, now, kPathCase);
+    for (int i = 0; i < names.size(); ++i) {
+        ImageFolderMap::Place &place = (*places)[i];
+        recorded[i] = place.recorded;
+        // Whatever still waits for the map is left for the next walk.
+        if (undecided.at(i) || !place.formerName.isEmpty() || !place.unrecordedOld.isEmpty()
+            || (!place.recorded && QFileInfo::exists(parent + QLatin1Char('/') + place.name))) {
+            if (!undecided.at(i))
+                recordFailed();
+            place = ImageFolderMap::Place();
+            place.undecided = true;
+        }
+    }
+    return recorded;
+}
+
+ImageFolderMap::Match ViewImageDownloader::sameLevelFile(const QString &remote, const QString &local)
+{
+    QFile file(local);
+    if (!file.open(QIODevice::ReadOnly))
+        return ImageFolderMap::Match::Differs;
+    const QByteArray mirrored = file.readAll();
+    if (m_isAborted || !m_ftp)
+        return ImageFolderMap::Match::Unknown;
+    m_fileNotFound = false;
+    const bool done = runCommand([this, &remote] {
+        m_isError = true;
+        m_ftp->get(remote, nullptr, -1, MaxFileSize);
+    });
+    if (m_fileNotFound)
+        return ImageFolderMap::Match::Differs;
+    if (!done || m_isError || !m_ftp) {
+        m_isError = true;
+        transferFailed();
+        return ImageFolderMap::Match::Unknown;
+    }
+    return m_ftp->readAll() == mirrored ? ImageFolderMap::Match::Same : ImageFolderMap::Match::Differs;
+}
+
+QString ViewImageDownloader::pathKey(const QString &name)
+{
+    return kPathCase == Qt::CaseSensitive ? name : name.toCaseFolded();
+}
+
+QString ViewImageDownloader::localRelative(const QString &absolute) const
+{
+    return ViewImageTree::placeBelowRoot(m_viewImageDir, absolute, kPathCase);
+}
+
 bool ViewImageDownloader::isSwitchedOff(const QString &path) const
 {
-    // By the local names, and by the names' bytes read as Latin-1: the folder that the version
-    // naming folders by their bytes gave the same server folder, where the user may have
-    // switched it off, although the mirror now uses the folder under the read name.
-    const QString root = QDir::fromNativeSeparators(m_viewImageDir);
-    const QStringList names = path.split(QLatin1Char('/'));
-    const QStringList locals = localParts(names);
+    QStringList switchedOff;
     for (const QString &entry : m_settings->exceptionDirList()) {
-        const QString dir = QDir::fromNativeSeparators(entry);
-        if (entry.isEmpty() || !dir.startsWith(root, kPathCase))
-            continue;
-        const QStringList parts = QDir::cleanPath(dir.mid(root.size())).split(QLatin1Char('/'));
-        if (parts.size() != names.size())
-            continue;
-        bool same = true;
-        for (int i = 0; i < parts.size() && same; ++i)
-            same = parts.at(i) == locals.at(i) || parts.at(i) == names.at(i);
-        if (same)
-            return true;
+        if (!entry.isEmpty())
+            switchedOff << QDir::cleanPath(QDir::fromNativeSeparators(entry));
+    }
+    if (switchedOff.isEmpty())
+        return false;
+    // The folder's place, and those of the folders earlier versions made for it or for a folder
+    // above it: below such a folder every name is its bytes, as that version named them.
+    struct Place
+    {
+        QString path;
+        bool earlier;
+    };
+    QVector<Place> places { { QDir::cleanPath(QDir::fromNativeSeparators(m_viewImageDir)), false } };
+    QString remote;
+    for (const QString &name : path.split(QLatin1Char('/'))) {
+        remote = remote.isEmpty() ? name : remote + QLatin1Char('/') + name;
+        QVector<Place> next;
+        for (const Place &place : qAsConst(places)) {
+            if (place.earlier) {
+                next.append({ place.path + QLatin1Char('/') + name, true });
+                continue;
+            }
+            next.append({ place.path + QLatin1Char('/') + localName(remote, name), false });
+            for (const QString &old : m_oldNames.value(remote))
+                next.append({ place.path + QLatin1Char('/') + old, true });
+        }
+        places = next;
+    }
+    for (const Place &place : qAsConst(places)) {
+        for (const QString &entry : qAsConst(switchedOff)) {
+            if (entry.compare(place.path, kPathCase) == 0)
+                return true;
+        }
     }
     return false;
-}
-
-void ViewImageDownloader::keepFolderOwners()
-{
-    ViewImageTree::keepFolderOwners(m_viewImageDir, m_foundOwners, kPathCase);
-    m_foundOwners.clear();
-}
-
-bool ViewImageDownloader::takeOver(const QString &parent, const QString &from, const QString &to)
-{
-    const QString oldPlace = parent + QLatin1Char('/') + from;
-    const QString newPlace = parent + QLatin1Char('/') + to;
-    if (!QDir().rename(oldPlace, newPlace))
-        return false;
-    ViewImageTree::moveRegisteredDirs(oldPlace, newPlace, kPathCase, m_viewImageDir);
-    // What this walk found below the folder is below its new name now.
-    QHash<QString, QString> found;
-    for (auto it = m_foundOwners.cbegin(); it != m_foundOwners.cend(); ++it) {
-        const QString place = ViewImageTree::movedPlace(m_viewImageDir + it.key(), oldPlace, newPlace, kPathCase);
-        const QString below = place.isEmpty() ? it.key() : ViewImageTree::placeBelowRoot(m_viewImageDir, place, kPathCase);
-        found.insert(below.isEmpty() ? it.key() : below, it.value());
-    }
-    m_foundOwners = found;
-    return true;
 }
 
 void ViewImageDownloader::abortAll()
@@ -544,6 +654,11 @@ void ViewImageDownloader::progressPause()
 
 // --- local tree ------------------------------------------------------------------------------
 
+QString ViewImageDownloader::localName(const QString &remote, const QString &name) const
+{
+    return m_localNames.value(remote, ViewImageTree::readableName(name));
+}
+
 QStringList ViewImageDownloader::localParts(const QStringList &names) const
 {
     QStringList locals;
@@ -551,7 +666,7 @@ QStringList ViewImageDownloader::localParts(const QStringList &names) const
     QString remote;
     for (const QString &name : names) {
         remote = remote.isEmpty() ? name : remote + QLatin1Char('/') + name;
-        locals << m_localNames.value(remote, ViewImageTree::readableName(name));
+        locals << localName(remote, name);
     }
     return locals;
 }
@@ -587,7 +702,7 @@ bool ViewImageDownloader::makeLocalDir(QString path)
     QString local;
     if (!localPathFor(path, &local) || QFileInfo::exists(local))
         return false;
-    return QDir().mkpath(local);
+    return makeLocalTree(path);
 }
 
 bool ViewImageDownloader::removeLocalDir(QString path)
@@ -611,10 +726,43 @@ bool ViewImageDownloader::removeLocalDir(QString path)
 bool ViewImageDownloader::makeLocalTree(const QString &path)
 {
     QString local;
-    if (makeLocalDir(path) || (localPathFor(path, &local) && QFileInfo(local).isDir()))
+    if (!localPathFor(path, &local)) {
+        storeFailed();
+        return false;
+    }
+    if (QFileInfo(local).isDir())
         return true;
-    storeFailed();
-    return false;
+    // The map's entries of the folders about to be made, in one write before any is made.
+    QVector<ImageFolderMap::Change> changes;
+    QStringList made;
+    QString remote;
+    QString parentRelative;
+    for (const QString &name : path.split(QLatin1Char('/'))) {
+        remote = remote.isEmpty() ? name : remote + QLatin1Char('/') + name;
+        const QString folder = localPath(remote);
+        if (m_unrecorded.contains(remote) && !QFileInfo(folder).isDir()) {
+            ImageFolderMap::Change change;
+            change.parent = parentRelative;
+            change.serverName = name;
+            change.localName = localName(remote, name);
+            changes << change;
+            made << remote;
+        }
+        parentRelative = localRelative(folder);
+    }
+    if (!changes.isEmpty() && (!m_map || !m_map->write(changes))) {
+        recordFailed();
+        return false;
+    }
+    for (const QString &entry : qAsConst(made))
+        m_unrecorded.remove(entry);
+    if (!QDir().mkpath(local)) {
+        storeFailed();
+        return false;
+    }
+    for (const QString &entry : qAsConst(made))
+        emit ViewImageTree::FolderMoves::instance()->made(localPath(entry));
+    return true;
 }
 
 void ViewImageDownloader::storeFailed()
@@ -627,6 +775,12 @@ void ViewImageDownloader::transferFailed()
 {
     if (!m_isAborted)
         ++m_transferFailures;
+}
+
+void ViewImageDownloader::recordFailed()
+{
+    m_isError = true;
+    ++m_recordFailures;
 }
 
 bool ViewImageDownloader::isKeptName(const QString &name)
@@ -710,7 +864,7 @@ bool ViewImageDownloader::downloadFile(QString dir, QString name)
         // The server's file is empty: so is the mirror's, which means none.
         if (QFileInfo::exists(local) && !QFile::remove(local))
             storeFailed();
-    } else {
+    } else if (makeLocalTree(dir)) {   // a folder is made once it has something to keep
         if (!SaveFile::writeWhole(local, bytes))
             storeFailed();   // the old file stays as it was
         else if (ViewImageTree::isImageName(name))
@@ -882,13 +1036,12 @@ bool ViewImageDownloader::downloadStructure(QString path, QString level)
     const int storeFailures = m_storeFailures;
     const auto stored = [this, storeFailures] { return !m_isAborted && m_storeFailures == storeFailures; };
 
-    if (!makeLocalTree(path))
-        return false;
     if (!m_viewImageEnable && !m_configFilesEnable)
-        return true;
+        return makeLocalTree(path);
+    // The folder is made with its level name file: a server folder without one leaves nothing
+    // here (one that an earlier run made goes when it is empty). Only a file that could not be
+    // written here fails the walk.
     if (!downloadFile(path, level)) {
-        // Dropped again, whether the server lacks the level name file or it could not be
-        // written here; only the latter fails the walk.
         removeLocalDir(path);
         return stored();
     }
@@ -937,11 +1090,17 @@ bool ViewImageDownloader::downloadStructures(QStringList dirList)
     // The connection an earlier walk of this downloader ended on would report into this one.
     closeConnection();
 
+    m_recordFailures = 0;
+    m_localNames.clear();
+    m_oldNames.clear();
+    m_unrecorded.clear();
+    m_map = std::make_unique<ImageFolderMap>(m_viewImageDir, kPathCase);
+
     beginDeferral();
-    m_foundOwners.clear();
     const bool result = walk();
     endDeferral();
-    keepFolderOwners();
+    // Entries of folders that are gone, and rename marks of renames that are done, go.
+    m_map->tidy();
     return result;
 }
 
@@ -986,7 +1145,7 @@ bool ViewImageDownloader::walk()
     }
     closeConnection();
     m_reachedWholeTree = listed && !m_folderMissed;
-    return !failed && m_transferFailures == 0;
+    return !failed && m_transferFailures == 0 && m_recordFailures == 0;
 }
 
 bool ViewImageDownloader::walkFolder(const QString &path, const QString &level, bool retry)

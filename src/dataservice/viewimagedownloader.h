@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ftpurlinfo.h"
+#include "imagefoldermap.h"
 #include "viewimagetree.h"
 
 #include <QDateTime>
@@ -13,6 +14,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class FtpClient;
 class Settings;
@@ -21,18 +23,18 @@ class Settings;
 // files into the local image root, at the end of a synchronisation run and in its thread.
 //
 // The walk (downloadStructures) goes from the organizations down to the subjects; each level
-// directory is created locally with its level name file, a directory whose level name file the
-// server lacks is dropped again. In a subject it reads the devices file and fetches, per
-// camera, the pictures its schedule promises or, without a usable schedule, the pictures the
-// server lists, all within the download range; pictures already in the mirror cost no
-// command. Every subject directory that holds pictures is registered for the viewer
-// (sendPath). A local folder or file, once there, stays the place of its server name, so its
-// pictures, register entry and download switch stay with it; a new one bears the server's
-// name as a person reads it (ViewImageTree::placeNames), and one still under its name's bytes
-// read as Latin-1 is renamed to that reading where nothing else has it. The commands send
-// each name's bytes as the server listed them. Names from the server never leave the image
-// root, and a failed transfer never
-// changes a file of the mirror. A file or directory that cannot be written locally (a full or
+// directory is created locally once its level name file has arrived, so a directory whose
+// level name file the server lacks leaves nothing behind. In a subject it reads the devices
+// file and fetches, per camera, the pictures its schedule promises or, without a usable
+// schedule, the pictures the server lists, all within the download range; pictures already in
+// the mirror cost no command. Every subject directory that holds pictures is registered for
+// the viewer (sendPath). Which local folder a server folder has is the folder map's
+// (ImageFolderMap): a folder, once there, stays the place of its server name, with its
+// pictures, register entry and download switch; a new one bears the server's name as a person
+// reads it, and one still under its name's bytes read as Latin-1 is renamed to that reading
+// where nothing else has it. The commands send each name's bytes as the server listed them.
+// Names from the server never leave the image root, and a failed transfer never changes a
+// file of the mirror. A file or directory that cannot be written locally (a full or
 // read-only disk) leaves nothing half written and makes the walk fail; the walk still goes on
 // with the rest of the tree. A listing or a download that failed or timed out makes the walk
 // fail in the same way (a file the server does not have, a download it answers with 550
@@ -147,6 +149,9 @@ public:
     // Listings and downloads that failed or timed out since the walk started, up to its abort;
     // a file the server does not have is not counted, a listed one that it refuses is.
     int transferFailures() const { return m_transferFailures; }
+    // Writes of the folder map to the settings file that failed since the walk started: the
+    // folders they were for were left alone, and the walk fails.
+    int recordFailures() const { return m_recordFailures; }
 
     // The walk's steps (downloadStructures runs them); paths are relative to the image root.
     // downloadStructure is false when the walk was aborted or when a directory or file of its
@@ -207,7 +212,8 @@ private:
     // with part of the tree passed over.
     bool runCommand(const std::function<void()> &issue);
     void progressPause();
-    // Creates the local directory of `path` unless it is there; a failure is a store failure.
+    // Creates the local directory of `path` unless it is there, writing the map's entries of
+    // the folders it makes first; a failure is a store failure or a map failure.
     bool makeLocalTree(const QString &path);
     // Notes a local write that failed: the transfer and the walk fail.
     void storeFailed();
@@ -221,21 +227,31 @@ private:
     // The local name of each part of a server path (its names from the top), as the mirror
     // names them.
     QStringList localParts(const QStringList &names) const;
-    // The names of one listing of `path` that have a place in the mirror; those that would
-    // share one with another name are left out, and the walk fails. Names keep the local
-    // folders they have (ViewImageTree::placeNames); a folder still under its bytes read as
-    // Latin-1 is renamed to its readable name where it can be.
+    // The names of one listing of `path` that have a place in the mirror, as the folder map
+    // places them (ImageFolderMap::place); those that would share one with another name, or
+    // whose place the map could not take, are left out, and the walk fails.
     QStringList placeListing(const QString &path, const QStringList &names);
-    // Renames `from` in the local folder `parent` to `to` and moves the register's entries with
-    // it; false when the folder could not be renamed.
-    bool takeOver(const QString &parent, const QString &from, const QString &to);
+    // Writes what the placement of a listing into the local folder `parent` (absolute) needs in
+    // the map, then renames the folders it moves. Where the map cannot be written, the names
+    // that needed it get no place; where a rename fails, the folder stays and the map says so.
+    // Returns per name whether its entry is written (false: due when its folder is made).
+    QVector<bool> settleFolders(const QString &parent, const QStringList &names,
+                                const ImageFolderMap::Folder &folder, QVector<ImageFolderMap::Place> *places);
+    // Whether the local file `local` holds what the server holds in `remote` (a level name
+    // file): Unknown when the server could not tell.
+    ImageFolderMap::Match sameLevelFile(const QString &remote, const QString &local);
     // Whether the user switched off the download of the folder `path` (relative to the login
-    // folder) or of one above it: an entry of the exception list names its local folder, or
-    // the folder under its names' bytes read as Latin-1 that an earlier version mirrored.
+    // folder) or of one above it: an entry of the exception list names its local folder, or a
+    // folder that an earlier version made for it (ImageFolderMap: an old folder, and below it
+    // the names' bytes read as Latin-1).
     bool isSwitchedOff(const QString &path) const;
-    // Records the owners this walk found for the folders that exist, and forgets those of
-    // folders that are gone (ViewImageTree::keepFolderOwners).
-    void keepFolderOwners();
+    // The local name of the server name `name` at `remote`, as placed.
+    QString localName(const QString &remote, const QString &name) const;
+    // A local path relative to the image root ("" the root itself).
+    QString localRelative(const QString &absolute) const;
+    static QString pathKey(const QString &name);
+    // Notes a map entry that could not be written: its folder is left alone, the walk fails.
+    void recordFailed();
     static bool isKeptName(const QString &name);
 
     // A place the first pass of a walk put off, with what the second pass needs to try it.
@@ -287,13 +303,16 @@ private:
     // Sizes of the pictures of the last image listing, by their remote path.
     QHash<QString, qint64> m_listedSizes;
     QString m_listingPath;
-    // Local names of listed names, by their relative path on the server, where they are not
-    // their readable names (placeListing).
+    // The folder map of the image root, for the walk.
+    std::unique_ptr<ImageFolderMap> m_map;
+    // Local names of the listed names that are no plain text, by their relative path on the
+    // server (placeListing); a plain name's is its spelling.
     QHash<QString, QString> m_localNames;
-    // The server names of the folders under read names that this walk placed, by their local
-    // places below the image root. Each listing records them before it renames or makes their
-    // folders; the end of the walk keeps those whose folders are there.
-    QHash<QString, QString> m_foundOwners;
+    // Folders of earlier versions that listed names keep beside theirs, by the same paths.
+    QHash<QString, QStringList> m_oldNames;
+    // Listed names whose map entry is due when their folder is made, by the same paths.
+    QSet<QString> m_unrecorded;
+    int m_recordFailures = 0;
     QString m_homeDir = QStringLiteral("/"); // the login folder, as the server named it
     QStringList m_deviceList;
     QDateTime m_beginDateTime;

@@ -1,12 +1,10 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTime>
-#include <QVector>
 
 // The local image tree: the mirror of the server's level directories under the image root,
 // its text files and the register of image directories kept in the settings.
@@ -53,99 +51,17 @@ bool isSafeName(const QString &name);
 // control character of other bytes than that character's own.
 QString readableName(const QString &serverName);
 
-// The local names of the names of one listing, in their order, compared with `cs` as the disk
-// compares them. Each is its readable name, unless other names of the listing read the same:
-// then each of them keeps its bytes as listed (read as Latin-1, the name the mirror gave all
-// names before), so that none takes over the folder of another. A name whose kept bytes still
-// meet another's name, and one that is no safe name, gets an empty text: it has no place in
-// the mirror.
-QStringList localNames(const QStringList &serverNames, Qt::CaseSensitivity cs);
-
-// Where the names of one listing go in a local folder that holds `present` already.
-// `name` is the local name to use (empty: no place); `formerName`, when set, is the folder
-// the name had under its bytes read as Latin-1 (the mirror's naming before it read names),
-// to be renamed to `name`; where that rename fails the name stays at `formerName`.
-struct LocalPlace
-{
-    QString name;
-    QString formerName;
-};
-
-// A name that has its folder keeps it: the folder under its bytes read as Latin-1 when that
-// is present, else the folder under its readable name. A folder under a listed name's bytes is
-// that name's, whatever it reads as ("Café" in one byte is "Café" in UTF-8 read), unless it is
-// recorded for another name: no other name takes it as its readable folder. Where both are
-// present (a mirror of the version that named folders by their bytes, then of the one that read
-// names), the readable folder is the one in use when it is one of `mirrorFolders` (folders the
-// mirror made: they hold their level's name file) or recorded for that name, no other name of
-// the listing reads the same or has it as its folder under its bytes, and it is not recorded for
-// another name; the folder under the bytes then stays as it is, untouched and given to no other
-// name. A folder of the user's own that bears the reading
-// is never used. A readable folder that several names
-// read as, none of them with a folder under its bytes, stays with its owner: the name that
-// `owners` gives for it (by the folder's name as present), else, for a folder mirrored before
-// owners were kept, the one whose bytes are the folder's name in UTF-8 (a disk in UTF-8 stores
-// it in those very bytes); the others came to be listed beside it later. A folder under its bytes moves to the readable name when no other
-// name of the listing reads the same and nothing of that name is present or given to another.
-// Names without a folder are placed by localNames(), each taking the other reading when its
-// name is given to a name already placed, and no place when both are. All comparisons of
-// names use `cs`, as the disk compares them.
-QVector<LocalPlace> placeNames(const QStringList &serverNames, const QStringList &present,
-                               Qt::CaseSensitivity cs,
-                               const QHash<QString, QString> &owners = QHash<QString, QString>(),
-                               const QStringList &mirrorFolders = QStringList());
-
-// The owner record ("folderOwners" of the settings): which server name each mirrored folder
-// under a read name belongs to, one entry "<the name's bytes in hexadecimal>\t<the folder>". A
-// folder below the image root is written by its path relative to the root (parts joined with
-// "/"), so the record goes with the image folder when the user moves it; an entry with an
-// absolute path (as the version before wrote them) counts by its place relative to the root
-// when it lies below it, and is written that way at its next change. `root` is the image root;
-// an empty text stands for the one of the settings.
-
 // The part of `dir` below `root` ("a/b"), or an empty text when `dir` is not below it.
 QString placeBelowRoot(const QString &root, const QString &dir, Qt::CaseSensitivity cs);
-// The recorded owners, by the key ownerKey() gives their folders.
-QHash<QString, QString> folderOwners(const QString &root, Qt::CaseSensitivity cs);
-// The key of the folder `dir` in folderOwners(): its place below `root` (folded where `cs`
-// ignores case), or its absolute path when it lies elsewhere.
-QString ownerKey(const QString &root, const QString &dir, Qt::CaseSensitivity cs);
-// Brings the record in step with the disk after a walk: `found` (server name by the folder's
-// place below `root`) is recorded for each of its folders that exists, every entry whose folder
-// does not exist goes, and every entry below the root is written relative to it. So the record
-// holds no more entries than the image folder holds folders. Nothing is dropped while the root
-// itself is missing (a drive not attached). One locked update; saves the store when anything
-// changed, and then returns true.
-bool keepFolderOwners(const QString &root, const QHash<QString, QString> &found, Qt::CaseSensitivity cs);
-
-// Records `owners` (server name by the folder's place below `root`) at once, each in place of
-// what was recorded for its folder, whether the folder is there yet or not: the mirror records
-// the folders of a listing before it renames or makes them, so that a run stopped in any way
-// after that leaves the record true (keepFolderOwners drops the entries of folders that were
-// not made at the end of the walk). One locked update; saves the store when anything changed,
-// and then returns true.
-bool recordFolderOwners(const QString &root, const QHash<QString, QString> &owners, Qt::CaseSensitivity cs);
-
-// Before the image root changes from `oldRoot`: every entry written with an absolute path
-// below it (as the version before wrote them) is written relative to it, so that it goes with
-// the folder to wherever the user moved it. The disk is not asked: the folders may be gone from
-// the old place already. Saves the store when anything changed, and then returns true.
-bool rebaseFolderOwners(const QString &oldRoot, Qt::CaseSensitivity cs);
-
-// The register follows a folder that moved within the mirror: entries of `dirList`,
-// `exceptionDirList`, `lastDir` and the folders' owners that are `from` or lie below it now
-// name the same place below `to` (display paths stay), in one locked update that saves the
-// store. True when an entry changed. FolderMoves then tells the viewer, whatever changed.
-bool moveRegisteredDirs(const QString &from, const QString &to, Qt::CaseSensitivity cs,
-                        const QString &root = QString());
 
 // `dir` where it is after the folder `from` moved to `to`: the same place below `to` when it is
 // `from` or lies below it (in the form `dir` has: native separators when it had a backslash),
 // else an empty text.
 QString movedPlace(const QString &dir, const QString &from, const QString &to, Qt::CaseSensitivity cs);
 
-// Tells whoever shows a mirrored folder that the mirror moved it (moveRegisteredDirs), from any
-// thread; receivers in another thread get it through their event loop.
+// Tells whoever shows a mirrored folder that the mirror moved it (ImageFolderMap::moveFolder),
+// or made a folder that its map records, from any thread; receivers in another thread get it
+// through their event loop.
 class FolderMoves : public QObject
 {
     Q_OBJECT
@@ -155,6 +71,7 @@ public:
 signals:
     // Absolute paths with "/" as separator.
     void moved(const QString &from, const QString &to);
+    void made(const QString &folder);
 
 private:
     FolderMoves() = default;

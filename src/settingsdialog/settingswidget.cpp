@@ -1,6 +1,7 @@
 #include "settingswidget.h"
 
 #include "csvmanagerwidget.h"
+#include "imagefoldermap.h"
 #include "settings.h"
 #include "userdialogs.h"
 #include "viewimagerestore.h"
@@ -399,7 +400,7 @@ void SettingsWidget::on_buttonBox_accepted()
     if (viewImageDirChanged) {
         const QString dir = viewImageDirEdit->text();
         // The mirrored folders' owners go with the folders to the new root.
-        ViewImageTree::rebaseFolderOwners(settings->viewImageDir(), ViewImageTree::fileNameCase());
+        ImageFolderMap::rebase(settings->viewImageDir(), ViewImageTree::fileNameCase());
         settings->setViewImageDir(dir);
         settings->setPathList(QStringList(QString()));
         settings->setDirList(QStringList(QString()));

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "scratchstore.h"
 #include "settings.h"
 #include "settingsplatform.h"
 
@@ -247,6 +248,7 @@ private slots:
     void reloadKeepsUnsavedChanges();
     void syncStateIsStoredAtOnce();
     void failedSaveKeepsChanges();
+    void failedSaveLeavesTheFileAsItWas();
     void storeIsOwnerOnly();
     void autorunEntry();
     void autorunExecQuoting_data();
@@ -563,6 +565,33 @@ void tst_Settings::failedSaveKeepsChanges()
     QSettings(storePath(), QSettings::IniFormat).setValue(QStringLiteral("System/modeEnter"), 1);
     settings->load();
     QCOMPARE(settings->modeEnter(), 0);
+}
+
+// A store that cannot take a save: what this process reads of the file afterwards is what the
+// file holds, and a later write of one key does not carry the refused values along.
+void tst_Settings::failedSaveLeavesTheFileAsItWas()
+{
+    Settings *settings = Settings::instance();
+    ScratchStore store;
+    if (!store.isValid())
+        QSKIP("no scratch folder for the settings file");
+    settings->setModeEnter(1);
+    QVERIFY(settings->save());
+    QVERIFY(store.setWritable(false));
+    settings->setModeEnter(0);
+    QVERIFY(!settings->save());
+    settings->setSyncStatus(true);
+    QCOMPARE(QSettings(store.file(), QSettings::IniFormat).value(QStringLiteral("System/modeEnter")).toInt(), 1);
+
+    QVERIFY(store.setWritable(true));
+    settings->setSyncStatus(false);
+    QSettings raw(store.file(), QSettings::IniFormat);
+    QCOMPARE(raw.value(QStringLiteral("System/modeEnter")).toInt(), 1);
+    QCOMPARE(raw.value(QStringLiteral("FTP/syncStatus")).toBool(), false);
+    // The change itself is still in force, and the next save writes it.
+    QCOMPARE(settings->modeEnter(), 0);
+    QVERIFY(settings->save());
+    QCOMPARE(QSettings(store.file(), QSettings::IniFormat).value(QStringLiteral("System/modeEnter")).toInt(), 0);
 }
 
 void tst_Settings::storeIsOwnerOnly()

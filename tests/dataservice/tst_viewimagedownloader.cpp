@@ -2193,7 +2193,10 @@ void TestViewImageDownloader::runStoppedAfterARenameKeepsTheOwner()
     QVERIFY(renamed);
     QVERIFY(QFileInfo(m_root + gallery + below).isDir());
     QVERIFY(!QFileInfo::exists(m_root + QString::fromLatin1(gallery1251)));
-    QCOMPARE(ownersOnDisk, QStringList { QString::fromLatin1(gallery1251.toHex()) + '\t' + gallery });
+    // The owner, and that the folder came from its bytes' name (a stop before the rename would
+    // leave the next run to finish it).
+    QCOMPARE(ownersOnDisk, QStringList { QString::fromLatin1(gallery1251.toHex()) + '\t' + gallery + "\trenamed\t"
+                                         + QString::fromLatin1(gallery1251) });
     // The end of the walk never came: the settings are as the file had them at the rename.
     QVERIFY(!storeAtStop.isEmpty());
     QVERIFY(writeRaw(store, storeAtStop));

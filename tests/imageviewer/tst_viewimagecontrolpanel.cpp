@@ -17,6 +17,7 @@
 #include <QTranslator>
 #include <thread>
 
+#include "imagefoldermap.h"
 #include "imagetestutil.h"
 #include "resourceinit.h"
 #include "settings.h"
@@ -836,7 +837,7 @@ void tst_ViewImageControlPanel::followsFolderMovedByMirror()
     QCOMPARE(manager.filteredList().size(), 3);
 
     QVERIFY(QDir().rename(from, to));
-    std::thread mirror([&] { ViewImageTree::moveRegisteredDirs(from, to, Qt::CaseSensitive); });
+    std::thread mirror([&] { ImageFolderMap::moveFolder(from, to, Qt::CaseSensitive); });
     mirror.join();
     QCoreApplication::sendPostedEvents();
     QCOMPARE(s->lastDir(), QDir::toNativeSeparators(to));

@@ -18,6 +18,7 @@
 
 #include <functional>
 
+#include "imagefoldermap.h"
 #include "../dataservice/imagetreefixture.h"
 #include "imagetestutil.h"
 #include "resourceinit.h"
@@ -684,7 +685,7 @@ void tst_ViewImageTab::rowFollowsFolderRenamedByMirror()
     ViewImageTab tab;
     const QString moved = m_root->filePath(QString::fromUtf8("Вход"));
     QVERIFY(QDir().rename(QDir::fromNativeSeparators(m_dirs.at(2)), moved));
-    QVERIFY(ViewImageTree::moveRegisteredDirs(m_dirs.at(2), moved, Qt::CaseSensitive));
+    QVERIFY(ImageFolderMap::moveFolder(m_dirs.at(2), moved, Qt::CaseSensitive));
     // The row's tool tip names the folder where it is now.
     QCOMPARE(shownText(table(tab)->model()->index(2, 0).data(Qt::ToolTipRole).toString()),
              QDir::toNativeSeparators(moved));

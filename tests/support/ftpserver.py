@@ -7,7 +7,7 @@
                  [--own-words] [--throttle BYTES] [--trickle-list PATTERN:MS]
                  [--trickle-file PATTERN:MS] [--refuse-cwd PATTERN:N ...]
                  [--refuse-unreadable] [--login-folder NAME:PATH ...]
-                 [--silent-list PATTERN:MS ...] [--slow-cwd PATTERN:MS ...]
+                 [--silent-list PATTERN:MS ...] [--slow-cwd PATTERN:MS ...] [--list-reverse]
 
 PERMS are the server library's permission letters ("elradfmwMT" full, "elr" read-only,
 "elrm" read and make directories). HOME is a folder below DIR (DIR itself when left out).
@@ -73,6 +73,9 @@ meanwhile (an ABOR, a new login) is answered after the silence.
 --slow-cwd makes folders slow to enter: every CWD into a folder whose last path component
 matches PATTERN (shell wildcards) is carried out only after MS milliseconds, every time; that
 connection answers nothing meanwhile, the others are served as usual.
+
+--list-reverse lists every folder in the reverse of the order the library gives (it sorts the
+names), as a server that lists in the order its file system keeps them may.
 """
 
 import argparse
@@ -177,6 +180,7 @@ class Handler(FTPHandler):
     real_cwd = False
     list_patterns = False
     list_limit = 0
+    list_reverse = False
     refuse_unreadable = False
     # login name -> the folder the login starts in
     login_folders = {}
@@ -230,7 +234,7 @@ class Handler(FTPHandler):
         if silence:
             # The server's one thread sleeps: no connection is served meanwhile.
             time.sleep(silence / 1000.0)
-        if not Handler.list_patterns and not Handler.list_limit:
+        if not Handler.list_patterns and not Handler.list_limit and not Handler.list_reverse:
             return FTPHandler.ftp_LIST(self, path)
         patterns = [w for w in self.list_argument.split() if not w.startswith("-")]
         cwd = self.fs.ftp2fs(self.fs.cwd)
@@ -238,7 +242,8 @@ class Handler(FTPHandler):
         try:
             if not Handler.list_patterns or not patterns:
                 target = cwd if Handler.list_patterns else path
-                lines += self.fs.format_list(target, sorted(self.fs.listdir(target)))
+                lines += self.fs.format_list(target, sorted(self.fs.listdir(target),
+                                                            reverse=Handler.list_reverse))
                 patterns = []
             for pattern in patterns:
                 base = self.fs.root if pattern.startswith("/") else cwd
@@ -326,6 +331,7 @@ def main():
     parser.add_argument("--login-folder", action="append", default=[])
     parser.add_argument("--silent-list", action="append", default=[])
     parser.add_argument("--slow-cwd", action="append", default=[])
+    parser.add_argument("--list-reverse", action="store_true")
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.ERROR)
@@ -362,6 +368,7 @@ def main():
     Handler.real_cwd = args.real_cwd
     Handler.list_patterns = args.list_patterns
     Handler.list_limit = args.list_limit
+    Handler.list_reverse = args.list_reverse
     Handler.refuse_unreadable = args.refuse_unreadable
     for entry in args.login_folder:
         name, folder = entry.split(":", 1)

@@ -103,6 +103,9 @@ public:
     {
         m_faults << QStringLiteral("--refuse-cwd") << QStringLiteral("%1:%2").arg(pattern).arg(allowed);
     }
+    // Before start(): every folder is listed in the reverse of the order the library gives
+    // (it sorts the names).
+    void reverseListings() { m_faults << QStringLiteral("--list-reverse"); }
     // Before start(): the login `user` starts in `folder` (a path below its home as the server
     // names it, such as "/srv/data"), which PWD then names.
     void setLoginFolder(const QString& user, const QString& folder)
