@@ -132,84 +132,19 @@ bool moveEntries(Settings::ImageRegister &reg, const QString &from, const QStrin
 
 } // namespace
 
-QVector<ImageFolderMap::Place> ImageFolderMap::place(const QStringList &serverNames, const Folder &folder,
-                                                     Qt::CaseSensitivity cs, const ContentCheck &check)
+namespace {
+
+using Match = ImageFolderMap::Match;
+
+// The placement of one listing's names, step by step (ImageFolderMap::place).
+class Placement
 {
-    const auto key = [cs](const QString &text) { return cs == Qt::CaseSensitive ? text : text.toCaseFolded(); };
-    const int count = serverNames.size();
-    QVector<Place> places(count);
+public:
+    Placement(const QStringList &serverNames, const ImageFolderMap::Folder &folder, Qt::CaseSensitivity cs);
+    QVector<ImageFolderMap::Place> run(const ImageFolderMap::ContentCheck &check);
 
-    QStringList readings;
-    QVector<bool> plain(count);
-    QVector<bool> placeable(count);
-    QHash<QString, int> readingCount;
-    for (int i = 0; i < count; ++i) {
-        readings << ViewImageTree::readableName(serverNames.at(i));
-        plain[i] = readings.at(i) == serverNames.at(i);
-        placeable[i] = ViewImageTree::isSafeName(serverNames.at(i)) && ViewImageTree::isSafeName(readings.at(i));
-        ++readingCount[key(readings.at(i))];
-    }
-    // What the folder holds, by the disk's comparison, with the name as the disk spells it.
-    QHash<QString, QString> present;
-    for (const QString &entry : folder.present)
-        present.insert(key(entry), entry);
-    QSet<QString> mirror;
-    for (const QString &entry : folder.mirrorFolders)
-        mirror.insert(key(entry));
-    const auto spelled = [&](const QString &name) { return present.value(key(name), name); };
-
-    // The map: each name's folder, and whose each folder is.
-    QHash<QString, Recorded> currentOf;
-    QHash<QString, QString> ownerOf;
-    QMultiHash<QString, QString> oldOf;
-    for (const Recorded &entry : folder.record) {
-        if (ownerOf.contains(key(entry.localName)))
-            continue;
-        ownerOf.insert(key(entry.localName), entry.serverName);
-        if (entry.old)
-            oldOf.insert(entry.serverName, entry.localName);
-        else if (!currentOf.contains(entry.serverName))
-            currentOf.insert(entry.serverName, entry);
-    }
-    // The folders of renames under way: their name's, until the rename is done.
-    QHash<QString, QString> renaming;
-    for (const Recorded &entry : qAsConst(currentOf)) {
-        const QString from = key(entry.renamedFrom);
-        if (!entry.renamedFrom.isEmpty() && !present.contains(key(entry.localName)) && present.contains(from)
-            && ownerOf.value(from, entry.serverName) == entry.serverName)
-            renaming.insert(from, entry.serverName);
-    }
-    const auto reserved = [&](const QString &k) { return ownerOf.contains(k) || renaming.contains(k); };
-
-    QHash<QString, int> given;   // local names handed out, by key
-    QVector<bool> recorded(count, false);
-
-    // Plain names: their spelling, as ever.
-    for (int i = 0; i < count; ++i) {
-        if (plain.at(i) && placeable.at(i)) {
-            places[i].name = serverNames.at(i);
-            given.insert(key(serverNames.at(i)), i);
-        }
-    }
-    // Names in the map: their folder.
-    for (int i = 0; i < count; ++i) {
-        if (plain.at(i) || !placeable.at(i) || !currentOf.contains(serverNames.at(i)))
-            continue;
-        const Recorded entry = currentOf.value(serverNames.at(i));
-        if (given.contains(key(entry.localName)))
-            continue;
-        recorded[i] = true;
-        places[i].name = spelled(entry.localName);
-        given.insert(key(entry.localName), i);
-        if (renaming.value(key(entry.renamedFrom)) == serverNames.at(i)) {
-            places[i].formerName = present.value(key(entry.renamedFrom));
-            given.insert(key(entry.renamedFrom), i);
-        }
-        for (const QString &old : oldOf.values(serverNames.at(i)))
-            places[i].oldNames << spelled(old);
-    }
-
-    // Folders the mirror made that the map gives to no one: the names they may belong to.
+private:
+    // A folder the mirror made that the map gives to no one, and a name it may belong to.
     struct Claim
     {
         int name;
@@ -217,179 +152,328 @@ QVector<ImageFolderMap::Place> ImageFolderMap::place(const QStringList &serverNa
         bool bytes;       // under the name's bytes, else under its reading
         Match match = Match::Same;
     };
-    QVector<Claim> claims;
-    const auto claimable = [&](const QString &k) {
-        return present.contains(k) && mirror.contains(k) && !reserved(k) && !given.contains(k);
-    };
-    for (int i = 0; i < count; ++i) {
-        if (plain.at(i) || !placeable.at(i))
-            continue;
-        const QString bytesKey = key(serverNames.at(i));
-        const QString readingKey = key(readings.at(i));
-        // A name in the map claims only its folder under its bytes: an earlier version's.
-        if (claimable(bytesKey) && bytesKey != key(places.at(i).name))
-            claims.append({ i, bytesKey, true });
-        if (!recorded.at(i) && readingKey != bytesKey && claimable(readingKey))
-            claims.append({ i, readingKey, false });
-    }
 
-    // Doubts: names and folders that claims tie together, more than one claim in a group.
-    QStringList folderKeys;
-    for (const Claim &claim : qAsConst(claims)) {
-        if (!folderKeys.contains(claim.folder))
-            folderKeys << claim.folder;
+    QString key(const QString &text) const { return m_cs == Qt::CaseSensitive ? text : text.toCaseFolded(); }
+    // The disk's spelling of a folder that is there.
+    QString spelled(const QString &name) const { return m_present.value(key(name), name); }
+    // Another name's by the map, or the folder of a rename under way.
+    bool reserved(const QString &folderKey) const
+    {
+        return m_ownerOf.contains(folderKey) || m_renaming.contains(folderKey);
     }
-    Groups groups(count + folderKeys.size());
-    for (const Claim &claim : qAsConst(claims))
-        groups.join(claim.name, count + folderKeys.indexOf(claim.folder));
+    void readMap(const QVector<ImageFolderMap::Recorded> &record);
+    void placePlainNames();
+    void placeRecordedNames();
+    void collectClaims();
+    void askWhereInDoubt(const ImageFolderMap::ContentCheck &check);
+    void keepOnlySame(const std::function<bool(const Claim &)> &of);
+    void giveClaimedFolders();
+    void takeOverWonFolders();
+    void moveToReadings();
+    void placeNewNames();
+    bool take(int index, const QString &candidate);
+
+    const QStringList &m_names;
+    const Qt::CaseSensitivity m_cs;
+    const int m_count;
+    QVector<ImageFolderMap::Place> m_places;
+    QStringList m_readings;
+    QVector<bool> m_plain;
+    QVector<bool> m_placeable;
+    QVector<bool> m_recorded;            // placed by the map
+    QHash<QString, int> m_readingCount;  // by key
+    QHash<QString, QString> m_present;   // the folder's entries by key, as the disk spells them
+    QSet<QString> m_mirror;              // keys of the folders the mirror made
+    QHash<QString, ImageFolderMap::Recorded> m_currentOf;   // by server name
+    QHash<QString, QString> m_ownerOf;   // server name by folder key
+    QMultiHash<QString, QString> m_oldOf;
+    QHash<QString, QString> m_renaming;  // server name by the key of a folder being renamed
+    QHash<QString, int> m_given;         // local names handed out, by key
+    QVector<Claim> m_claims;
+    QStringList m_claimedFolders;        // keys
+    QHash<int, QStringList> m_wonUnderBytes;
+    QHash<int, QStringList> m_wonUnderReading;
+    QSet<QString> m_vacated;             // keys of folders that renames free
+};
+
+Placement::Placement(const QStringList &serverNames, const ImageFolderMap::Folder &folder, Qt::CaseSensitivity cs)
+    : m_names(serverNames)
+    , m_cs(cs)
+    , m_count(serverNames.size())
+    , m_places(m_count)
+    , m_plain(m_count)
+    , m_placeable(m_count)
+    , m_recorded(m_count, false)
+{
+    for (int i = 0; i < m_count; ++i) {
+        m_readings << ViewImageTree::readableName(m_names.at(i));
+        m_plain[i] = m_readings.at(i) == m_names.at(i);
+        m_placeable[i] = ViewImageTree::isSafeName(m_names.at(i)) && ViewImageTree::isSafeName(m_readings.at(i));
+        ++m_readingCount[key(m_readings.at(i))];
+    }
+    for (const QString &entry : folder.present)
+        m_present.insert(key(entry), entry);
+    for (const QString &entry : folder.mirrorFolders)
+        m_mirror.insert(key(entry));
+    readMap(folder.record);
+}
+
+QVector<ImageFolderMap::Place> Placement::run(const ImageFolderMap::ContentCheck &check)
+{
+    placePlainNames();
+    placeRecordedNames();
+    collectClaims();
+    askWhereInDoubt(check);
+    giveClaimedFolders();
+    takeOverWonFolders();
+    moveToReadings();
+    placeNewNames();
+    return m_places;
+}
+
+void Placement::readMap(const QVector<ImageFolderMap::Recorded> &record)
+{
+    for (const ImageFolderMap::Recorded &entry : record) {
+        if (m_ownerOf.contains(key(entry.localName)))
+            continue;
+        m_ownerOf.insert(key(entry.localName), entry.serverName);
+        if (entry.old)
+            m_oldOf.insert(entry.serverName, entry.localName);
+        else if (!m_currentOf.contains(entry.serverName))
+            m_currentOf.insert(entry.serverName, entry);
+    }
+    // A rename is under way while its folder is there and the new one is not.
+    for (const ImageFolderMap::Recorded &entry : qAsConst(m_currentOf)) {
+        const QString from = key(entry.renamedFrom);
+        if (!entry.renamedFrom.isEmpty() && !m_present.contains(key(entry.localName)) && m_present.contains(from)
+            && m_ownerOf.value(from, entry.serverName) == entry.serverName)
+            m_renaming.insert(from, entry.serverName);
+    }
+}
+
+// Plain names keep their spelling, as ever.
+void Placement::placePlainNames()
+{
+    for (int i = 0; i < m_count; ++i) {
+        if (m_plain.at(i) && m_placeable.at(i)) {
+            m_places[i].name = m_names.at(i);
+            m_given.insert(key(m_names.at(i)), i);
+        }
+    }
+}
+
+// Names in the map have their folder, and finish a rename under way.
+void Placement::placeRecordedNames()
+{
+    for (int i = 0; i < m_count; ++i) {
+        if (m_plain.at(i) || !m_placeable.at(i) || !m_currentOf.contains(m_names.at(i)))
+            continue;
+        const ImageFolderMap::Recorded entry = m_currentOf.value(m_names.at(i));
+        if (m_given.contains(key(entry.localName)))
+            continue;
+        m_recorded[i] = true;
+        m_places[i].name = spelled(entry.localName);
+        m_given.insert(key(entry.localName), i);
+        if (m_renaming.value(key(entry.renamedFrom)) == m_names.at(i)) {
+            m_places[i].formerName = m_present.value(key(entry.renamedFrom));
+            m_given.insert(key(entry.renamedFrom), i);
+        }
+        for (const QString &old : m_oldOf.values(m_names.at(i)))
+            m_places[i].oldNames << spelled(old);
+    }
+}
+
+// The folders the mirror made that the map gives to no one, by the names whose bytes or reading
+// they bear; a name in the map claims only its folder under its bytes, an earlier version's.
+void Placement::collectClaims()
+{
+    const auto claimable = [this](const QString &folderKey) {
+        return m_present.contains(folderKey) && m_mirror.contains(folderKey) && !reserved(folderKey)
+            && !m_given.contains(folderKey);
+    };
+    for (int i = 0; i < m_count; ++i) {
+        if (m_plain.at(i) || !m_placeable.at(i))
+            continue;
+        const QString bytesKey = key(m_names.at(i));
+        const QString readingKey = key(m_readings.at(i));
+        if (claimable(bytesKey) && bytesKey != key(m_places.at(i).name))
+            m_claims.append({ i, bytesKey, true });
+        if (!m_recorded.at(i) && readingKey != bytesKey && claimable(readingKey))
+            m_claims.append({ i, readingKey, false });
+    }
+    for (const Claim &claim : qAsConst(m_claims)) {
+        if (!m_claimedFolders.contains(claim.folder))
+            m_claimedFolders << claim.folder;
+    }
+}
+
+// Names and folders that claims tie together in more than one way are a doubt: the level name
+// files tell whose a folder is. Without an answer nothing of the doubt is decided this time.
+void Placement::askWhereInDoubt(const ImageFolderMap::ContentCheck &check)
+{
+    Groups groups(m_count + m_claimedFolders.size());
+    for (const Claim &claim : qAsConst(m_claims))
+        groups.join(claim.name, m_count + m_claimedFolders.indexOf(claim.folder));
     QHash<int, int> claimsOfGroup;
-    for (const Claim &claim : qAsConst(claims))
+    for (const Claim &claim : qAsConst(m_claims))
         ++claimsOfGroup[groups.find(claim.name)];
-    QSet<int> unknownGroups;
-    for (Claim &claim : claims) {
+    QSet<int> unknown;
+    for (Claim &claim : m_claims) {
         const int group = groups.find(claim.name);
-        if (claimsOfGroup.value(group) < 2 || !check)
+        if (!check || claimsOfGroup.value(group) < 2)
             continue;
-        claim.match = check(claim.name, present.value(claim.folder));
+        claim.match = check(claim.name, m_present.value(claim.folder));
         if (claim.match == Match::Unknown)
-            unknownGroups.insert(group);
+            unknown.insert(group);
     }
-    // Without an answer nothing of the group is decided this time.
-    for (int i = 0; i < count; ++i) {
-        if (!recorded.at(i) && unknownGroups.contains(groups.find(i))) {
-            bool claimed = false;
-            for (const Claim &claim : qAsConst(claims))
-                claimed = claimed || claim.name == i;
-            places[i].undecided = claimed;
-        }
+    for (const Claim &claim : qAsConst(m_claims)) {
+        if (!m_recorded.at(claim.name) && unknown.contains(groups.find(claim.name)))
+            m_places[claim.name].undecided = true;
     }
-    claims.erase(std::remove_if(claims.begin(), claims.end(),
-                                [&](const Claim &claim) { return unknownGroups.contains(groups.find(claim.name)); }),
-                 claims.end());
-    // Where the level name files tell one owner apart, the other claims go.
-    const auto keepOnlySame = [&claims](const std::function<bool(const Claim &)> &of) {
-        int same = 0;
-        int all = 0;
-        for (const Claim &claim : qAsConst(claims)) {
-            if (of(claim)) {
-                ++all;
-                same += claim.match == Match::Same ? 1 : 0;
-            }
-        }
-        if (all < 2 || same != 1)
-            return;
-        claims.erase(std::remove_if(claims.begin(), claims.end(),
-                                    [&](const Claim &claim) { return of(claim) && claim.match != Match::Same; }),
-                     claims.end());
-    };
-    for (const QString &folderKey : qAsConst(folderKeys))
+    m_claims.erase(std::remove_if(m_claims.begin(), m_claims.end(),
+                                  [&](const Claim &claim) { return unknown.contains(groups.find(claim.name)); }),
+                   m_claims.end());
+    for (const QString &folderKey : qAsConst(m_claimedFolders))
         keepOnlySame([&folderKey](const Claim &claim) { return claim.folder == folderKey; });
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < m_count; ++i)
         keepOnlySame([i](const Claim &claim) { return claim.name == i; });
+}
 
-    // Each folder to one claimant: the name whose bytes it bears, else the name in UTF-8 that
-    // the disk stores in those very bytes, else the one reading exactly as the disk spells it;
-    // a tie in the end goes to the lowest bytes, whatever the order of the listing.
-    QHash<int, QStringList> wonUnderBytes;
-    QHash<int, QStringList> wonUnderReading;
-    for (const QString &folderKey : qAsConst(folderKeys)) {
-        const QString spelling = present.value(folderKey);
+// Of the claims `of` picks, where exactly one found the same level name file, only that one stays.
+void Placement::keepOnlySame(const std::function<bool(const Claim &)> &of)
+{
+    int same = 0;
+    int all = 0;
+    for (const Claim &claim : qAsConst(m_claims)) {
+        if (of(claim)) {
+            ++all;
+            same += claim.match == Match::Same ? 1 : 0;
+        }
+    }
+    if (all < 2 || same != 1)
+        return;
+    m_claims.erase(std::remove_if(m_claims.begin(), m_claims.end(),
+                                  [&of](const Claim &claim) { return of(claim) && claim.match != Match::Same; }),
+                   m_claims.end());
+}
+
+// Each folder to one claimant: the name whose bytes it bears, else the name in UTF-8 that the
+// disk stores in those very bytes, else the one reading exactly as the disk spells it; a tie in
+// the end goes to the lowest bytes, whatever the order of the listing.
+void Placement::giveClaimedFolders()
+{
+    for (const QString &folderKey : qAsConst(m_claimedFolders)) {
+        const QString spelling = m_present.value(folderKey);
         int winner = -1;
         int rank = -1;
-        for (const Claim &claim : qAsConst(claims)) {
+        for (const Claim &claim : qAsConst(m_claims)) {
             if (claim.folder != folderKey)
                 continue;
-            const QString &name = serverNames.at(claim.name);
+            const QString &name = m_names.at(claim.name);
             const int claimRank = claim.bytes ? (name == spelling ? 5 : 4)
-                : name.toLatin1() == spelling.toUtf8() ? 3 : readings.at(claim.name) == spelling ? 2 : 1;
-            if (claimRank > rank || (claimRank == rank && name < serverNames.at(winner))) {
+                : name.toLatin1() == spelling.toUtf8() ? 3 : m_readings.at(claim.name) == spelling ? 2 : 1;
+            if (claimRank > rank || (claimRank == rank && name < m_names.at(winner))) {
                 winner = claim.name;
                 rank = claimRank;
             }
         }
         if (winner < 0)
             continue;
-        (rank >= 4 ? wonUnderBytes : wonUnderReading)[winner] << spelling;
-        given.insert(folderKey, winner);
+        (rank >= 4 ? m_wonUnderBytes : m_wonUnderReading)[winner] << spelling;
+        m_given.insert(folderKey, winner);
     }
+}
 
-    // Renames free their folder's name for names without a folder; what a rename would need is
-    // decided before that.
-    QSet<QString> vacated;
-    for (int i = 0; i < count; ++i) {
-        const QStringList underBytes = wonUnderBytes.value(i);
-        const QStringList underReading = wonUnderReading.value(i);
+// A name that got folders under both readings uses the read one and keeps the other as it is;
+// a name in the map keeps an earlier version's folder under its bytes beside its own, or, while
+// its own is missing, renames that one to it (a rename under way that left no mark).
+void Placement::takeOverWonFolders()
+{
+    for (int i = 0; i < m_count; ++i) {
+        const QStringList underBytes = m_wonUnderBytes.value(i);
+        const QStringList underReading = m_wonUnderReading.value(i);
         if (underBytes.isEmpty() && underReading.isEmpty())
             continue;
-        if (recorded.at(i)) {
-            // Its folder under its bytes from an earlier version: kept as it is beside the one in
-            // use, or, while the one in use is missing, renamed to it (a rename under way).
-            if (!present.contains(key(places.at(i).name)) && places.at(i).formerName.isEmpty()) {
-                places[i].formerName = underBytes.first();
-                places[i].recorded = false;
-                vacated.insert(key(underBytes.first()));
+        ImageFolderMap::Place &place = m_places[i];
+        if (m_recorded.at(i)) {
+            if (!m_present.contains(key(place.name)) && place.formerName.isEmpty()) {
+                place.formerName = underBytes.first();
+                place.recorded = false;
             } else {
-                places[i].oldNames << underBytes.first();
-                places[i].unrecordedOld << underBytes.first();
+                place.oldNames << underBytes.first();
+                place.unrecordedOld << underBytes.first();
             }
             continue;
         }
-        places[i].recorded = false;
+        place.recorded = false;
+        place.name = underReading.isEmpty() ? underBytes.first() : underReading.first();
         if (!underReading.isEmpty()) {
-            places[i].name = underReading.first();
-            places[i].oldNames = underBytes;
-            places[i].unrecordedOld = underBytes;
-            continue;
+            place.oldNames = underBytes;
+            place.unrecordedOld = underBytes;
         }
-        places[i].name = underBytes.first();
     }
-    for (int i = 0; i < count; ++i) {
-        // Only under its bytes: moved to its reading when that is free for it alone.
-        if (recorded.at(i) || !wonUnderReading.value(i).isEmpty() || wonUnderBytes.value(i).isEmpty())
-            continue;
-        const QString reading = readings.at(i);
-        const QString readingKey = key(reading);
-        if (readingCount.value(readingKey) > 1 || present.contains(readingKey) || reserved(readingKey)
-            || given.contains(readingKey))
-            continue;
-        places[i].formerName = places.at(i).name;
-        places[i].name = reading;
-        given.insert(readingKey, i);
-        vacated.insert(key(places.at(i).formerName));
-    }
-    for (const Place &place : qAsConst(places)) {
-        if (!place.formerName.isEmpty())
-            vacated.insert(key(place.formerName));
-    }
-    for (const QString &folderKey : qAsConst(vacated))
-        given.remove(folderKey);
+}
 
-    // Names without a folder: their reading, unless another listed name reads the same; else
-    // their bytes. Readings go first, so the order of the listing changes nothing.
-    const auto take = [&](int i, const QString &candidate) {
-        const QString candidateKey = key(candidate);
-        const bool free = vacated.contains(candidateKey) ? !ownerOf.contains(candidateKey)
-                                                        : !present.contains(candidateKey) && !reserved(candidateKey);
-        if (!ViewImageTree::isSafeName(candidate) || !free || given.contains(candidateKey))
-            return false;
-        places[i].name = candidate;
-        places[i].recorded = false;
-        given.insert(candidateKey, i);
-        return true;
-    };
-    const auto waiting = [&](int i) {
-        return placeable.at(i) && places.at(i).name.isEmpty() && !places.at(i).undecided;
-    };
-    QVector<bool> tookReading(count, false);
-    for (int i = 0; i < count; ++i) {
-        if (waiting(i) && readingCount.value(key(readings.at(i))) == 1)
-            tookReading[i] = take(i, readings.at(i));
+// A name with only its folder under its bytes moves it to its reading when that is free for it
+// alone. Every rename then frees its folder's name for a name without a folder.
+void Placement::moveToReadings()
+{
+    for (int i = 0; i < m_count; ++i) {
+        if (m_recorded.at(i) || !m_wonUnderReading.value(i).isEmpty() || m_wonUnderBytes.value(i).isEmpty())
+            continue;
+        const QString readingKey = key(m_readings.at(i));
+        if (m_readingCount.value(readingKey) > 1 || m_present.contains(readingKey) || reserved(readingKey)
+            || m_given.contains(readingKey))
+            continue;
+        m_places[i].formerName = m_places.at(i).name;
+        m_places[i].name = m_readings.at(i);
+        m_given.insert(readingKey, i);
     }
-    for (int i = 0; i < count; ++i) {
+    for (const ImageFolderMap::Place &place : qAsConst(m_places)) {
+        if (!place.formerName.isEmpty())
+            m_vacated.insert(key(place.formerName));
+    }
+    for (const QString &folderKey : qAsConst(m_vacated))
+        m_given.remove(folderKey);
+}
+
+// Names without a folder: their reading, unless another listed name reads the same; else their
+// bytes. Readings go first, so the order of the listing changes nothing.
+void Placement::placeNewNames()
+{
+    const auto waiting = [this](int i) {
+        return m_placeable.at(i) && m_places.at(i).name.isEmpty() && !m_places.at(i).undecided;
+    };
+    QVector<bool> tookReading(m_count, false);
+    for (int i = 0; i < m_count; ++i) {
+        if (waiting(i) && m_readingCount.value(key(m_readings.at(i))) == 1)
+            tookReading[i] = take(i, m_readings.at(i));
+    }
+    for (int i = 0; i < m_count; ++i) {
         if (waiting(i) && !tookReading.at(i))
-            take(i, serverNames.at(i));
+            take(i, m_names.at(i));
     }
-    return places;
+}
+
+bool Placement::take(int index, const QString &candidate)
+{
+    const QString candidateKey = key(candidate);
+    const bool free = m_vacated.contains(candidateKey) ? !m_ownerOf.contains(candidateKey)
+                                                      : !m_present.contains(candidateKey) && !reserved(candidateKey);
+    if (!ViewImageTree::isSafeName(candidate) || !free || m_given.contains(candidateKey))
+        return false;
+    m_places[index].name = candidate;
+    m_places[index].recorded = false;
+    m_given.insert(candidateKey, index);
+    return true;
+}
+
+} // namespace
+
+QVector<ImageFolderMap::Place> ImageFolderMap::place(const QStringList &serverNames, const Folder &folder,
+                                                     Qt::CaseSensitivity cs, const ContentCheck &check)
+{
+    return Placement(serverNames, folder, cs).run(check);
 }
 
 ImageFolderMap::ImageFolderMap(const QString &root, Qt::CaseSensitivity cs)

@@ -127,6 +127,21 @@ bool restoreStore(const QByteArray &bytes)
     return stamped;
 }
 
+void useServer(const FtpTestServer &server, const QString &root)
+{
+    Settings *settings = Settings::instance();
+    clearRegister();
+    settings->setFolderOwners(QStringList());
+    settings->setViewImageDir(root);
+    settings->setViewImageEnable(true);
+    settings->setConfigFilesEnable(false);
+    settings->setDownloadRange(1);
+    settings->setFtpHost(server.host());
+    settings->setFtpPort(server.portText());
+    settings->setFtpLogin(FtpTestServer::readOnlyUser());
+    settings->setFtpPassword(FtpTestServer::password());
+}
+
 bool copyTree(const QString &from, const QString &to)
 {
     if (!QDir().mkpath(to))
@@ -253,14 +268,8 @@ void TestMirrorFolders::runScenario(const Scenario &given, int stopRun, int stop
     const QString root = scratch.filePath("images/");
     QVERIFY(QDir().mkpath(root));
     Settings *settings = Settings::instance();
-    clearRegister();
-    settings->setFolderOwners(QStringList());
-    settings->setViewImageDir(root);
-    settings->setViewImageEnable(true);
-    settings->setConfigFilesEnable(false);
-    settings->setDownloadRange(1);
-
     FtpTestServer &server = *given.server;
+    useServer(server, root);
     for (const QByteArray &name : given.names) {
         if (server.exists(name) && !server.removeTree(name))
             QFAIL("the server's folder stays");
@@ -280,10 +289,6 @@ void TestMirrorFolders::runScenario(const Scenario &given, int stopRun, int stop
     QVERIFY(serve(0));
     if (!given.twinLater)
         QVERIFY(serve(1));
-    settings->setFtpHost(server.host());
-    settings->setFtpPort(server.portText());
-    settings->setFtpLogin(FtpTestServer::readOnlyUser());
-    settings->setFtpPassword(FtpTestServer::password());
 
     // What the earlier version left: its folders with their pictures and rows.
     for (int which = 0; which < 2; ++which) {
@@ -463,21 +468,6 @@ ino_t storeInode()
 {
     struct stat info {};
     return stat(QFile::encodeName(Settings::instance()->storeFileName()).constData(), &info) == 0 ? info.st_ino : 0;
-}
-
-void useServer(const FtpTestServer &server, const QString &root)
-{
-    Settings *settings = Settings::instance();
-    clearRegister();
-    settings->setFolderOwners(QStringList());
-    settings->setViewImageDir(root);
-    settings->setViewImageEnable(true);
-    settings->setConfigFilesEnable(false);
-    settings->setDownloadRange(1);
-    settings->setFtpHost(server.host());
-    settings->setFtpPort(server.portText());
-    settings->setFtpLogin(FtpTestServer::readOnlyUser());
-    settings->setFtpPassword(FtpTestServer::password());
 }
 
 } // namespace
