@@ -556,6 +556,8 @@ bool ImageFolderMap::write(const QVector<Change> &changes)
         return true;
     });
     reload();
+    if (result == Settings::RegisterWrite::Saved)
+        emit ViewImageTree::MirrorEvents::instance()->recorded();
     return result != Settings::RegisterWrite::NotSaved;
 }
 
@@ -631,6 +633,6 @@ bool ImageFolderMap::moveFolder(const QString &from, const QString &to, Qt::Case
     const QString top = cleanForm(root.isEmpty() ? Settings::instance()->viewImageDir() : root);
     const bool changed = Settings::instance()->updateImageRegister(
         [&](Settings::ImageRegister &reg) { return moveEntries(reg, cleanForm(from), cleanForm(to), cs, top); });
-    emit ViewImageTree::FolderMoves::instance()->moved(cleanForm(from), cleanForm(to));
+    emit ViewImageTree::MirrorEvents::instance()->moved(cleanForm(from), cleanForm(to));
     return changed;
 }

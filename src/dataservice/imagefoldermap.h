@@ -125,7 +125,7 @@ public:
     // The register follows a folder that moved within the mirror: its rows, switches and the
     // current folder that are `from` or lie below it, and the map's entries below it, now name
     // the same places below `to` (display paths stay), in one locked update that saves the
-    // store. True when anything changed. The viewer is told (ViewImageTree::FolderMoves)
+    // store. True when anything changed. The viewer is told (ViewImageTree::MirrorEvents)
     // whatever changed. `root` is the image root; empty: the settings' one.
     static bool moveFolder(const QString &from, const QString &to, Qt::CaseSensitivity cs,
                            const QString &root = QString());

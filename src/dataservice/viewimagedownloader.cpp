@@ -400,6 +400,13 @@ QVector<bool> ViewImageDownloader::settleFolders(const QString &parent, const QS
     // The folders taken over or renamed, and those kept as earlier versions', go into the map
     // in one write before any of them changes; a folder made later gets its entry when it is
     // made (makeLocalTree).
+    // A name that a rename frees is made anew after the rename, and gets its entry then: its
+    // entry must not come before the folder that has the name now has left.
+    QSet<QString> vacated;
+    for (const ImageFolderMap::Place &place : qAsConst(*places)) {
+        if (!place.formerName.isEmpty())
+            vacated.insert(pathKey(place.formerName));
+    }
     QVector<bool> recorded(names.size(), true);
     QVector<ImageFolderMap::Change> changes;
     for (int i = 0; i < names.size(); ++i) {
@@ -407,7 +414,8 @@ QVector<bool> ViewImageDownloader::settleFolders(const QString &parent, const QS
         if (place.name.isEmpty())
             continue;
         if (!place.recorded) {
-            if (present.contains(pathKey(place.name)) || !place.formerName.isEmpty()) {
+            const QString nameKey = pathKey(place.name);
+            if ((present.contains(nameKey) && !vacated.contains(nameKey)) || !place.formerName.isEmpty()) {
                 ImageFolderMap::Change change;
                 change.parent = parentRelative;
                 change.serverName = names.at(i);
@@ -453,7 +461,7 @@ QVector<bool> ViewImageDownloader::settleFolders(const QString &parent, const QS
         const QString from = parent + QLatin1Char('/') + place.formerName;
         const QString to = parent + QLatin1Char('/') + place.name;
         if (QDir().rename(from, to)) {
-            emit ViewImageTree::FolderMoves::instance()->moved(from, to);
+            emit ViewImageTree::MirrorEvents::instance()->moved(from, to);
             continue;
         }
         // The disk keeps it where it is: so does the map, with the register's rows.
@@ -756,12 +764,15 @@ bool ViewImageDownloader::makeLocalTree(const QString &path)
     }
     for (const QString &entry : qAsConst(made))
         m_unrecorded.remove(entry);
+    // A stop makes nothing more; the map holding a folder not made yet costs nothing.
+    if (m_isAborted)
+        return false;
     if (!QDir().mkpath(local)) {
         storeFailed();
         return false;
     }
     for (const QString &entry : qAsConst(made))
-        emit ViewImageTree::FolderMoves::instance()->made(localPath(entry));
+        emit ViewImageTree::MirrorEvents::instance()->made(localPath(entry));
     return true;
 }
 

@@ -133,10 +133,10 @@ QString movedPlace(const QString &dir, const QString &from, const QString &to, Q
     return dir.contains(QLatin1Char('\\')) ? QDir::toNativeSeparators(result) : result;
 }
 
-FolderMoves *FolderMoves::instance()
+MirrorEvents *MirrorEvents::instance()
 {
-    static FolderMoves *const moves = new FolderMoves;
-    return moves;
+    static MirrorEvents *const events = new MirrorEvents;
+    return events;
 }
 
 bool isPictureName(const QString &name)

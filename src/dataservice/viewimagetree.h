@@ -59,22 +59,24 @@ QString placeBelowRoot(const QString &root, const QString &dir, Qt::CaseSensitiv
 // else an empty text.
 QString movedPlace(const QString &dir, const QString &from, const QString &to, Qt::CaseSensitivity cs);
 
-// Tells whoever shows a mirrored folder that the mirror moved it (ImageFolderMap::moveFolder),
-// or made a folder that its map records, from any thread; receivers in another thread get it
-// through their event loop.
-class FolderMoves : public QObject
+// What the image mirror does to its folders, for whoever shows or watches them, from any
+// thread; receivers in another thread get it through their event loop.
+class MirrorEvents : public QObject
 {
     Q_OBJECT
 public:
-    static FolderMoves *instance();
+    static MirrorEvents *instance();
 
 signals:
-    // Absolute paths with "/" as separator.
+    // The mirror moved a folder (ImageFolderMap::moveFolder); absolute paths with "/".
     void moved(const QString &from, const QString &to);
+    // It made a folder that its folder map records; absolute, "/".
     void made(const QString &folder);
+    // It wrote its folder map to the settings file, before the changes the write is for.
+    void recorded();
 
 private:
-    FolderMoves() = default;
+    MirrorEvents() = default;
 };
 
 // A picture name the mirror counts: "DN_" or "TD_" at the start, ".jpg" at the end (case

@@ -160,7 +160,7 @@ ViewImageControlPanel::ViewImageControlPanel(QWidget *parent)
 
     readInitialValues();
     makeConnections();
-    connect(ViewImageTree::FolderMoves::instance(), &ViewImageTree::FolderMoves::moved, this,
+    connect(ViewImageTree::MirrorEvents::instance(), &ViewImageTree::MirrorEvents::moved, this,
             &ViewImageControlPanel::followMovedFolder);
 
     // A press anywhere on a group reaches pressed().

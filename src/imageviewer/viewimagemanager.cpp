@@ -55,7 +55,7 @@ ViewImageManager::ViewImageManager(QObject *parent)
     m_timer = new QTimer(this);
     m_timer->setInterval(m_settings->interval());
     connect(m_timer, &QTimer::timeout, this, &ViewImageManager::slideShow);
-    connect(ViewImageTree::FolderMoves::instance(), &ViewImageTree::FolderMoves::moved, this,
+    connect(ViewImageTree::MirrorEvents::instance(), &ViewImageTree::MirrorEvents::moved, this,
             &ViewImageManager::followMovedFolder);
 }
 

@@ -102,7 +102,7 @@ ViewImageTab::ViewImageTab(QWidget *parent)
     setMouseTracking(true);
     m_settings = Settings::instance();
     m_settings->load();
-    connect(ViewImageTree::FolderMoves::instance(), &ViewImageTree::FolderMoves::moved, this,
+    connect(ViewImageTree::MirrorEvents::instance(), &ViewImageTree::MirrorEvents::moved, this,
             &ViewImageTab::followMovedFolder);
 
     m_filterLabel = new QLabel(tr("Filter:"), this);

@@ -499,7 +499,7 @@ void TestImageFolderMap::movedFolderTakesRowsAndEntriesBelowIt()
     const QString oldName = listed(utf8("Север"));
     settings->setFolderOwners({ hex + '\t' + oldName, hex + '\t' + oldName + "/a", hex + '\t' + old + "/b",
                                 hex + '\t' + oldName + "x" });
-    QSignalSpy moves(ViewImageTree::FolderMoves::instance(), &ViewImageTree::FolderMoves::moved);
+    QSignalSpy moves(ViewImageTree::MirrorEvents::instance(), &ViewImageTree::MirrorEvents::moved);
     QVERIFY(ImageFolderMap::moveFolder(old, moved, Qt::CaseSensitive, root));
     QCOMPARE(settings->dirList(), QStringList({ stored(moved + "/a/s"), stored(root + "other/s"), stored(old + "x/s"), stored(moved) }));
     QCOMPARE(settings->pathList(), QStringList({ "A", "B", "C", "D" }));

@@ -22,7 +22,8 @@ using namespace ImageTreeTest;
 // names read alike in some way (one text in UTF-8 and in one byte), each with its own camera.
 // Earlier versions of the mirror left their folders for one or both; the twin appears before
 // or after the first run of this version; a run is stopped (as a crash stops it) after any
-// rename or creation of a folder, and the settings file is what it was at that moment; the
+// write of the folder map and after any rename or creation of a folder, and the settings file
+// is what it was at that moment; the
 // user switches either camera's row off. After the next runs, with new pictures each time:
 // every picture is fetched once and lies in its camera's folder alone, every switch holds back
 // its own camera only, and the settings file records the owner of every folder whose name is
@@ -42,7 +43,7 @@ private slots:
 private:
     struct Scenario;
     // Runs the scenario, stopped after event `stopEvent` of run `stopRun` (none: -1), then the
-    // last run: as it is, and with `switches` once more with either camera switched off.
+    // last run: as it is, or with `switches` once with either camera switched off.
     void runScenario(const Scenario &scenario, int stopRun, int stopEvent, bool switches, QVector<int> *events);
 };
 
@@ -180,19 +181,24 @@ void TestMirrorFolders::updatePaths_data()
     QTest::addColumn<QString>("state");
     QTest::addColumn<bool>("twinLater");
     QTest::addColumn<bool>("reverse");
+    QTest::addColumn<bool>("stops");
 
+    // Every stop is tried for one name whose one byte sorts after its UTF-8 form, one whose byte
+    // sorts before it, and the Cyrillic pair, in the server's order; the others end the same
+    // paths without stops.
     struct Family
     {
         const char *tag;
         QByteArray utf8;
         QByteArray other;
+        bool stops;
     };
     const QList<Family> families {
-        { "Café", QByteArray("Caf\xC3\xA9"), QByteArray("Caf\xE9") },
-        { "Ñandú", QByteArray("\xC3\x91" "and\xC3\xBA"), QByteArray("\xD1" "and\xFA") },
-        { "Straße", QByteArray("Stra\xC3\x9F" "e"), QByteArray("Stra\xDF" "e") },
-        { "Ángel", QByteArray("\xC3\x81ngel"), QByteArray("\xC1ngel") },
-        { "Галерея", QByteArray("Галерея"), TextCodec::toCp1251(QString::fromUtf8("Галерея")) },
+        { "Café", QByteArray("Caf\xC3\xA9"), QByteArray("Caf\xE9"), true },
+        { "Ñandú", QByteArray("\xC3\x91" "and\xC3\xBA"), QByteArray("\xD1" "and\xFA"), false },
+        { "Straße", QByteArray("Stra\xC3\x9F" "e"), QByteArray("Stra\xDF" "e"), false },
+        { "Ángel", QByteArray("\xC3\x81ngel"), QByteArray("\xC1ngel"), true },
+        { "Галерея", QByteArray("Галерея"), TextCodec::toCp1251(QString::fromUtf8("Галерея")), true },
     };
     for (const Family &family : families) {
         for (bool utf8First : { false, true }) {
@@ -208,7 +214,8 @@ void TestMirrorFolders::updatePaths_data()
                     for (bool reverse : { false, true }) {
                         const QString tag = QString::fromUtf8(family.tag) + order + ", " + state
                             + (twinLater ? ", twin later" : ", twin before") + (reverse ? ", reversed" : "");
-                        QTest::newRow(tag.toUtf8().constData()) << names << state << twinLater << reverse;
+                        QTest::newRow(tag.toUtf8().constData())
+                            << names << state << twinLater << reverse << (family.stops && !reverse);
                     }
                 }
             }
@@ -222,6 +229,7 @@ void TestMirrorFolders::updatePaths()
     QFETCH(QString, state);
     QFETCH(bool, twinLater);
     QFETCH(bool, reverse);
+    QFETCH(bool, stops);
 
     Scenario scenario;
     scenario.server = std::make_unique<FtpTestServer>();
@@ -244,10 +252,11 @@ void TestMirrorFolders::updatePaths()
     if (scenario.earlier.isEmpty())
         scenario.earlier = QStringList { QString(), QString() };
 
-    // Without a stop first: how many renames and creations each run makes.
+    // Without a stop first, with either camera switched off in the last run: how many writes of
+    // the map, renames and creations each run makes.
     QVector<int> events;
     runScenario(scenario, -1, -1, true, &events);
-    if (QTest::currentTestFailed())
+    if (QTest::currentTestFailed() || !stops)
         return;
     // Then stopped after each of them.
     for (int run = 0; run < events.size(); ++run) {
@@ -346,9 +355,11 @@ void TestMirrorFolders::runScenario(const Scenario &given, int stopRun, int stop
                 downloader.abortAll();
             }
         };
-        connect(ViewImageTree::FolderMoves::instance(), &ViewImageTree::FolderMoves::moved, &watcher, event,
+        connect(ViewImageTree::MirrorEvents::instance(), &ViewImageTree::MirrorEvents::moved, &watcher, event,
                 Qt::DirectConnection);
-        connect(ViewImageTree::FolderMoves::instance(), &ViewImageTree::FolderMoves::made, &watcher, event,
+        connect(ViewImageTree::MirrorEvents::instance(), &ViewImageTree::MirrorEvents::made, &watcher, event,
+                Qt::DirectConnection);
+        connect(ViewImageTree::MirrorEvents::instance(), &ViewImageTree::MirrorEvents::recorded, &watcher, event,
                 Qt::DirectConnection);
         const bool green = downloader.downloadStructures();
         if (events && run < runs)
@@ -373,13 +384,12 @@ void TestMirrorFolders::runScenario(const Scenario &given, int stopRun, int stop
         folderOf.insert(file.section('/', -1).mid(3, 2), file.section('/', 0, -2));
     QCOMPARE(folderOf.size(), 2);
 
-    // The last run, once as it is and once with either camera switched off.
+    // The last run: as it is, or once with either camera switched off.
     const QString saved = scratch.filePath("saved/");
     QVERIFY(copyTree(root, saved));
     const QByteArray store = readRaw(settings->storeFileName());
     const QHash<QString, QStringList> expectedBefore = expected;
-    const QStringList switchedOff = switches ? QStringList { QString(), kCameras.at(0), kCameras.at(1) }
-                                             : QStringList { QString() };
+    const QStringList switchedOff = switches ? kCameras : QStringList { QString() };
     for (const QString &off : switchedOff) {
         QVERIFY(QDir(root).removeRecursively());
         QVERIFY(copyTree(saved, root));

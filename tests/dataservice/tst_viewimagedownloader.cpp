@@ -2180,7 +2180,7 @@ void TestViewImageDownloader::runStoppedAfterARenameKeepsTheOwner()
     QStringList ownersOnDisk;
     QByteArray storeAtStop;
     QObject watcher;
-    connect(ViewImageTree::FolderMoves::instance(), &ViewImageTree::FolderMoves::moved, &watcher,
+    connect(ViewImageTree::MirrorEvents::instance(), &ViewImageTree::MirrorEvents::moved, &watcher,
             [&](const QString &, const QString &to) {
                 if (renamed || QFileInfo(to).fileName() != gallery)
                     return;
