@@ -49,7 +49,7 @@ const QString kCafeRead1251 = QString::fromUtf8("Cafй");
 
 // A map entry of a placement's folder: "<listed bytes>=<local name>", "...=<local>=old" or
 // "...=<local>=renamed=<from>".
-struct EntrySpec
+struct MapEntry
 {
     QByteArray name;
     QString local;
@@ -57,15 +57,15 @@ struct EntrySpec
     QString from;
 };
 
-QVector<ImageFolderMap::Recorded> recordOf(const QList<EntrySpec> &specs)
+QVector<ImageFolderMap::Recorded> recordOf(const QList<MapEntry> &entries)
 {
     QVector<ImageFolderMap::Recorded> record;
-    for (const EntrySpec &spec : specs) {
+    for (const MapEntry &given : entries) {
         ImageFolderMap::Recorded entry;
-        entry.serverName = listed(spec.name);
-        entry.localName = spec.local;
-        entry.old = spec.kind == "old";
-        entry.renamedFrom = spec.from;
+        entry.serverName = listed(given.name);
+        entry.localName = given.local;
+        entry.old = given.kind == "old";
+        entry.renamedFrom = given.from;
         record << entry;
     }
     return record;
@@ -73,7 +73,7 @@ QVector<ImageFolderMap::Recorded> recordOf(const QList<EntrySpec> &specs)
 
 } // namespace
 
-Q_DECLARE_METATYPE(QList<EntrySpec>)
+Q_DECLARE_METATYPE(QList<MapEntry>)
 
 class TestImageFolderMap : public QObject
 {
@@ -182,8 +182,8 @@ void TestImageFolderMap::place_data()
     QTest::addColumn<QByteArrayList>("listing");
     QTest::addColumn<QStringList>("present");         // folders the mirror made
     QTest::addColumn<QStringList>("userFolders");     // folders of the user's own
-    QTest::addColumn<QList<EntrySpec>>("record");
-    QTest::addColumn<QList<EntrySpec>>("holds");      // whose level name file a folder holds; none: no answers
+    QTest::addColumn<QList<MapEntry>>("record");
+    QTest::addColumn<QList<MapEntry>>("holds");      // whose level name file a folder holds; none: no answers
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("formerNames");
     QTest::addColumn<QStringList>("oldNames");        // per name, joined by "|"
@@ -196,7 +196,7 @@ void TestImageFolderMap::place_data()
     const QString cafeUtf8Bytes = listed(kCafeUtf8);   // "CafÃ©"
     const QString cafeByteBytes = listed(kCafeByte);   // "Café", the UTF-8 name's reading
     QVERIFY(cafeByteBytes == kCafe);
-    const QList<EntrySpec> none;
+    const QList<MapEntry> none;
     const QString n;
 
     // Earlier versions' folders, first met.
@@ -228,12 +228,12 @@ void TestImageFolderMap::place_data()
         << QList<bool> { false, false };
     QTest::newRow("a folder two names read as, holding the windows-1251 one's file")
         << QByteArrayList { cp1251("Галерея"), utf8("Галерея") } << QStringList { gallery } << QStringList() << none
-        << QList<EntrySpec> { { cp1251("Галерея"), gallery, n, n } }
+        << QList<MapEntry> { { cp1251("Галерея"), gallery, n, n } }
         << QStringList { gallery, listed(utf8("Галерея")) } << QStringList { n, n } << QStringList { n, n }
         << QList<bool> { false, false };
     QTest::newRow("a sibling's folder under the reading is not taken for the name's own")
         << QByteArrayList { cp1251("Галерея") } << QStringList { gallery, listed(cp1251("Галерея")) } << QStringList()
-        << none << QList<EntrySpec> { { cp1251("Галерея"), listed(cp1251("Галерея")), n, n } }
+        << none << QList<MapEntry> { { cp1251("Галерея"), listed(cp1251("Галерея")), n, n } }
         << QStringList { listed(cp1251("Галерея")) } << QStringList { n } << QStringList { n } << QList<bool> { false };
     QTest::newRow("the first one stays when the sibling comes back")
         << QByteArrayList { utf8("Галерея"), cp1251("Галерея") } << QStringList { gallery, listed(cp1251("Галерея")) }
@@ -250,7 +250,7 @@ void TestImageFolderMap::place_data()
         << QStringList { southBytes } << QStringList { n } << QStringList { n } << QList<bool> { false };
     QTest::newRow("nor one the map gives to another name")
         << QByteArrayList { cp1251("Юг") } << QStringList { south, southBytes } << QStringList()
-        << QList<EntrySpec> { { utf8("Юг"), south, n, n } } << none
+        << QList<MapEntry> { { utf8("Юг"), south, n, n } } << none
         << QStringList { southBytes } << QStringList { n } << QStringList { n } << QList<bool> { false };
     QTest::newRow("one that another listed name reads as goes to that name")
         << QByteArrayList { cp1251("Юг"), utf8("Юг") } << QStringList { south, southBytes } << QStringList() << none << none
@@ -265,13 +265,13 @@ void TestImageFolderMap::place_data()
         << QList<bool> { false, false };
     QTest::newRow("a name in the map keeps an earlier version's folder under its bytes as old")
         << QByteArrayList { cp1251("Юг") } << QStringList { south, southBytes } << QStringList()
-        << QList<EntrySpec> { { cp1251("Юг"), south, n, n } } << none
+        << QList<MapEntry> { { cp1251("Юг"), south, n, n } } << none
         << QStringList { south } << QStringList { n } << QStringList { southBytes } << QList<bool> { true };
 
     // "Café" in both encodings.
     QTest::newRow("this version's folders")
         << QByteArrayList { kCafeUtf8, kCafeByte } << QStringList { kCafe, kCafeRead1251 } << QStringList()
-        << QList<EntrySpec> { { kCafeUtf8, kCafe, n, n }, { kCafeByte, kCafeRead1251, n, n } } << none
+        << QList<MapEntry> { { kCafeUtf8, kCafe, n, n }, { kCafeByte, kCafeRead1251, n, n } } << none
         << QStringList { kCafe, kCafeRead1251 } << QStringList { n, n } << QStringList { n, n }
         << QList<bool> { true, true };
     QTest::newRow("the byte-named version's folders")
@@ -281,39 +281,39 @@ void TestImageFolderMap::place_data()
         << QList<bool> { false, false };
     QTest::newRow("the byte-named version's folder of the one-byte name, the UTF-8 name new")
         << QByteArrayList { kCafeUtf8, kCafeByte } << QStringList { cafeByteBytes } << QStringList() << none
-        << QList<EntrySpec> { { kCafeByte, cafeByteBytes, n, n } }
+        << QList<MapEntry> { { kCafeByte, cafeByteBytes, n, n } }
         << QStringList { kCafe, kCafeRead1251 } << QStringList { n, cafeByteBytes } << QStringList { n, n }
         << QList<bool> { false, false };
     QTest::newRow("the readable-name version's folder of the UTF-8 name, the one-byte name new")
         << QByteArrayList { kCafeUtf8, kCafeByte } << QStringList { kCafe } << QStringList() << none
-        << QList<EntrySpec> { { kCafeUtf8, kCafe, n, n } }
+        << QList<MapEntry> { { kCafeUtf8, kCafe, n, n } }
         << QStringList { kCafe, kCafeRead1251 } << QStringList { n, n } << QStringList { n, n }
         << QList<bool> { false, false };
     QTest::newRow("the readable-name version's folders of both")
         << QByteArrayList { kCafeUtf8, kCafeByte } << QStringList { kCafe, kCafeRead1251 } << QStringList() << none
-        << QList<EntrySpec> { { kCafeUtf8, kCafe, n, n }, { kCafeByte, kCafeRead1251, n, n } }
+        << QList<MapEntry> { { kCafeUtf8, kCafe, n, n }, { kCafeByte, kCafeRead1251, n, n } }
         << QStringList { kCafe, kCafeRead1251 } << QStringList { n, n } << QStringList { n, n }
         << QList<bool> { false, false };
     QTest::newRow("a folder in the map of a name no longer listed")
         << QByteArrayList { kCafeByte } << QStringList { kCafe } << QStringList()
-        << QList<EntrySpec> { { kCafeUtf8, kCafe, n, n } } << none
+        << QList<MapEntry> { { kCafeUtf8, kCafe, n, n } } << none
         << QStringList { kCafeRead1251 } << QStringList { n } << QStringList { n } << QList<bool> { false };
     // A run stopped between the map's write and the rename: the next one renames, and the name
     // the rename frees goes to the name that was to have it.
     QTest::newRow("a rename under way")
         << QByteArrayList { kCafeUtf8, kCafeByte } << QStringList { cafeByteBytes } << QStringList()
-        << QList<EntrySpec> { { kCafeByte, kCafeRead1251, "renamed", cafeByteBytes } } << none
+        << QList<MapEntry> { { kCafeByte, kCafeRead1251, "renamed", cafeByteBytes } } << none
         << QStringList { kCafe, kCafeRead1251 } << QStringList { n, cafeByteBytes } << QStringList { n, n }
         << QList<bool> { false, true };
     QTest::newRow("a rename done, its mark not yet gone")
         << QByteArrayList { kCafeUtf8, kCafeByte } << QStringList { kCafe, kCafeRead1251 } << QStringList()
-        << QList<EntrySpec> { { kCafeByte, kCafeRead1251, "renamed", cafeByteBytes }, { kCafeUtf8, kCafe, n, n } } << none
+        << QList<MapEntry> { { kCafeByte, kCafeRead1251, "renamed", cafeByteBytes }, { kCafeUtf8, kCafe, n, n } } << none
         << QStringList { kCafe, kCafeRead1251 } << QStringList { n, n } << QStringList { n, n }
         << QList<bool> { true, true };
     // The version before wrote its entry before the rename, without a mark.
     QTest::newRow("an entry of the version before whose rename did not happen")
         << QByteArrayList { kCafeByte } << QStringList { cafeByteBytes } << QStringList()
-        << QList<EntrySpec> { { kCafeByte, kCafeRead1251, n, n } } << none
+        << QList<MapEntry> { { kCafeByte, kCafeRead1251, n, n } } << none
         << QStringList { kCafeRead1251 } << QStringList { cafeByteBytes } << QStringList { n } << QList<bool> { false };
 
     QTest::newRow("the folder as a disk ignoring case spells it")
@@ -332,8 +332,8 @@ void TestImageFolderMap::place()
     QFETCH(QByteArrayList, listing);
     QFETCH(QStringList, present);
     QFETCH(QStringList, userFolders);
-    QFETCH(QList<EntrySpec>, record);
-    QFETCH(QList<EntrySpec>, holds);
+    QFETCH(QList<MapEntry>, record);
+    QFETCH(QList<MapEntry>, holds);
     const QStringList names = listedNames(listing);
     ImageFolderMap::Folder folder;
     folder.present = present + userFolders;
@@ -342,7 +342,7 @@ void TestImageFolderMap::place()
     ImageFolderMap::ContentCheck check;
     if (!holds.isEmpty()) {
         check = [&](int index, const QString &local) {
-            for (const EntrySpec &hold : qAsConst(holds)) {
+            for (const MapEntry &hold : qAsConst(holds)) {
                 if (hold.local == local)
                     return listed(hold.name) == names.at(index) ? ImageFolderMap::Match::Same
                                                                 : ImageFolderMap::Match::Differs;
